@@ -5,9 +5,12 @@
 #include <cstdio>
 
 #include "model/zupdflibrary.h"
+#include "services/zuownprograms.h"
 #include "zupdfconverter.h"
 
 int main(int argc, char** argv) {
+  // LibreOffice and what it starts get a search path without the working folder in it.
+  ZuOwnPrograms::keepAbsoluteSearchPath();
   // Pages are drawn into images; no window is ever shown.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include "forms/zupdfdocumentviewformfield.h"
@@ -21,6 +22,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdffilewriter.h"
 #include "model/zupdflibrary.h"
+#include "services/zuownprograms.h"
 #include "services/zusettings.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
@@ -34,19 +36,34 @@ ZuPDFDocumentViewFormField::MailRunner& mailRunner() {
   return runner;
 }
 
-// Runs the program with its argument list (never through a shell) and waits in a local loop
-// until it ends; false when it could not start.
-bool runProgram(const QString& p_program, const QStringList& p_arguments) {
-  QProcess process;
-  QEventLoop loop;
-  QObject::connect(&process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &loop,
-                   &QEventLoop::quit);
-  QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-  process.start(p_program, p_arguments);
-  if (!process.waitForStarted(10000))
+// Starts the mail program, found in the absolute folders of the search path, with its argument
+// list (never through a shell) and returns at once: the engine's mail call-back holds the
+// engine lock, which no wait for a process may be made under. p_ended runs once, when the
+// program ended or could not start; false when there is none to start.
+bool startMailProgram(const QString& p_name,
+                      const QStringList& p_arguments,
+                      const std::function<void()>& p_ended) {
+  const QString program = ZuOwnPrograms::findSystem(p_name);
+  if (program.isEmpty())
     return false;
-  if (process.state() != QProcess::NotRunning)
-    loop.exec();
+  auto* process = new QProcess(qApp);
+  auto done = std::make_shared<bool>(false);
+  auto end = [process, done, p_ended] {
+    if (*done)
+      return;
+    *done = true;
+    p_ended();
+    process->deleteLater();
+  };
+  QObject::connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), process,
+                   end);
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process, end](QProcess::ProcessError) {
+                     if (process->state() == QProcess::NotRunning)
+                       end();
+                   });
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->start(program, p_arguments);
   return true;
 }
 
@@ -277,15 +294,21 @@ void ZuPDFDocumentViewFormField::mailForm(void* p_data,
       mailArguments(toList, parseRecipients(fromWide(p_cc)), parseRecipients(fromWide(p_bcc)),
                     fromWide(p_subject), fromWide(p_message), QDir::toNativeSeparators(path));
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  ZuMessageBox* wait = ZuMessageBox::showMessageNonBlocking(
+  QPointer<ZuMessageBox> wait = ZuMessageBox::showMessageNonBlocking(
       parent, tr("Waiting"), tr("Waiting for email to be sent ..."), 0, ZuMessageBox::Information);
+  const auto ended = [wait] {
+    if (wait) {
+      wait->close();
+      wait->deleteLater();
+    }
+    QApplication::restoreOverrideCursor();
+  };
   const MailRunner& runner = mailRunner();
-  if (runner)
+  if (runner) {
     runner(QStringLiteral("xdg-email"), args);
-  else
-    runProgram(QStringLiteral("xdg-email"), args);
-  wait->close();
-  wait->deleteLater();
-  QApplication::restoreOverrideCursor();
+    ended();
+  } else if (!startMailProgram(QStringLiteral("xdg-email"), args, ended)) {
+    ended();
+  }
   m_mailFolders.append(folder);
 }

@@ -59,6 +59,7 @@
 #include "services/zumeasureunit.h"
 #include "services/zuprivatetemp.h"
 #include "services/zusettings.h"
+#include "services/zuwaitwatch.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zudoublespinbox.h"
 #include "widgets/kit/zumessagebox.h"
@@ -871,7 +872,7 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
         image.size = sizeOfPage[i];
         image.turn = turnOfPage[i];
       } else if (decoding.count(i)) {
-        image = decoding[i].get();
+        image = ZuWaitWatch::futureGet(decoding[i]);
         decoding.erase(i);
       }
       ZuEngineLock pageLocker;
@@ -915,7 +916,7 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
   }
   // Decodes still running when the user cancelled end before their results are dropped.
   for (auto& pending : decoding)
-    pending.second.wait();
+    ZuWaitWatch::futureWait(pending.second);
   // The window gets its events once more before the document view is built.
   progress(count + 1, true);
 

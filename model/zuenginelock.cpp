@@ -231,6 +231,20 @@ void ZuEngineMutex::checkWait(const char* p_what, bool p_loop, const char* p_fil
   std::abort();
 }
 
+void ZuEngineMutex::checkLetGo(const char* p_file, int p_line) {
+  if (t_holding.depth < 2 || !isWaitCheckEnabled() || !isGuiThread())
+    return;
+  std::fflush(stdout);
+  std::fprintf(stderr,
+               "Engine lock let go of under a caller's lock: the unlock at %s:%d releases "
+               "nothing on the GUI thread, which holds the engine lock taken at %s:%d.\n",
+               p_file ? p_file : "?", p_line, t_holding.file ? t_holding.file : "?",
+               t_holding.line);
+  printCalls();
+  std::fflush(stderr);
+  std::abort();
+}
+
 ZuEngineCallback::ZuEngineCallback() {
   ++t_callbacks;
 }
@@ -245,10 +259,16 @@ ZuEngineLock::ZuEngineLock(const char* p_file, int p_line)
 }
 
 ZuEngineLock::~ZuEngineLock() {
-  unlock();
+  release();
 }
 
-void ZuEngineLock::unlock() {
+void ZuEngineLock::unlock(const char* p_file, int p_line) {
+  if (m_mutex && m_locked)
+    ZuEngineMutex::checkLetGo(p_file, p_line);
+  release();
+}
+
+void ZuEngineLock::release() {
   if (m_mutex && m_locked)
     m_mutex->unlock();
   m_locked = false;

@@ -32,6 +32,10 @@ class ZuEngineMutex {
   // event loop, allowed inside a ZuEngineCallback. p_file may be null (a wait seen only as the
   // event loop blocking: the calls name it).
   static void checkWait(const char* p_what, bool p_loop, const char* p_file, int p_line);
+  // With the check on: when the calling thread is the GUI thread and took the lock further up
+  // too, letting go at p_file:p_line releases nothing (the wait that follows runs under the
+  // caller's lock): prints both places and the calls, and aborts.
+  static void checkLetGo(const char* p_file, int p_line);
 
  private:
   void noteLocked(const char* p_file, int p_line);
@@ -62,12 +66,16 @@ class ZuEngineLock {
   ZuEngineLock(const ZuEngineLock&) = delete;
   ZuEngineLock& operator=(const ZuEngineLock&) = delete;
 
-  // Lets go before the scope ends (a wait follows, or work that needs no engine).
-  void unlock();
+  // Lets go before the scope ends (a wait follows, or work that needs no engine). Under a
+  // lock a caller holds this lets go of nothing, which the lock-and-wait check refuses: the
+  // caller lets go first.
+  void unlock(const char* p_file = __builtin_FILE(), int p_line = __builtin_LINE());
   // Takes it again after unlock().
   void relock(const char* p_file = __builtin_FILE(), int p_line = __builtin_LINE());
 
  private:
+  void release();
+
   ZuEngineMutex* m_mutex;
   bool m_locked = false;
 };

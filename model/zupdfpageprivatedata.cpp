@@ -6,6 +6,19 @@
 
 #include "model/zupdfpage.h"
 
+namespace {
+
+// The ids a page's records give out stay below this: far more boxes and signs than a page
+// holds, with room to count up. A stored id outside (a document from anywhere carries any) is
+// kept, but new ids don't count on from it, which would overflow.
+constexpr int kIdLimit = 1 << 30;
+
+bool countsForNextId(int p_id) {
+  return p_id >= 0 && p_id < kIdLimit;
+}
+
+}  // namespace
+
 void ZuPDFPagePrivateData::Sign::write(QDataStream& p_stream, bool p_noId) const {
   if (!p_noId)
     p_stream << qint32(m_id);
@@ -122,7 +135,8 @@ void ZuPDFPagePrivateData::TextDocumentsItem::read(const QByteArray& p_bytes, bo
       delete textDocument;
       break;
     }
-    m_nextId = qMax(m_nextId, id + 1);
+    if (countsForNextId(id))
+      m_nextId = qMax(m_nextId, id + 1);
     m_textDocuments.append(textDocument);
   }
 }
@@ -190,7 +204,7 @@ void ZuPDFPagePrivateData::SignsItem::read(const QByteArray& p_bytes, bool) {
   stream >> nextId >> count;
   if (stream.status() != QDataStream::Ok || count < 0)
     return;
-  m_nextId = qMax(0, nextId);
+  m_nextId = qBound(0, nextId, kIdLimit);
   for (qint32 i = 0; i < count; ++i) {
     auto* record = new Sign(0);
     if (!record->read(stream, false)) {
@@ -202,8 +216,6 @@ void ZuPDFPagePrivateData::SignsItem::read(const QByteArray& p_bytes, bool) {
       continue;
     }
     insert(record);
-    if (record->id() >= m_nextId)
-      m_nextId = record->id() + 1;
   }
 }
 
@@ -237,8 +249,8 @@ bool ZuPDFPagePrivateData::SignsItem::take(Sign* p_sign) {
 bool ZuPDFPagePrivateData::SignsItem::insert(Sign* p_sign) {
   if (!zuInsertById(m_signs, p_sign))
     return false;
-  if (p_sign->id() >= m_nextId)
-    m_nextId = p_sign->id() + 1;
+  if (countsForNextId(p_sign->id()))
+    m_nextId = qMax(m_nextId, p_sign->id() + 1);
   return true;
 }
 

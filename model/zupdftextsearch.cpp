@@ -46,7 +46,7 @@ void runWithProgress(QWidget* p_parent,
   ZuWaitWatch::beforeWait("a wait for the text search thread");
   if (!thread->isFinished())
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-  thread->wait();
+  ZuWaitWatch::waitForThread(*thread);
   delete thread;
 }
 

@@ -29,7 +29,7 @@ ZuPDFPrintJobThread::~ZuPDFPrintJobThread() {
 void ZuPDFPrintJobThread::cleanup() {
   m_pageQueue.clear();
   if (m_next.image.valid())
-    m_next.image.wait();
+    ZuWaitWatch::futureWait(m_next.image);
   m_next = RenderedBand();
   m_nextPlan = PagePlan();
   if (m_painter) {
@@ -79,7 +79,7 @@ void ZuPDFPrintJobThread::run() {
 
 bool ZuPDFPrintJobThread::submit() {
   if (m_next.image.valid())
-    m_next.image.wait();
+    ZuWaitWatch::futureWait(m_next.image);
   m_next = RenderedBand();
   m_nextPlan = PagePlan();
   const bool service = ZuCupsQueue::isServiceQueue(m_printer.data());
@@ -269,7 +269,7 @@ void ZuPDFPrintJobThread::printNextPage() {
       m_next = renderBand(m_nextPlan, 0);
     }
     if (band.image.valid()) {
-      const QImage image = band.image.get();
+      const QImage image = ZuWaitWatch::futureGet(band.image);
       if (!image.isNull())
         m_painter->drawImage(plan.destination + QPointF(0, b * plan.bandRows), image);
     }
@@ -294,9 +294,9 @@ ZuPDFPrintJob::~ZuPDFPrintJob() {
   if (m_thread && m_thread->isRunning() && !m_thread->isFinished()) {
     m_thread->requestInterruption();
     ZuWaitWatch::beforeWait("a wait for the print thread");
-    if (!m_thread->wait(StopWaitMs)) {
+    if (!ZuWaitWatch::waitForThread(*m_thread, QDeadlineTimer(StopWaitMs))) {
       m_thread->terminate();
-      m_thread->wait();
+      ZuWaitWatch::waitForThread(*m_thread);
     }
   }
   delete m_thread;

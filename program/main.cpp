@@ -5,12 +5,15 @@
 
 #include "model/zupdflibrary.h"
 #include "program/zumainwidgetadapter.h"
+#include "services/zuownprograms.h"
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/window/zuprogresswindowchrome.h"
 
 int main(int argc, char* argv[]) {
+  // Before anything can start a program: no folder of the search path is the working folder.
+  ZuOwnPrograms::keepAbsoluteSearchPath();
   ZuProgressWindowChrome::install();
   // Every nested modal loop of the kit holds the library's guards.
   ZuWidgetServices::setNestedLoopGuardFactory(

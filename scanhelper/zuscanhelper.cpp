@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -16,6 +17,34 @@
 #include "widgets/kit/zumessagebox.h"
 
 namespace {
+
+// The folder the helper was started from: a destination named relative to it is found there
+// after the helper moved into its own folder.
+QString& startFolder() {
+  static QString folder;
+  return folder;
+}
+
+// SANE reads its configuration from the folders of SANE_CONFIG_DIR, and where that ends in a
+// separator or is unset from the working folder too. Only absolute folders stay; the default
+// the separator stands for is the system's configuration alone.
+void keepSystemSaneConfiguration() {
+  const QByteArray given = qgetenv("SANE_CONFIG_DIR");
+  if (given.isNull())
+    return;
+  QStringList kept;
+  for (const QString& entry : QString::fromLocal8Bit(given).split(QLatin1Char(':'))) {
+    if (entry.startsWith(QLatin1Char('/')))
+      kept << entry;
+  }
+  if (given.endsWith(':'))
+    kept << QStringLiteral("/etc/sane.d");
+  kept.removeDuplicates();
+  if (kept.isEmpty())
+    qunsetenv("SANE_CONFIG_DIR");
+  else
+    qputenv("SANE_CONFIG_DIR", kept.join(QLatin1Char(':')).toLocal8Bit());
+}
 
 // Held for the life of the process, so that one copy scans at a time per user.
 bool isAnotherHelperRunning() {
@@ -74,10 +103,8 @@ bool ZuApplication::initScanHelper(const QString& p_language) {
 
 void ZuApplication::loadScanHelperTranslations(const QString& p_language) {
   m_currentLanguage = -1;
+  // The installed program's own folders; never the working folder.
   auto folderOf = [](const QString& p_name) {
-    const QString current = QDir::cleanPath(QDir::currentPath() + '/' + p_name);
-    if (QFileInfo(current).isDir())
-      return current;
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + '/' + p_name);
   };
   const QDir languageDir(folderOf(QStringLiteral("language")));
@@ -214,7 +241,9 @@ int runScanHelper(ZuMain& p_main, int p_argc, char** p_argv) {
     parser.process(app);
     if (!app.initScanHelper(parser.value(language)))
       return SCAN_HELPER_EXIT_NOT_STARTED;
-    const QStringList positional = parser.positionalArguments();
+    QStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty() && !startFolder().isEmpty())
+      positional[0] = QDir(startFolder()).absoluteFilePath(positional[0]);
     if (positional.isEmpty()) {
       showScanHelperError(ZuMain::tr("Start scanning failed. Destination directory required."));
       code = SCAN_HELPER_EXIT_NOT_STARTED;
@@ -231,6 +260,16 @@ int runScanHelper(ZuMain& p_main, int p_argc, char** p_argv) {
 }
 
 int scanHelperMain(int p_argc, char** p_argv) {
+  // SANE's backends read configuration files from the working folder, which is the user's (an
+  // unpacked download, the shared temporary folder): the helper works in an empty folder of
+  // its own, entered before SANE or Qt start.
+  startFolder() = QDir::currentPath();
+  QTemporaryDir ownFolder(QDir::tempPath() + QStringLiteral("/ZuTwainInterface-XXXXXX"));
+  if (!ownFolder.isValid() || !QDir::setCurrent(ownFolder.path())) {
+    std::fprintf(stderr, "ZuTwainInterface: no folder of its own to work in\n");
+    return SCAN_HELPER_EXIT_NOT_STARTED;
+  }
+  keepSystemSaneConfiguration();
   ZuMain main;
   return runScanHelper(main, p_argc, p_argv);
 }

@@ -243,8 +243,7 @@ void ZuAsyncTask::releaseProcess(bool p_deferDeletion) {
       if (wasPaused)
         ZuProcessControl::resume(process->processId());
       process->kill();
-      ZuWaitWatch::beforeWait("a wait for a process");
-      process->waitForFinished(-1);
+      ZuWaitWatch::waitForFinished(*process, -1);
     }
     if (p_deferDeletion)
       process->deleteLater();

@@ -16,6 +16,22 @@ bool isExecutableFile(const QString& p_path) {
   return p_path.startsWith(QLatin1Char('/')) && info.isFile() && info.isExecutable();
 }
 
+// Without a search path, the one the C library falls back to.
+const char kFallbackPath[] = "/usr/local/bin:/usr/bin:/bin";
+
+// The absolute folders of a search path; relative and empty entries stand for the working
+// folder.
+QStringList absoluteSearchFolders(const QByteArray& p_path) {
+  const QString searchPath =
+      p_path.isNull() ? QString::fromLatin1(kFallbackPath) : QString::fromLocal8Bit(p_path);
+  QStringList folders;
+  for (const QString& entry : searchPath.split(QLatin1Char(':'), Qt::KeepEmptyParts)) {
+    if (entry.startsWith(QLatin1Char('/')))
+      folders << QDir::cleanPath(entry);
+  }
+  return folders;
+}
+
 }  // namespace
 
 namespace ZuOwnPrograms {
@@ -47,21 +63,24 @@ QString findOwn(const QStringList& p_relativePaths) {
 QString findSystem(const QString& p_name) {
   if (p_name.isEmpty() || p_name.contains(QLatin1Char('/')))
     return QString();
-  // Without a search path, the one the C library falls back to.
-  const QByteArray path = qgetenv("PATH");
-  const QString searchPath =
-      path.isNull() ? QStringLiteral("/usr/local/bin:/usr/bin:/bin") : QString::fromLocal8Bit(path);
-  QStringList folders;
-  for (const QString& entry : searchPath.split(QLatin1Char(':'), Qt::KeepEmptyParts)) {
-    if (entry.startsWith(QLatin1Char('/')))
-      folders << QDir::cleanPath(entry);
-  }
-  for (const QString& folder : folders) {
+  for (const QString& folder : absoluteSearchFolders(qgetenv("PATH"))) {
     const QString path = folder + QLatin1Char('/') + p_name;
     if (isExecutableFile(path))
       return path;
   }
   return QString();
+}
+
+void keepAbsoluteSearchPath() {
+  const QByteArray path = qgetenv("PATH");
+  if (path.isNull())
+    return;
+  // An empty PATH is the working folder alone to the C library's execvp.
+  const QStringList folders = absoluteSearchFolders(path);
+  const QByteArray kept =
+      folders.isEmpty() ? QByteArray(kFallbackPath) : folders.join(QLatin1Char(':')).toLocal8Bit();
+  if (kept != path)
+    qputenv("PATH", kept);
 }
 
 }  // namespace ZuOwnPrograms

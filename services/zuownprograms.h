@@ -23,5 +23,10 @@ QString findOwn(const QStringList& p_relativePaths);
 // which stand for the working folder, are passed over; without a PATH /usr/local/bin, /usr/bin
 // and /bin); empty when there is none.
 QString findSystem(const QString& p_name);
+// Leaves only the absolute folders in the process's PATH (without one left, the C library's
+// fallback folders). Called first thing in each program's main, before anything can start a
+// program: children get this environment, and what Qt and the libraries it loads start by
+// name (the desktop's link opener, the D-Bus autolaunch) is looked up there too.
+void keepAbsoluteSearchPath();
 
 }  // namespace ZuOwnPrograms

@@ -1,9 +1,23 @@
 #pragma once
 
+#include <QDeadlineTimer>
+#include <QFuture>
+
+#include <future>
+
+class QProcess;
+class QThread;
+class QThreadPool;
+
 // Waits of the GUI thread: a nested event loop, a wait for a process or for another thread.
 // Where a lock that other threads need may be held (the document model's engine lock), such a
 // wait is announced here before it begins, and the owner of that lock installs a check that
 // refuses a wait begun under it. Without a check nothing happens.
+//
+// Every blocking wait of the program's code goes through the waits below, which announce
+// themselves first: a direct call of QProcess's, QThread's, QThreadPool's, std::future's or
+// QFuture's own waits would pass the check unseen (tools/wait_check.py refuses one at build
+// time).
 namespace ZuWaitWatch {
 
 // Gets what kind of wait begins, whether it is a nested event loop, and where; returns when
@@ -18,5 +32,63 @@ void beforeWait(const char* p_what,
                 int p_line = __builtin_LINE());
 // A nested event loop (a modal window's).
 void beforeNestedLoop(const char* p_file = __builtin_FILE(), int p_line = __builtin_LINE());
+
+// QProcess::waitForStarted, waitForFinished and waitForBytesWritten, announced.
+bool waitForStarted(QProcess& p_process,
+                    int p_msecs = 30000,
+                    const char* p_file = __builtin_FILE(),
+                    int p_line = __builtin_LINE());
+bool waitForFinished(QProcess& p_process,
+                     int p_msecs = 30000,
+                     const char* p_file = __builtin_FILE(),
+                     int p_line = __builtin_LINE());
+bool waitForBytesWritten(QProcess& p_process,
+                         int p_msecs = 30000,
+                         const char* p_file = __builtin_FILE(),
+                         int p_line = __builtin_LINE());
+// QThread::wait, announced.
+bool waitForThread(QThread& p_thread,
+                   QDeadlineTimer p_deadline = QDeadlineTimer(QDeadlineTimer::Forever),
+                   const char* p_file = __builtin_FILE(),
+                   int p_line = __builtin_LINE());
+// A wait for a thread that never takes a lock the check watches (the font scan): not announced,
+// allowed wherever the caller stands. Nothing else may use it.
+bool waitForLockFreeThread(QThread& p_thread);
+// QThreadPool::waitForDone, announced.
+bool waitForDone(QThreadPool& p_pool,
+                 int p_msecs = -1,
+                 const char* p_file = __builtin_FILE(),
+                 int p_line = __builtin_LINE());
+
+// std::future::get and wait, announced.
+template <typename T>
+T futureGet(std::future<T>& p_future,
+            const char* p_file = __builtin_FILE(),
+            int p_line = __builtin_LINE()) {
+  beforeWait("a wait for a future's result", p_file, p_line);
+  return p_future.get();
+}
+template <typename T>
+void futureWait(const std::future<T>& p_future,
+                const char* p_file = __builtin_FILE(),
+                int p_line = __builtin_LINE()) {
+  beforeWait("a wait for a future's result", p_file, p_line);
+  p_future.wait();
+}
+// QFuture::result and waitForFinished, announced.
+template <typename T>
+T futureResult(const QFuture<T>& p_future,
+               const char* p_file = __builtin_FILE(),
+               int p_line = __builtin_LINE()) {
+  beforeWait("a wait for a future's result", p_file, p_line);
+  return p_future.result();
+}
+template <typename T>
+void futureWaitForFinished(QFuture<T>& p_future,
+                           const char* p_file = __builtin_FILE(),
+                           int p_line = __builtin_LINE()) {
+  beforeWait("a wait for a future's result", p_file, p_line);
+  p_future.waitForFinished();
+}
 
 }  // namespace ZuWaitWatch

@@ -349,13 +349,22 @@ void ZuApplication::recomputeUndoMemoryBudget() {
 
 void ZuApplication::loadTexts() {
   m_texts.clear();
-  QFile file(QStringLiteral("texts.json"));
-  if (!file.open(QIODevice::ReadOnly))
-    return;
-  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-  const QJsonObject object = doc.object();
+  // The installed program's texts, then the user's own over them; never the working folder's
+  // (an unpacked download, the shared temporary folder).
+  QStringList files = {applicationDirFilePath(QStringLiteral("texts.json"))};
+  if (!m_appDataFolder.isEmpty())
+    files << appDataFilePath(QStringLiteral("texts.json"));
+  for (const QString& path : files) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+      readTexts(file.readAll(), &m_texts);
+  }
+}
+
+void ZuApplication::readTexts(const QByteArray& p_json, QHash<QString, QString>* p_texts) {
+  const QJsonObject object = QJsonDocument::fromJson(p_json).object();
   for (auto it = object.begin(); it != object.end(); ++it)
-    m_texts.insert(it.key(), it.value().toString());
+    p_texts->insert(it.key(), it.value().toString());
 }
 
 QString ZuApplication::chooseLanguage(const QStringList& p_available,
@@ -383,8 +392,10 @@ QLocale ZuApplication::numberLocale(const QString& p_setting, const QLocale& p_s
 void ZuApplication::loadTranslations() {
   m_languages.clear();
   m_languages.append({QStringLiteral("en"), QStringLiteral("English"), QString()});
-  QStringList folders = {applicationDirFilePath(QStringLiteral("language")),
-                         currentDirFilePath(QStringLiteral("language"))};
+  // The installed program's translations and the user's own; never the working folder's.
+  QStringList folders = {applicationDirFilePath(QStringLiteral("language"))};
+  if (!m_appDataFolder.isEmpty())
+    folders << appDataFilePath(QStringLiteral("language"));
   folders.removeDuplicates();
   for (const QString& folder : folders) {
     const QStringList files =
@@ -505,10 +516,6 @@ QString ZuApplication::tempFilePath(const QString& p_relative) const {
 
 QString ZuApplication::applicationDirFilePath(const QString& p_relative) {
   return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + p_relative);
-}
-
-QString ZuApplication::currentDirFilePath(const QString& p_relative) {
-  return QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + p_relative);
 }
 
 void ZuApplication::setMainWindow(ZuCustomTitlebarWindow* p_window,

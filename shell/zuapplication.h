@@ -132,7 +132,6 @@ class ZuApplication : public QObject {
   QString appDataFilePath(const QString& p_relative) const;
   QString tempFilePath(const QString& p_relative) const;
   static QString applicationDirFilePath(const QString& p_relative);
-  static QString currentDirFilePath(const QString& p_relative);
 
   // What went wrong at the start in a way the user must hear of (each once).
   QStringList startupProblems() const { return m_startupProblems; }
@@ -150,6 +149,9 @@ class ZuApplication : public QObject {
   static QLocale numberLocale(const QString& p_setting, const QLocale& p_system);
   // A text of texts.json by key; empty when it has none.
   QString text(const QString& p_key) const { return m_texts.value(p_key); }
+  // Puts the texts of a texts file (a JSON object of texts by key) over those in p_texts; what
+  // is not a JSON object adds nothing.
+  static void readTexts(const QByteArray& p_json, QHash<QString, QString>* p_texts);
 
   double pixelsPerPoint() const { return m_dpi / 72.0; }
   double pointsPerPixel() const { return 72.0 / m_dpi; }

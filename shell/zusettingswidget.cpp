@@ -348,10 +348,7 @@ void ZuSettingsWidget::loadFontDirectories(ZuSettings* p_settings) {
   };
   for (const QString& path : QStandardPaths::standardLocations(QStandardPaths::FontsLocation))
     addBuiltIn(path, false);
-  QString own = ZuApplication::applicationDirFilePath(QStringLiteral("font"));
-  if (!QFileInfo(own).isDir())
-    own = ZuApplication::currentDirFilePath(QStringLiteral("font"));
-  addBuiltIn(own, true);
+  addBuiltIn(ZuApplication::applicationDirFilePath(QStringLiteral("font")), true);
   const QStringList parts = p_settings->value(key("font/extra_font_dirs"))
                                 .toString()
                                 .split(QLatin1Char('|'), Qt::SkipEmptyParts);

@@ -90,11 +90,10 @@ int ZuUpdateHelper::start(const QStringList& p_arguments, bool p_wait) {
   }
   QProcess process;
   process.setProcessChannelMode(QProcess::ForwardedChannels);
-  ZuWaitWatch::beforeWait("a wait for a process");
   process.start(path, p_arguments);
-  if (!process.waitForStarted(-1))
+  if (!ZuWaitWatch::waitForStarted(process, -1))
     return StartFailed;
-  process.waitForFinished(-1);
+  ZuWaitWatch::waitForFinished(process, -1);
   if (process.exitStatus() != QProcess::NormalExit)
     return StartFailed;
   return process.exitCode();

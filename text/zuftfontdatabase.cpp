@@ -45,15 +45,13 @@ bool namesMatch(const QString& p_a,
   return p_a.compare(p_b, p_cs) == 0;
 }
 
-// The program's own folder of that name: beside the program, else in the current directory.
+// The program's own folder of that name, beside the installed program; never in the working
+// folder, which can be an unpacked download or the shared temporary folder.
 QString programFolder(const QString& p_relative) {
   const QString besideProgram =
       QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') + p_relative);
   if (QFileInfo(besideProgram).isDir())
     return besideProgram;
-  const QString inCurrent = QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + p_relative);
-  if (QFileInfo(inCurrent).isDir())
-    return inCurrent;
   return QString();
 }
 

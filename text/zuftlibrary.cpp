@@ -20,6 +20,7 @@
 #include "model/zupdflibrary.h"
 #include "services/zuprogressreportinterface.h"
 #include "services/zusettings.h"
+#include "services/zuwaitwatch.h"
 #include "text/zuftencoding.h"
 #include "text/zuftfontfacecache.h"
 #include "text/zuftglyphrun.h"
@@ -427,10 +428,9 @@ bool ZuFTLibrary::init(ZuProgressReportInterface* p_progress, bool p_scanNow) {
   QList<ZuFTFontDatabase::DirectoryPair> ownPairs;
   const QString programFonts =
       QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/font"));
+  // Never the working folder's: it can be an unpacked download or the shared temporary folder.
   if (QFileInfo(programFonts).isDir())
     ownPairs.append({programFonts, true});
-  else if (QFileInfo(QDir::current().filePath(QStringLiteral("font"))).isDir())
-    ownPairs.append({QDir::cleanPath(QDir::current().filePath(QStringLiteral("font"))), true});
   if (ZuSettings* settings = ZuSettings::application())
     ownPairs.append(ZuFTFontDatabase::extraDirectoryPairs(
         settings->value(QStringLiteral("font/extra_font_dirs")).toString()));
@@ -495,7 +495,7 @@ void ZuFTLibrary::onScanFinished() {
   if (!takeScanResult(&faces))
     return;
   if (m_scanThread) {
-    m_scanThread->wait();
+    ZuWaitWatch::waitForLockFreeThread(*m_scanThread);
     delete m_scanThread;
     m_scanThread = nullptr;
   }
@@ -509,7 +509,7 @@ void ZuFTLibrary::onScanFinished() {
 
 void ZuFTLibrary::waitForFontDatabase() {
   if (m_scanThread)
-    m_scanThread->wait();
+    ZuWaitWatch::waitForLockFreeThread(*m_scanThread);
   onScanFinished();
 }
 
@@ -521,7 +521,7 @@ void ZuFTLibrary::ensureFontDatabase() {
   if (m_scanThread) {
     // The scan takes no engine lock, so the wait is safe wherever the caller stands.
     m_waitingForScan = true;
-    m_scanThread->wait();
+    ZuWaitWatch::waitForLockFreeThread(*m_scanThread);
     m_waitingForScan = false;
   }
   QList<ZuFTFontDBFace*> faces;
@@ -554,7 +554,7 @@ QMap<QString, QString> ZuFTLibrary::takeStandIns() {
 void ZuFTLibrary::stopScan() {
   m_cancelScan = true;
   if (m_scanThread) {
-    m_scanThread->wait();
+    ZuWaitWatch::waitForLockFreeThread(*m_scanThread);
     delete m_scanThread;
     m_scanThread = nullptr;
   }

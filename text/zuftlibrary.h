@@ -306,6 +306,7 @@ class ZuFTLibrary : public QObject {
   friend uint qHash(const BitmapKey& p_key, uint p_seed);
   QHash<BitmapKey, Bitmap> m_bitmapCache;
 
+  // Takes no engine lock: its waits are allowed wherever the caller stands.
   QThread* m_scanThread = nullptr;
   std::atomic<bool> m_cancelScan{false};
   std::atomic<bool> m_waitingForScan{false};

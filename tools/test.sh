@@ -8,13 +8,15 @@
 # PDFQ_NO_SANITIZE=1 skips the sanitizer pass, PDFQ_NO_FUZZ=1 the fuzzing;
 # PDFQ_FUZZ_SECONDS changes the time of each target.
 # Before the build it refuses any C++ file that drifts from .clang-format
-# (tools/format_check.sh --all); PDFQ_NO_FORMAT_CHECK=1 skips that.
+# (tools/format_check.sh --all); PDFQ_NO_FORMAT_CHECK=1 skips that. It refuses too a blocking
+# wait of ours that does not announce itself to the lock-and-wait check (tools/wait_check.py).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/tools/setup.sh"
 if [ "${PDFQ_NO_FORMAT_CHECK:-0}" != 1 ]; then
   "$root/tools/format_check.sh" --all
 fi
+"$root/tools/wait_check.py"
 "$root/tools/build.sh" "$root/build"
 export QT_QPA_PLATFORM=offscreen
 # A wait begun on the GUI thread under the engine lock ends the program (model/zuenginelock.h).

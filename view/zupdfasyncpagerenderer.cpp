@@ -193,11 +193,11 @@ void ZuPDFAsyncPageRenderer::stopThread() {
     ZuWaitWatch::beforeWait("a wait for a render thread");
     QElapsedTimer waited;
     waited.start();
-    while (!thread->wait(QDeadlineTimer(5))) {
+    while (!ZuWaitWatch::waitForThread(*thread, QDeadlineTimer(5))) {
       QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
       if (waited.elapsed() > StopWaitMs) {
         thread->terminate();
-        thread->wait();
+        ZuWaitWatch::waitForThread(*thread);
         break;
       }
     }

@@ -6,22 +6,26 @@
 #include <QString>
 #include <QStringList>
 
-// Programs of the names the program starts (its updater, converter, qpdf, scanning helper and
-// LibreOffice), planted as a folder the user starts the program from could hold them: an
-// unpacked download, the shared temporary folder.
+// Programs of the names the program starts (its updater, converter, qpdf, scanning helper,
+// LibreOffice and the desktop's programs), planted as a folder the user starts the program from
+// could hold them: an unpacked download, the shared temporary folder.
 namespace testprograms {
 
 inline QStringList plantedNames() {
   return {QStringLiteral("tools/updater/updater"),
-          QStringLiteral("tools/ZuPDFConverter/ZuPDFConverter"),
-          QStringLiteral("tools/qpdf/qpdf"),
+          QStringLiteral("tools/ZuPDFConverter/ZuPDFConverter"), QStringLiteral("tools/qpdf/qpdf"),
           QStringLiteral("tools/ZuTwainInterface_x86/ZuTwainInterface"),
           QStringLiteral("tools/ZuTwainInterface_x64/ZuTwainInterface"),
-          QStringLiteral("ZuTwainInterface_x86"),
-          QStringLiteral("ZuTwainInterface_x64"),
-          QStringLiteral("ZuTwainInterface"),
-          QStringLiteral("qpdf"),
-          QStringLiteral("soffice")};
+          QStringLiteral("ZuTwainInterface_x86"), QStringLiteral("ZuTwainInterface_x64"),
+          QStringLiteral("ZuTwainInterface"), QStringLiteral("qpdf"), QStringLiteral("soffice"),
+          // What the program starts by a system program's name (the mail program, the
+          // desktop's link opener, D-Bus's autolaunch), in the working folder and in a folder
+          // a relative search path entry names.
+          QStringLiteral("xdg-email"), QStringLiteral("xdg-open"), QStringLiteral("dbus-launch"),
+          QStringLiteral("ZuPDFConverter"), QStringLiteral("bin/xdg-email"),
+          QStringLiteral("bin/xdg-open"), QStringLiteral("bin/dbus-launch"),
+          QStringLiteral("bin/qpdf"), QStringLiteral("bin/soffice"),
+          QStringLiteral("bin/ZuTwainInterface"), QStringLiteral("bin/ZuPDFConverter")};
 }
 
 // Plants each of plantedNames() under p_folder as a script that leaves a marker in p_markers

@@ -32,6 +32,7 @@
 #include "fpdf_annot.h"
 #include "fpdf_formfill.h"
 #include "model/zuchangereport.h"
+#include "model/zuenginelock.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -326,6 +327,51 @@ TEST_F(FormsTest, ClosingTheScriptPromptRefusesAndStoresNothing) {
 }
 
 // ---- A document that tries to leave the program ----
+
+// The mail hand-over with the lock-and-wait check on: the engine's mail call-back holds the
+// engine lock, so the mail program is started and not waited for. The click returns while the
+// program still runs, the wait box stays until it ended, and the program got the message.
+TEST_F(FormsTest, MailHandOverStartsTheMailProgramWithoutWaitingUnderTheLock) {
+  const bool wasEnabled = ZuEngineMutex::isWaitCheckEnabled();
+  ZuEngineMutex::setWaitCheckEnabled(true);
+  QTemporaryDir bin;
+  const QString mailLog = QDir(bin.path()).filePath(QStringLiteral("mail.log"));
+  const QString tool = QDir(bin.path()).filePath(QStringLiteral("xdg-email"));
+  {
+    QFile file(tool);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("#!/bin/sh\nsleep 1\necho \"$*\" >> '" + mailLog + "'\n").toUtf8());
+  }
+  QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
+  ZuPDFDocumentViewFormField::setMailRunner(nullptr);
+  m_settings.setValue(QStringLiteral("security/ask_before_send_form_doc_mail"), false);
+  auto waitBoxShown = []() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Waiting"))
+        return true;
+    }
+    return false;
+  };
+
+  auto view = open(write(formDocument("this.mailDoc(false, 'reader@example.org');")));
+  QElapsedTimer clock;
+  clock.start();
+  click(view.get(), 100, 120);
+  EXPECT_LT(clock.elapsed(), 800) << "the click waited for the mail program";
+  EXPECT_FALSE(QFile::exists(mailLog));
+  EXPECT_TRUE(waitBoxShown());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(mailLog); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !waitBoxShown(); }, 5000));
+  QFile log(mailLog);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(log.readAll().contains("reader@example.org"));
+  EXPECT_FALSE(QApplication::overrideCursor());
+
+  qputenv("PATH", oldPath);
+  ZuEngineMutex::setWaitCheckEnabled(wasEnabled);
+}
 
 TEST_F(FormsTest, OpenActionsAndScriptsReachNothingOutsideWithoutPermission) {
   UrlRecorder opened;

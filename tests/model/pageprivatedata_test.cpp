@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QSet>
 
+#include <limits>
 #include <memory>
 
 #include "model/zupdfdocument.h"
@@ -40,6 +41,40 @@ class PagePrivateData : public ::testing::Test {
 
 // New boxes take ids 0 and 1; the boxes with their fields come back after a save and reopen,
 // and the next new box then gets id 2. The signs item lives beside them.
+// Records of a document from anywhere may carry any id, the next id to give out too: one at the
+// top of the range or below zero is kept, and the ids of new boxes and signs still count up
+// from zero, distinct, without overflowing.
+TEST_F(PagePrivateData, IdsAtTheEndOfTheRangeDoNotOverflowTheNextIds) {
+  for (const qint32 id : {std::numeric_limits<qint32>::max(), qint32(-5)}) {
+    SCOPED_TRACE(id);
+    Data::TextDocumentsItem boxes;
+    boxes.newTextDocument();
+    QByteArray bytes = boxes.write(false);
+    // The count, then the first box's id.
+    QDataStream patch(&bytes, QIODevice::ReadWrite);
+    patch.setVersion(Data::StreamVersion);
+    patch.device()->seek(4);
+    patch << id;
+    Data::TextDocumentsItem read;
+    read.read(bytes, false);
+    ASSERT_NE(read.textDocument(id), nullptr) << "the patched box was read";
+    const int made = read.newTextDocument()->id();
+    EXPECT_GE(made, 0);
+    EXPECT_NE(made, id);
+
+    Data::SignsItem signs;
+    QByteArray signBytes;
+    QDataStream out(&signBytes, QIODevice::WriteOnly);
+    out.setVersion(Data::StreamVersion);
+    out << id << qint32(0);
+    signs.read(signBytes, false);
+    const int first = signs.newSign()->id();
+    const int second = signs.newSign()->id();
+    EXPECT_GE(first, 0);
+    EXPECT_GT(second, first);
+  }
+}
+
 TEST_F(PagePrivateData, TextBoxesSurviveSavingAndIdsGoOn) {
   const QString file = path("boxes.pdf");
   ASSERT_TRUE(testpdf::WriteFile(file.toStdString(), testpdf::SimpleDocument(2, "[0 0 300 400]")));

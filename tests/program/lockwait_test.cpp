@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QFutureInterface>
 #include <QMessageBox>
+#include <QProcess>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -17,6 +22,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "services/zuasynctask.h"
+#include "services/zuwaitwatch.h"
 #include "tests/common/messageboxanswer.h"
 #include "view/zupdfasyncpagerenderer.h"
 #include "widgets/kit/zumessagebox.h"
@@ -71,6 +77,59 @@ const QList<WaitCase>& waitCases() {
          task.waitForFinished();
        },
        "a wait for a process begins at [^ ]*zuasynctask.cpp:[0-9]+"},
+      // The blocking waits of Qt and the standard library, each through its announced wait.
+      {"QProcess::waitForStarted",
+       []() {
+         QProcess process;
+         process.start(QStringLiteral("sleep"), {QStringLiteral("0.05")});
+         ZuWaitWatch::waitForStarted(process);
+         ZuWaitWatch::waitForFinished(process);
+       },
+       "a wait for a process to start begins at [^ ]*lockwait_test.cpp:[0-9]+"},
+      {"QProcess::waitForFinished",
+       []() {
+         QProcess process;
+         process.start(QStringLiteral("sleep"), {QStringLiteral("0.05")});
+         ZuWaitWatch::waitForFinished(process);
+       },
+       "a wait for a process begins at [^ ]*lockwait_test.cpp:[0-9]+"},
+      {"QThread::wait",
+       []() {
+         std::unique_ptr<QThread> thread(QThread::create([]() { QThread::msleep(50); }));
+         thread->start();
+         ZuWaitWatch::waitForThread(*thread);
+       },
+       "a wait for a thread begins at [^ ]*lockwait_test.cpp:[0-9]+"},
+      {"std::future::get",
+       []() {
+         std::future<int> result = std::async(std::launch::async, []() {
+           QThread::msleep(50);
+           return 1;
+         });
+         ZuWaitWatch::futureGet(result);
+       },
+       "a wait for a future's result begins at [^ ]*lockwait_test.cpp:[0-9]+"},
+      {"QFuture::result",
+       []() {
+         QFutureInterface<int> promise;
+         promise.reportStarted();
+         std::unique_ptr<QThread> thread(QThread::create([&promise]() {
+           QThread::msleep(50);
+           promise.reportResult(1);
+           promise.reportFinished();
+         }));
+         thread->start();
+         ZuWaitWatch::futureResult(promise.future());
+         ZuWaitWatch::waitForThread(*thread);
+       },
+       "a wait for a future's result begins at [^ ]*lockwait_test.cpp:[0-9]+"},
+      {"QThreadPool::waitForDone",
+       []() {
+         QThreadPool pool;
+         pool.start([]() { QThread::msleep(50); });
+         ZuWaitWatch::waitForDone(pool);
+       },
+       "a wait for a thread pool begins at [^ ]*lockwait_test.cpp:[0-9]+"},
   };
   return cases;
 }
@@ -92,6 +151,25 @@ TEST(LockWaitCheck, AWaitUnderTheEngineLockEndsTheProgramNamingBothPlaces) {
                                 "\\..*LockWaitCheck_AWaitUnderTheEngineLock";
     EXPECT_DEATH(waitUnderLock(), message);
   }
+}
+
+// Letting go of a lock inside a caller's lets go of nothing: the wait that follows would run
+// under the caller's lock unseen. The check ends the program naming both places.
+TEST(LockWaitCheck, LettingGoUnderACallersLockEndsTheProgramNamingBothPlaces) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const int outerLine = __LINE__ + 4;
+  const int unlockLine = __LINE__ + 5;
+  auto letGoInside = []() {
+    ZuEngineMutex::setWaitCheckEnabled(true);
+    const ZuEngineLock caller;
+    ZuEngineLock inner;
+    inner.unlock();
+  };
+  const std::string message = "the unlock at [^ ]*lockwait_test.cpp:" + std::to_string(unlockLine) +
+                              " releases nothing on the GUI thread, which holds the engine lock "
+                              "taken at [^ ]*lockwait_test.cpp:" +
+                              std::to_string(outerLine) + "\\..*LockWaitCheck_LettingGoUnder";
+  EXPECT_DEATH(letGoInside(), message);
 }
 
 TEST(LockWaitCheck, TheSameWaitsRunWithTheLockLetGoFirst) {

@@ -9,11 +9,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
@@ -69,6 +73,7 @@ class World {
   }
   QProcessEnvironment environment() const { return m_env; }
   void set(const QString& p_name, const QString& p_value) { m_env.insert(p_name, p_value); }
+  void unset(const QString& p_name) { m_env.remove(p_name); }
 
  private:
   QTemporaryDir m_dir;
@@ -321,23 +326,176 @@ TEST(ProgramTest, SecondStartHandsOver) {
   EXPECT_TRUE(stored.contains("window/maximized"));
 }
 
-// Started from a folder that holds programs of the names the program starts, with the update
-// check at start on (the default) and a search path naming the working folder: none of them
-// runs.
+// What a traced run touched of the planted files: every file call (strace's log) that names
+// one of p_names in the working folder p_work, relative or absolute.
+QStringList plantedFilesTouched(const QString& p_traceLog,
+                                const QString& p_work,
+                                const QStringList& p_names) {
+  QFile file(p_traceLog);
+  QStringList touched;
+  if (!file.open(QIODevice::ReadOnly))
+    return {QStringLiteral("no trace log")};
+  for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+    for (const QString& name : p_names) {
+      for (const QString& form :
+           {'"' + name, "\"./" + name, '"' + p_work + '/' + name, ", \"" + name}) {
+        if (line.contains(form + '"') || line.contains(form + '/'))
+          touched << line.trimmed();
+      }
+    }
+  }
+  touched.removeDuplicates();
+  return touched;
+}
+
+// Whether the trace log names p_text (a file the run looked at).
+bool traceNames(const QString& p_traceLog, const QString& p_text) {
+  QFile file(p_traceLog);
+  return file.open(QIODevice::ReadOnly) && file.readAll().contains(p_text.toUtf8());
+}
+
+// The process strace started: the first one its log names ("PID execve(...").
+pid_t tracedChild(const QString& p_traceLog) {
+  QFile file(p_traceLog);
+  if (!file.open(QIODevice::ReadOnly))
+    return 0;
+  return pid_t(file.readLine().split(' ').value(0).toInt());
+}
+
+// Started from a folder that holds programs of the names the program and its helpers start,
+// SANE's configuration naming a scanner server, fonts, texts and translations, with a search
+// path of "", ".", a relative folder and the system's, and no session bus: the program starts
+// (its update check at start on, the default), a document's open action mails the document and
+// opens a web link, the scanning helper scans from SANE's test backend and the converter turns
+// a text into a PDF through LibreOffice. None of the planted programs runs, the server of the
+// planted configuration gets no connection, and no planted file is read.
 TEST(ProgramTest, NothingRunsFromTheFolderItStartsIn) {
   World world;
   const QString work = world.path("work");
   const QString markers = world.path("markers");
   QDir().mkpath(markers);
   testprograms::plantPrograms(work, markers);
-  world.set("PATH", QStringLiteral(".:tools/qpdf::") + qEnvironmentVariable("PATH"));
-  ProgramRun run(world, {world.path("a.pdf")}, work);
-  ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
-  QThread::msleep(500);
+  world.set("PATH", QStringLiteral(":.:bin:/usr/bin:/bin"));
+  world.unset("DBUS_SESSION_BUS_ADDRESS");
+  world.unset("SANE_NET_HOSTS");
+
+  // SANE's network backend dials port 6566 of the hosts its net.conf names: the server listens
+  // there on a loopback address of this run's own.
+  QTcpServer server;
+  QString host;
+  for (int attempt = 0; attempt < 20 && !server.isListening(); ++attempt) {
+    host = QStringLiteral("127.%1.%2.%3")
+               .arg(10 + QRandomGenerator::global()->bounded(200))
+               .arg(QRandomGenerator::global()->bounded(250))
+               .arg(1 + QRandomGenerator::global()->bounded(250));
+    server.listen(QHostAddress(host), 6566);
+  }
+  ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+  int connections = 0;
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* socket = server.nextPendingConnection()) {
+      ++connections;
+      socket->abort();
+      socket->deleteLater();
+    }
+  });
+  auto plant = [&](const QString& p_relative, const QByteArray& p_content) {
+    QDir().mkpath(QFileInfo(work + '/' + p_relative).absolutePath());
+    QFile file(work + '/' + p_relative);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(p_content);
+  };
+  plant("dll.conf", "net\n");
+  plant("net.conf", host.toUtf8() + "\n");
+  plant("texts.json", "{\"planted\": \"planted text\"}");
+  plant("font/planted.ttf", "not a font");
+  plant("language/texts_xx.qm", "not a translation");
+  plant("language/twain_texts_xx.qm", "not a translation");
+  const QStringList plantedFiles = {"dll.conf", "net.conf", "texts.json", "font", "language"};
+
+  // The program's settings let scripts and web links run and mail without asking.
+  world.writeSettingsFile(
+      "{\"security/javascript\": 1, \"security/uri_action\": 1, "
+      "\"security/ask_before_send_form_doc_mail\": false}");
+  const std::string link = "http://" + host.toStdString() + ":6566/link";
+  testpdf::Builder b;
+  b.Object(1,
+           "<< /Type /Catalog /Pages 2 0 R /OpenAction << /S /JavaScript /JS "
+           "(this.mailDoc\\(false, 'reader@example.org'\\);) /Next << /S /URI /URI (" +
+               link + ") >> >> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>");
+  ASSERT_TRUE(testpdf::WriteFile(world.path("actions.pdf").toStdString(), b.Build()));
+
+  auto traced = [&](const QString& p_log, const QString& p_program, const QStringList& p_args) {
+    return QStringList{"-f", "-qq", "-o", p_log, "-e", "trace=%file", p_program} + p_args;
+  };
+  const QString strace = QStringLiteral("/usr/bin/strace");
+
+  // The program, its document's mail and link.
+  const QString programTrace = world.path("program.trace");
+  {
+    ProgramRun run(world, traced(programTrace, kProgram, {world.path("actions.pdf")}), work,
+                   strace);
+    ASSERT_TRUE(run.waitForLog(kShown, 60000)) << run.log().toStdString();
+    // The mail program and the link opener are looked for in the system's folders.
+    EXPECT_TRUE(waitFor([&] { return traceNames(programTrace, "/usr/bin/xdg-email"); }, 20000));
+    EXPECT_TRUE(waitFor([&] { return traceNames(programTrace, "xdg-open"); }, 20000));
+    QThread::msleep(500);
+    const pid_t program = tracedChild(programTrace);
+    ASSERT_GT(program, 0);
+    ::kill(program, SIGTERM);
+    EXPECT_EQ(run.waitForExit(30000), 0) << run.log().toStdString();
+  }
+  const QStringList programTouched = plantedFilesTouched(programTrace, work, plantedFiles);
+  EXPECT_TRUE(programTouched.isEmpty()) << programTouched.join('\n').toStdString();
+
+  // The scanning helper, from SANE's test backend, with a configuration folder whose
+  // separator at the end adds SANE's default folders (the working folder among them).
+  const QString sane = world.path("sane");
+  QDir().mkpath(sane);
+  {
+    QFile dll(sane + "/dll.conf");
+    ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
+    dll.write("test\nnet\n");
+  }
+  {
+    QFile test(sane + "/test.conf");
+    ASSERT_TRUE(test.open(QIODevice::WriteOnly));
+    test.write("number_of_devices 1\n");
+  }
+  world.set("SANE_CONFIG_DIR", sane + ':');
+  world.set("ZU_SCAN_UNATTENDED", "mode=Gray;resolution=75;scans=1");
+  const QString scans = world.path("scans");
+  QDir().mkpath(scans);
+  const QString helperTrace = world.path("helper.trace");
+  {
+    ProgramRun run(world, traced(helperTrace, QStringLiteral(ZU_SCAN_HELPER), {scans}), work,
+                   strace);
+    EXPECT_EQ(run.waitForExit(60000), 1) << run.log().toStdString();
+  }
+  EXPECT_TRUE(QFileInfo::exists(scans + "/scan1.png"));
+  const QStringList helperTouched = plantedFilesTouched(helperTrace, work, plantedFiles);
+  EXPECT_TRUE(helperTouched.isEmpty()) << helperTouched.join('\n').toStdString();
+
+  // The converter, through LibreOffice.
+  {
+    QFile text(world.path("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Plain notes\n");
+  }
+  {
+    ProgramRun run(
+        world, {"--in-fmt=TXT", "--out-fmt=PDF", world.path("notes.txt"), world.path("notes.pdf")},
+        work, QStringLiteral(ZU_CONVERTER));
+    EXPECT_EQ(run.waitForExit(120000), 0) << run.log().toStdString();
+  }
+  EXPECT_TRUE(QFileInfo::exists(world.path("notes.pdf")));
+
+  QCoreApplication::processEvents();
+  EXPECT_EQ(connections, 0);
   const QStringList ran = testprograms::plantedThatRan(markers);
   EXPECT_TRUE(ran.isEmpty()) << "ran: " << ran.join(QStringLiteral(", ")).toStdString();
-  run.signal(SIGTERM);
-  EXPECT_EQ(run.waitForExit(), 0);
 }
 
 // The second start comes while the first still starts up (its update check takes a while):

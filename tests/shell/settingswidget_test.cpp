@@ -117,12 +117,17 @@ TEST_F(SettingsWidgetTest, CategoriesAndPages) {
 // Each key goes into its control and comes out unchanged.
 TEST_F(SettingsWidgetTest, EverySettingRoundTrips) {
   // A second language beside the built-in English, and the one not in use is chosen.
-  const QString previous = QDir::currentPath();
-  QDir(m_dir.path()).mkpath("language");
-  QFile(m_dir.filePath("language/texts_de.qm")).open(QIODevice::WriteOnly);
-  QDir::setCurrent(m_dir.path());
+  // In the user's data folder: the one translations are read from beside the installed ones.
+  const QByteArray previous = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", m_dir.filePath("data").toUtf8());
+  m_app.locateFolders();
+  QDir().mkpath(m_app.appDataFolder() + "/language");
+  QFile(m_app.appDataFolder() + "/language/texts_de.qm").open(QIODevice::WriteOnly);
   m_app.loadTranslations();
-  QDir::setCurrent(previous);
+  if (previous.isNull())
+    qunsetenv("XDG_DATA_HOME");
+  else
+    qputenv("XDG_DATA_HOME", previous);
   ASSERT_EQ(m_app.languages().size(), 2);
   const QString other = m_app.currentLanguageCode() == "de" ? "en" : "de";
 

@@ -449,6 +449,13 @@ TEST(FTFontDatabase, ASecondScanReadsOnlyTheFilesThatChanged) {
   const auto first = scan(true, &entries);
   ASSERT_EQ(first.size(), 3);
   EXPECT_EQ(entries, 3);
+#ifdef PDFQ_FUZZ_CORPUS_DIR
+  // The cache file of three faces is the seed of the cache's fuzz target (tools/fuzz.sh).
+  const QString seeds = QStringLiteral(PDFQ_FUZZ_CORPUS_DIR "/font_face_cache");
+  ASSERT_TRUE(QDir().mkpath(seeds));
+  QFile::remove(seeds + QStringLiteral("/three-faces"));
+  ASSERT_TRUE(QFile::copy(cacheFile, seeds + QStringLiteral("/three-faces")));
+#endif
   const QByteArray dejaVuDigest = QCryptographicHash::hash(dejaVu, QCryptographicHash::Md5);
   EXPECT_EQ(first.value(QStringLiteral("kept.ttf")).second, dejaVuDigest);
 
