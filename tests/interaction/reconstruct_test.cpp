@@ -33,6 +33,7 @@
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_textpage.h"
 #include "tests/common/bench_util.h"
+#include "tests/common/fontsetups.h"
 #include "tests/common/progresstitles.h"
 #include "tests/common/text_pdf.h"
 #include "tests/interaction/interaction_test_util.h"
@@ -376,6 +377,86 @@ TEST_F(ReconstructTest, ATimesDesignLineMapsToASerifFace) {
       << qPrintable(mapping.firstKey()) << " -> " << qPrintable(face);
   EXPECT_FALSE(face.contains(QLatin1String("Sans")) || face.contains(QLatin1String("Helvetica")))
       << qPrintable(face);
+}
+
+// Lines in fonts documents name without embedding them, reconstructed, a word typed over the
+// last one and saved: the saved page reads every character of the line (a stand-in without
+// them, such as a symbol face for a Segoe UI line, showed only the colon), under the font
+// setup the process runs in (see the test below).
+TEST_F(ReconstructTest, LinesInFontsThisMachineLacksKeepTheirCharacters) {
+  const struct {
+    const char* name;
+    int flags;
+  } fonts[] = {{"SegoeUI", 32},        {"Calibri", 32},
+               {"Cambria", 34},        {"Consolas", 33},
+               {"ArialMT", 32},        {"TimesNewRomanPSMT", 34},
+               {"CourierNewPSMT", 35}, {"Verdana", 32},
+               {"Georgia", 34},        {"ABCDEF+Inconsolata", 33},
+               {"DejaVuSans", 32},     {"Calibri,Bold", 32}};
+  for (const auto& font : fonts) {
+    SCOPED_TRACE(font.name);
+    const QString path = dir.filePath(QStringLiteral("line.pdf"));
+    testpdf::Builder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
+             "/Font << /F 5 0 R >> >> >>");
+    // "Quick: brown d\xe9j\xe0 fox" in WinAnsi.
+    b.Stream(4, "", "BT /F 12 Tf 72 700 Td (Quick: brown d\xe9j\xe0 fox) Tj ET\n");
+    b.Object(
+        5, std::string("<< /Type /Font /Subtype /TrueType /BaseFont /") + font.name +
+               " /FirstChar 32 /LastChar 255 /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
+    b.Object(6, std::string("<< /Type /FontDescriptor /FontName /") + font.name + " /Flags " +
+                    std::to_string(font.flags) +
+                    " /FontBBox [-200 -250 1100 950] /ItalicAngle 0 /Ascent 750 /Descent -250 "
+                    "/CapHeight 700 /StemV 80 >>");
+    testpdf::WriteFile(path.toStdString(), b.Build());
+    open(path);
+    tab->activateTool(ZuPDFToolId::TextSelect);
+    int count = 0;
+    {
+      const ZuEngineLock locker;
+      count = FPDFText_CountChars(text(0)->textPage());
+    }
+    ASSERT_GT(count, 0);
+    text(0)->setSelection(0, count - 1, false);
+    QString mapping;
+    {
+      Answerer answerer;
+      ASSERT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 7));
+      mapping = answerer.texts.join(QLatin1Char('\n'));
+    }
+    SCOPED_TRACE(mapping.toStdString());
+    ASSERT_EQ(boxCount(0), 1);
+    const QList<Placed> rebuilt = placedChars(text(0));
+    ASSERT_GE(rebuilt.size(), 3);
+    const QPoint word = tab->at(0, rebuilt.at(rebuilt.size() - 2).origin + QPointF(1, 3));
+    tab->click(word);
+    tab->single()->repaint();
+    tab->doubleClick(word);
+    tab->single()->repaint();
+    tab->key(Qt::Key_End);
+    tab->type(QStringLiteral("es"));
+    tab->click(tab->at(0, QPointF(300, 300)));
+    tab->single()->repaint();
+    const QString saved = save(QStringLiteral("line-saved.pdf"));
+    tab.reset();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(60000));
+    // Every character, whatever gaps pdftotext reads between the stand-in's letters placed
+    // where the page had them.
+    EXPECT_EQ(QString::fromUtf8(pdftotext.readAllStandardOutput())
+                  .remove(QRegularExpression(QStringLiteral("\\s")))
+                  .toStdString(),
+              "Quick:browndéjàfoxes");
+  }
+}
+
+// The same lines under the machine's font setup and under one of Liberation and URW faces only.
+TEST_F(ReconstructTest, LinesInFontsThisMachineLacksUnderTwoFontSetups) {
+  fontsetups::runUnderBothSetups("ReconstructTest.LinesInFontsThisMachineLacksKeepTheirCharacters");
 }
 
 // Words set apart by a gap narrower than half a space of the face keep the space the page's
