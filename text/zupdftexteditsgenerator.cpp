@@ -12,6 +12,7 @@
 #include FT_FREETYPE_H
 
 #include "fpdf_edit.h"
+#include "fpdf_text.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfowntexts.h"
@@ -336,8 +337,17 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
   ZuPDFPagePrivateData::TextDocument* record = m_textDocumentsItem->newTextDocument();
   if (!record)
     return;
+  // An upright box reaches to the right edge of the page's text: a word added to the line
+  // then moves the rest of it to the right, as on the page, and wraps only at that edge,
+  // not at the first letter typed (the text's own size would leave no room).
+  QSizeF frame = size;
+  if (qFuzzyIsNull(rotation) && m_outputTransform.isIdentity()) {
+    const double right = textRightEdge();
+    if (right - anchor.x() > frame.width())
+      frame.setWidth(right - anchor.x());
+  }
   record->setPosition(anchor);
-  record->setSize(size);
+  record->setSize(frame);
   record->setContentSize(size);
   record->setRotation(rotation);
   record->setContent(document.toByteArray(true));
@@ -346,6 +356,20 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
   writer.writeTextDocument(m_page, record->id(), &document, anchor, rotation, false, QSizeF(),
                            false, nullptr, false, false, nullptr);
   m_generatedTextDocuments.append(record);
+}
+
+double ZuPDFBaseTextEditsGenerator::textRightEdge() const {
+  ZuPDFPageText* pageText = m_page ? m_page->pageText() : nullptr;
+  FPDF_TEXTPAGE textPage = pageText ? pageText->textPage() : nullptr;
+  double right = 0;
+  const int count = textPage ? FPDFText_CountChars(textPage) : 0;
+  for (int i = 0; i < count; ++i) {
+    double left = 0, charRight = 0, bottom = 0, top = 0;
+    if (FPDFText_GetCharType(textPage, i) != 1 &&
+        FPDFText_GetCharBox(textPage, i, &left, &charRight, &bottom, &top))
+      right = std::max(right, charRight);
+  }
+  return right;
 }
 
 // ---- ZuPDFTextEditsFromFPDFTextReconstructor ----
