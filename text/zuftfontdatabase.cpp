@@ -822,6 +822,13 @@ const ZuFTFontDBFace* ZuFTFontDatabase::nearestFace(const QString& p_postScriptN
   // its metric aliases ("Calibri" finds Carlito); a name no installed family has falls back to
   // the generic family of its design, not to fontconfig's default face.
   const QString family = familyOfName(p_postScriptName);
+  // The name with the maker's ending first: "Nimbus Mono PS" is a family of its own.
+  const QString whole = p_postScriptName.section(QLatin1Char('+'), -1)
+                            .section(QLatin1Char('-'), 0, 0)
+                            .section(QLatin1Char(','), 0, 0);
+  if (!whole.isEmpty() && whole != family)
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(whole.toUtf8().constData()));
   if (!family.isEmpty())
     FcPatternAddString(pattern, FC_FAMILY,
                        reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
