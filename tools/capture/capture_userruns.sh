@@ -443,6 +443,9 @@ world=$(grep -c '"/Contents": "u:World"' <<< "$json" || true)
 hello=$(grep -c 'Hello' <<< "$json" || true)
 verdict fieldkeys-edit-the-field-only "$([ "$notes" = 1 ] && [ "$world" -ge 1 ] && [ "$hello" = 0 ] && echo 1)" \
   "after Ctrl+Z, Ctrl+Y and Ctrl+A in the note's editor, the zoom box, the page box and the search box, and Ctrl+S: notes in the file $notes, with the text typed over the selection ($world), with the first text ($hello)"
+SH
+)
+
 # ---- tocclose ----
 # Two documents: "other.pdf", and "doc.pdf" of 4,000 pages of text whose first page holds a marked
 # headline, so that collecting its headlines takes a while.
