@@ -545,39 +545,350 @@ QString ZuFTFontDatabase::postScriptNameOfKey(const QByteArray& p_key) {
   return QString::fromUtf8(name);
 }
 
+namespace {
+// Families documents name most often, by design; compared without blanks and case, as the
+// start of a name ("segoeui" also stands for "Segoe UI Semibold"). Monospaced and symbol
+// families come first: "DejaVu Sans Mono" is no sans serif text face.
+const char* const kMonoFamilies[] = {"consolas",       "couriernew",
+                                     "courier",        "inconsolata",
+                                     "lucidaconsole",  "lucidatypewriter",
+                                     "liberationmono", "dejavusansmono",
+                                     "nimbusmono",     "freemono",
+                                     "sourcecodepro",  "menlo",
+                                     "monaco",         "andalemono",
+                                     "cascadia",       "firamono",
+                                     "firacode",       "jetbrainsmono",
+                                     "ubuntumono",     "notosansmono",
+                                     "robotomono",     "ptmono",
+                                     "texgyrecursor",  "lmmono",
+                                     "letteregothic",  "ocr"};
+const char* const kSymbolFamilies[] = {
+    "symbol",  "wingdings",       "webdings", "zapfdingbats", "itczapfdingbats", "dingbats",
+    "mtextra", "standardsymbols", "d050000l", "opensymbol",   "marlett",         "fontawesome"};
+const char* const kSansFamilies[] = {
+    "segoeui",       "calibri",      "arial",           "helvetica",     "verdana",
+    "tahoma",        "trebuchet",    "candara",         "corbel",        "franklingothic",
+    "gillsans",      "futura",       "frutiger",        "myriad",        "univers",
+    "lucidasans",    "lucidagrande", "opensans",        "roboto",        "lato",
+    "sourcesans",    "notosans",     "liberationsans",  "dejavusans",    "nimbussans",
+    "urwgothic",     "carlito",      "freesans",        "centurygothic", "avantgarde",
+    "itcavantgarde", "texgyreheros", "texgyreadventor", "lmsans",        "bahnschrift",
+    "aptos",         "montserrat",   "ubuntu",          "cantarell",     "microsoftyahei",
+    "yahei",         "simhei",       "mspgothic",       "msuigothic",    "yugothic",
+    "meiryo",        "malgungothic", "wenquanyi",       "sourcehansans", "dotum",
+    "gulim",         "optima",       "avenir",          "inter"};
+const char* const kSerifFamilies[] = {"cambria",
+                                      "timesnewroman",
+                                      "times",
+                                      "georgia",
+                                      "garamond",
+                                      "palatino",
+                                      "palladio",
+                                      "bookantiqua",
+                                      "bookman",
+                                      "centuryschoolbook",
+                                      "newcenturyschlbk",
+                                      "constantia",
+                                      "baskerville",
+                                      "caslon",
+                                      "minion",
+                                      "utopia",
+                                      "charter",
+                                      "liberationserif",
+                                      "dejavuserif",
+                                      "nimbusroman",
+                                      "c059",
+                                      "p052",
+                                      "urwbookman",
+                                      "caladea",
+                                      "freeserif",
+                                      "notoserif",
+                                      "sourceserif",
+                                      "msmincho",
+                                      "mspmincho",
+                                      "yumincho",
+                                      "simsun",
+                                      "nsimsun",
+                                      "mingliu",
+                                      "pmingliu",
+                                      "batang",
+                                      "gungsuh",
+                                      "sylfaen",
+                                      "bodoni",
+                                      "didot",
+                                      "cochin",
+                                      "perpetua",
+                                      "rockwell",
+                                      "texgyretermes",
+                                      "texgyrepagella",
+                                      "texgyreschola",
+                                      "texgyrebonum",
+                                      "lmroman",
+                                      "stix",
+                                      "bitstreamcharter",
+                                      "dejavumathtexgyre"};
+
+bool startsWithAny(const QString& p_name, const char* const* p_list, size_t p_count) {
+  for (size_t i = 0; i < p_count; ++i) {
+    if (p_name.startsWith(QLatin1String(p_list[i])))
+      return true;
+  }
+  return false;
+}
+
+QString compactName(const QString& p_name) {
+  QString name = p_name.toLower();
+  name.remove(QLatin1Char(' '));
+  name.remove(QLatin1Char('_'));
+  return name;
+}
+
+// Letters of the scripts text is written in: a face with none of them is a symbol face
+// (Standard Symbols has Greek letters, so Greek alone does not count).
+bool hasTextLetters(FcCharSet* p_charset) {
+  if (!p_charset)
+    return true;
+  for (FcChar32 c : {FcChar32('a'), FcChar32(0x0430), FcChar32(0x05D0), FcChar32(0x0627),
+                     FcChar32(0x0905), FcChar32(0x3042), FcChar32(0x4E00), FcChar32(0xAC00)}) {
+    if (FcCharSetHasChar(p_charset, c))
+      return true;
+  }
+  return false;
+}
+
+// The design of a face fontconfig lists: its spacing, its letters, its family's name.
+int designOfPattern(FcPattern* p_pattern) {
+  FcCharSet* charset = nullptr;
+  if (FcPatternGetCharSet(p_pattern, FC_CHARSET, 0, &charset) == FcResultMatch &&
+      !hasTextLetters(charset))
+    return ZuFTFontDatabase::SymbolDesign;
+  int spacing = FC_PROPORTIONAL;
+  if (FcPatternGetInteger(p_pattern, FC_SPACING, 0, &spacing) == FcResultMatch &&
+      spacing >= FC_MONO)
+    return ZuFTFontDatabase::MonoDesign;
+  FcChar8* family = nullptr;
+  if (FcPatternGetString(p_pattern, FC_FAMILY, 0, &family) == FcResultMatch && family) {
+    const int design =
+        ZuFTFontDatabase::designOfName(QString::fromUtf8(reinterpret_cast<const char*>(family)));
+    // A proportional face is no monospaced one whatever its name says.
+    if (design != ZuFTFontDatabase::MonoDesign)
+      return design;
+  }
+  return ZuFTFontDatabase::UnknownDesign;
+}
+
+bool designsAgree(int p_wanted, int p_face) {
+  // A symbol face draws no text, and a text face none of a symbol font's signs.
+  if (p_face == ZuFTFontDatabase::SymbolDesign || p_wanted == ZuFTFontDatabase::SymbolDesign)
+    return p_wanted == p_face;
+  if (p_wanted == ZuFTFontDatabase::UnknownDesign)
+    return true;
+  // Monospaced is told by the spacing fontconfig reads from the face, so a face not known
+  // monospaced is proportional; serif and sans serif only by the family's name, and a face of
+  // a name that tells neither may be either.
+  if (p_wanted == ZuFTFontDatabase::MonoDesign || p_face == ZuFTFontDatabase::MonoDesign)
+    return p_wanted == p_face;
+  return p_face == ZuFTFontDatabase::UnknownDesign || p_face == p_wanted;
+}
+}  // namespace
+
+int ZuFTFontDatabase::designOfName(const QString& p_name) {
+  const QString name = compactName(familyOfName(p_name));
+  if (name.isEmpty())
+    return UnknownDesign;
+  if (startsWithAny(name, kMonoFamilies, sizeof(kMonoFamilies) / sizeof(*kMonoFamilies)))
+    return MonoDesign;
+  if (startsWithAny(name, kSymbolFamilies, sizeof(kSymbolFamilies) / sizeof(*kSymbolFamilies)))
+    return SymbolDesign;
+  if (startsWithAny(name, kSansFamilies, sizeof(kSansFamilies) / sizeof(*kSansFamilies)))
+    return SansDesign;
+  if (startsWithAny(name, kSerifFamilies, sizeof(kSerifFamilies) / sizeof(*kSerifFamilies)))
+    return SerifDesign;
+  // A family of no known name by the words of its name.
+  for (const char* word : {"mono", "typewriter", "console", "code"}) {
+    if (name.contains(QLatin1String(word)))
+      return MonoDesign;
+  }
+  for (const char* word : {"symbol", "dingbat", "wingding", "ornament"}) {
+    if (name.contains(QLatin1String(word)))
+      return SymbolDesign;
+  }
+  for (const char* word : {"sans", "gothic", "grotesk", "grotesque", "hei"}) {
+    if (name.contains(QLatin1String(word)))
+      return SansDesign;
+  }
+  for (const char* word : {"serif", "roman", "mincho", "song", "ming", "antiqua", "book"}) {
+    if (name.contains(QLatin1String(word)))
+      return SerifDesign;
+  }
+  return UnknownDesign;
+}
+
+QString ZuFTFontDatabase::familyOfName(const QString& p_name) {
+  QString name = p_name.trimmed();
+  if (name.size() >= 7 && name.at(6) == QLatin1Char('+')) {
+    bool tag = true;
+    for (int i = 0; i < 6; ++i)
+      tag = tag && name.at(i) >= QLatin1Char('A') && name.at(i) <= QLatin1Char('Z');
+    if (tag)
+      name = name.mid(7);
+  }
+  name = name.section(QLatin1Char('-'), 0, 0).section(QLatin1Char(','), 0, 0);
+  // "ArialMT", "TimesNewRomanPSMT", "TimesNewRomanPS": the maker's endings are no part of
+  // the family fontconfig knows.
+  for (const char* ending : {"PSMT", "MT", "PS"}) {
+    if (name.size() > int(qstrlen(ending)) + 2 && name.endsWith(QLatin1String(ending)) &&
+        name.at(name.size() - int(qstrlen(ending)) - 1).isLower()) {
+      name.chop(int(qstrlen(ending)));
+      break;
+    }
+  }
+  return name;
+}
+
+const ZuFTFontDBFace* ZuFTFontDatabase::faceOfFile(const QString& p_path) const {
+  // The first face of each file in scan order, by the file's canonical path: looked up once
+  // for all the matches (typed text asks for one per character a face lacks).
+  if (m_facesByPath.isEmpty()) {
+    for (const ZuFTFontDBFace* face : m_fileFaces) {
+      const QString own =
+          QFileInfo(static_cast<const ZuFTFileFontDBFace*>(face)->path()).canonicalFilePath();
+      if (!m_facesByPath.contains(own))
+        m_facesByPath.insert(own, face);
+    }
+  }
+  return m_facesByPath.value(QFileInfo(p_path).canonicalFilePath(), nullptr);
+}
+
+int ZuFTFontDatabase::designOfFace(const ZuFTFontDBFace* p_face) const {
+  if (!p_face)
+    return UnknownDesign;
+  if (const auto* standard = p_face->asStandardFace())
+    return designOfName(standard->familyName());
+  const auto known = m_faceDesigns.constFind(p_face);
+  if (known != m_faceDesigns.constEnd())
+    return known.value();
+  int design = designOfName(p_face->family());
+  const QByteArray file = static_cast<const ZuFTFileFontDBFace*>(p_face)->path().toUtf8();
+  int count = 0;
+  if (FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.constData()),
+                                           p_face->faceIndex(), nullptr, &count)) {
+    design = designOfPattern(pattern);
+    FcPatternDestroy(pattern);
+  }
+  m_faceDesigns.insert(p_face, design);
+  return design;
+}
+
 const ZuFTFontDBFace* ZuFTFontDatabase::nearestFace(const QString& p_postScriptName,
                                                     bool p_bold,
                                                     bool p_italic,
-                                                    int p_design) const {
+                                                    int p_design,
+                                                    const QString& p_characters,
+                                                    QString* p_missing) const {
   needFileFaces();
+  if (p_missing)
+    p_missing->clear();
   // The style the name carries counts too ("…-Bold" with a regular weight is bold).
   const QString lower = p_postScriptName.toLower();
   const bool bold = p_bold || lower.contains(QLatin1String("bold"));
   const bool italic = p_italic || lower.contains(QLatin1String("italic")) ||
                       lower.contains(QLatin1String("oblique"));
   const int style = (bold ? 1 : 0) | (italic ? 2 : 0);
+  const int design = p_design != UnknownDesign ? p_design : designOfName(p_postScriptName);
+
+  // The characters the face must have: those asked for, else the letters any text face has.
+  QVector<uint> needed;
+  const QString characters = !p_characters.isEmpty()  ? p_characters
+                             : design == SymbolDesign ? QString()
+                                                      : QStringLiteral("AZaz");
+  for (const uint c : characters.toUcs4()) {
+    if (c > 0x20 && c != 0xA0 && c != 0xAD && !(c >= 0x2000 && c <= 0x200F) && !needed.contains(c))
+      needed.append(c);
+  }
+
+  FcPattern* pattern = FcPatternCreate();
+  FcCharSet* charset = FcCharSetCreate();
+  if (!pattern || !charset) {
+    if (pattern)
+      FcPatternDestroy(pattern);
+    if (charset)
+      FcCharSetDestroy(charset);
+    return nullptr;
+  }
+  // Fontconfig compares families without blanks and case, so "SegoeUI" finds "Segoe UI" and
+  // its metric aliases ("Calibri" finds Carlito); a name no installed family has falls back to
+  // the generic family of its design, not to fontconfig's default face.
+  const QString family = familyOfName(p_postScriptName);
+  // The name with the maker's ending first: "Nimbus Mono PS" is a family of its own.
+  const QString whole = p_postScriptName.section(QLatin1Char('+'), -1)
+                            .section(QLatin1Char('-'), 0, 0)
+                            .section(QLatin1Char(','), 0, 0);
+  if (!whole.isEmpty() && whole != family)
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(whole.toUtf8().constData()));
+  if (!family.isEmpty())
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+  static const char* const kDesignFamilies[] = {nullptr, "serif", "sans-serif", "monospace"};
+  if (design >= SerifDesign && design <= MonoDesign)
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(kDesignFamilies[design]));
+  if (design == MonoDesign)
+    FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  for (const uint c : qAsConst(needed))
+    FcCharSetAddChar(charset, c);
+  if (!needed.isEmpty())
+    FcPatternAddCharSet(pattern, FC_CHARSET, charset);
+  FcCharSetDestroy(charset);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+
   const ZuFTFontDBFace* found = nullptr;
-  if (FcPattern* pattern = FcPatternCreate()) {
-    // Fontconfig compares families without blanks and case, so the name's part before its
-    // style ("DejaVuSans" of "DejaVuSans-Bold") finds "DejaVu Sans"; "Times" or "Courier" go
-    // through its aliases to an installed serif or mono face.
-    const QString family =
-        p_postScriptName.section(QLatin1Char('-'), 0, 0).section(QLatin1Char(','), 0, 0);
-    if (!family.isEmpty())
-      FcPatternAddString(pattern, FC_FAMILY,
-                         reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
-    if (!p_postScriptName.isEmpty())
-      FcPatternAddString(pattern, FC_POSTSCRIPT_NAME,
-                         reinterpret_cast<const FcChar8*>(p_postScriptName.toUtf8().constData()));
-    // A name no installed family has falls back to the generic family of its design, not to
-    // fontconfig's default face.
-    static const char* const kDesignFamilies[] = {nullptr, "serif", "sans-serif", "monospace"};
-    if (p_design >= 1 && p_design <= 3)
-      FcPatternAddString(pattern, FC_FAMILY,
-                         reinterpret_cast<const FcChar8*>(kDesignFamilies[p_design]));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    found = matchedFace(pattern, 0);
+  const ZuFTFontDBFace* partial = nullptr;
+  QString partialMissing;
+  int partialCount = 0;
+  FcResult result = FcResultNoMatch;
+  if (FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result)) {
+    for (int i = 0; i < sorted->nfont && !found; ++i) {
+      FcPattern* candidate = sorted->fonts[i];
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch || !file)
+        continue;
+      const ZuFTFontDBFace* face =
+          faceOfFile(QString::fromUtf8(reinterpret_cast<const char*>(file)));
+      if (!face || !designsAgree(design, designOfPattern(candidate)))
+        continue;
+      FcCharSet* own = nullptr;
+      const bool hasCharset =
+          FcPatternGetCharSet(candidate, FC_CHARSET, 0, &own) == FcResultMatch && own;
+      QString missing;
+      int missingCount = 0;
+      for (const uint c : qAsConst(needed)) {
+        if (hasCharset && !FcCharSetHasChar(own, c)) {
+          missing += QString::fromUcs4(&c, 1);
+          ++missingCount;
+        }
+      }
+      if (missingCount == 0) {
+        found = face;
+      } else if (!partial || missingCount < partialCount) {
+        partial = face;
+        partialMissing = missing;
+        partialCount = missingCount;
+      }
+    }
+    FcFontSetDestroy(sorted);
+  }
+  FcPatternDestroy(pattern);
+  if (!found && partial) {
+    // No face of the design has them all: the nearest that has most of them, and the caller
+    // tells the user which characters it lacks.
+    found = partial;
+    if (p_missing)
+      *p_missing = partialMissing;
   }
   if (found) {
     if (const ZuFTFontDBFace* styled = styledFace(found, style))
@@ -612,19 +923,7 @@ const ZuFTFontDBFace* ZuFTFontDatabase::matchedFace(FcPattern* p_pattern, uint p
                              charset && FcCharSetHasChar(charset, p_codePoint));
     FcChar8* file = nullptr;
     if (hasCharacter && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-      const QString path =
-          QFileInfo(QString::fromUtf8(reinterpret_cast<const char*>(file))).canonicalFilePath();
-      // The first face of each file in scan order, by the file's canonical path: looked up
-      // once for all the matches (typed text asks for one per character a face lacks).
-      if (m_facesByPath.isEmpty()) {
-        for (const ZuFTFontDBFace* face : m_fileFaces) {
-          const QString own =
-              QFileInfo(static_cast<const ZuFTFileFontDBFace*>(face)->path()).canonicalFilePath();
-          if (!m_facesByPath.contains(own))
-            m_facesByPath.insert(own, face);
-        }
-      }
-      found = m_facesByPath.value(path, nullptr);
+      found = faceOfFile(QString::fromUtf8(reinterpret_cast<const char*>(file)));
     }
     FcChar8* matchedFamily = nullptr;
     if (!found && hasCharacter &&

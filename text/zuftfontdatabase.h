@@ -103,19 +103,43 @@ class ZuFTFontDatabase {
   // The PostScript name a face key names (the standard font's name for a standard face);
   // empty for a key that names none.
   static QString postScriptNameOfKey(const QByteArray& p_key);
-  // The installed face nearest to a face this machine lacks, as fontconfig matches it (family
-  // from the PostScript name, weight, slant, and fontconfig's serif, sans and mono aliases);
-  // the standard Helvetica of that style when fontconfig gives no face of the database.
+  // The installed face nearest to a face this machine lacks (nearestFace with the design its
+  // name tells); the standard Helvetica of that style when fontconfig gives no face of the
+  // database.
   const ZuFTFontDBFace* standInFor(const QString& p_postScriptName,
                                    bool p_bold,
                                    bool p_italic) const;
-  // The installed face fontconfig finds nearest to a font of that name and style, and of that
-  // design (0 not known, 1 serif, 2 sans serif, 3 monospaced); null when it finds none of the
-  // database's.
+  // Design classes of a face: not known, serif, sans serif, monospaced, symbol or dingbat.
+  enum Design {
+    UnknownDesign = 0,
+    SerifDesign = 1,
+    SansDesign = 2,
+    MonoDesign = 3,
+    SymbolDesign = 4
+  };
+  // The design a font or family name tells ("Calibri", "TimesNewRomanPSMT", "DejaVu Sans
+  // Mono", "ZapfDingbats"): the families documents name most, then the words of the name.
+  static int designOfName(const QString& p_name);
+  // The family a PostScript or base font name stands for: without subset tag, style part and
+  // the "MT"/"PS" endings ("ABCDEF+TimesNewRomanPS-BoldMT" gives "TimesNewRoman").
+  static QString familyOfName(const QString& p_name);
+  // The installed face fontconfig finds nearest to a font of that name and style, by family,
+  // weight and slant, and of that design (UnknownDesign: the design the name tells). The
+  // PostScript name plays no part beyond its family: fontconfig ranks it above the family and
+  // would pick a symbol face for an unknown name. A face of another design and a symbol face
+  // for text are passed over, and the face must have every character of p_characters (letters
+  // of the basic Latin alphabet when empty, unless a symbol face is asked for); when no face of
+  // the design has them all, the nearest one that does is taken with the characters it lacks in
+  // p_missing. Null when fontconfig finds none of the database's.
   const ZuFTFontDBFace* nearestFace(const QString& p_name,
                                     bool p_bold,
                                     bool p_italic,
-                                    int p_design) const;
+                                    int p_design,
+                                    const QString& p_characters = QString(),
+                                    QString* p_missing = nullptr) const;
+  // The design of an installed face: monospaced as fontconfig's spacing says, symbol when it
+  // lacks the Latin letters, else as its family's name tells.
+  int designOfFace(const ZuFTFontDBFace* p_face) const;
   // The regular face fontconfig finds for a family name (an alias such as "Sans Serif"
   // included); null when it finds none of the database's.
   const ZuFTFontDBFace* familyMatch(const QString& p_family) const;
@@ -132,6 +156,8 @@ class ZuFTFontDatabase {
   // The file face of fontconfig's match for the pattern (which is destroyed), when the match
   // has p_codePoint (0: any).
   const ZuFTFontDBFace* matchedFace(_FcPattern* p_pattern, uint p_codePoint) const;
+  // The database's first face of the file at that path, null when the scan didn't list it.
+  const ZuFTFontDBFace* faceOfFile(const QString& p_path) const;
 
   QList<ZuFTFontDBFace*> m_fileFaces;
   QMap<QString, QList<ZuFTFontDBFace*>> m_fileFamilies;
@@ -144,4 +170,5 @@ class ZuFTFontDatabase {
   mutable QHash<QString, const ZuFTFontDBFace*> m_familyMatches;
   mutable QHash<QString, const ZuFTFontDBFace*> m_facesByPath;
   mutable QMap<QPair<const ZuFTFontDBFace*, uint>, const ZuFTFontDBFace*> m_characterFaces;
+  mutable QHash<const ZuFTFontDBFace*, int> m_faceDesigns;
 };

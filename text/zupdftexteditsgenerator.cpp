@@ -1,5 +1,6 @@
 #include "text/zupdftexteditsgenerator.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include FT_FREETYPE_H
 
 #include "fpdf_edit.h"
+#include "fpdf_text.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfowntexts.h"
@@ -335,8 +337,17 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
   ZuPDFPagePrivateData::TextDocument* record = m_textDocumentsItem->newTextDocument();
   if (!record)
     return;
+  // An upright box reaches to the right edge of the page's text: a word added to the line
+  // then moves the rest of it to the right, as on the page, and wraps only at that edge,
+  // not at the first letter typed (the text's own size would leave no room).
+  QSizeF frame = size;
+  if (qFuzzyIsNull(rotation) && m_outputTransform.isIdentity()) {
+    const double right = textRightEdge();
+    if (right - anchor.x() > frame.width())
+      frame.setWidth(right - anchor.x());
+  }
   record->setPosition(anchor);
-  record->setSize(size);
+  record->setSize(frame);
   record->setContentSize(size);
   record->setRotation(rotation);
   record->setContent(document.toByteArray(true));
@@ -345,6 +356,20 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
   writer.writeTextDocument(m_page, record->id(), &document, anchor, rotation, false, QSizeF(),
                            false, nullptr, false, false, nullptr);
   m_generatedTextDocuments.append(record);
+}
+
+double ZuPDFBaseTextEditsGenerator::textRightEdge() const {
+  ZuPDFPageText* pageText = m_page ? m_page->pageText() : nullptr;
+  FPDF_TEXTPAGE textPage = pageText ? pageText->textPage() : nullptr;
+  double right = 0;
+  const int count = textPage ? FPDFText_CountChars(textPage) : 0;
+  for (int i = 0; i < count; ++i) {
+    double left = 0, charRight = 0, bottom = 0, top = 0;
+    if (FPDFText_GetCharType(textPage, i) != 1 &&
+        FPDFText_GetCharBox(textPage, i, &left, &charRight, &bottom, &top))
+      right = std::max(right, charRight);
+  }
+  return right;
 }
 
 // ---- ZuPDFTextEditsFromFPDFTextReconstructor ----
@@ -594,22 +619,35 @@ void ZuPDFTextEditsFromFPDFTextReconstructor::generate() {
 }
 
 namespace {
-// 1 serif, 2 sans serif, 3 monospaced, as the font's descriptor flags say, else as its name
-// does; 0 when neither tells.
-int fontDesign(FPDF_PAGEOBJECT p_textObject, const QString& p_names) {
+// 1 serif, 2 sans serif, 3 monospaced, 4 symbol: as the font's name tells when it is one of the
+// families documents name (descriptor flags are often wrong: many makers set "serif" or
+// "symbolic" on every font they write), else as the descriptor's flags say; 0 when neither
+// tells.
+int fontDesign(FPDF_PAGEOBJECT p_textObject, const QStringList& p_names) {
+  for (const QString& name : p_names) {
+    const int design = ZuFTFontDatabase::designOfName(name);
+    if (design != ZuFTFontDatabase::UnknownDesign)
+      return design;
+  }
   const int flags = FPDFFont_GetFlags(FPDFTextObj_GetFont(p_textObject));
   if (flags > 0 && (flags & 1))
-    return 3;
-  const QString names = p_names.toLower();
-  if (names.contains(QLatin1String("mono")) || names.contains(QLatin1String("courier")))
-    return 3;
+    return ZuFTFontDatabase::MonoDesign;
   if (flags > 0 && (flags & 2))
-    return 1;
-  for (const char* serif : {"times", "roman", "serif", "georgia", "garamond", "palatino", "book"}) {
-    if (names.contains(QLatin1String(serif)) && !names.contains(QLatin1String("sans")))
-      return 1;
-  }
-  return flags > 0 ? 2 : 0;
+    return ZuFTFontDatabase::SerifDesign;
+  return flags > 0 ? ZuFTFontDatabase::SansDesign : ZuFTFontDatabase::UnknownDesign;
+}
+
+// The characters of a text object as the text page reads them.
+QString objectText(FPDF_PAGEOBJECT p_textObject, FPDF_TEXTPAGE p_textPage) {
+  if (!p_textPage)
+    return QString();
+  const unsigned long bytes = FPDFTextObj_GetText(p_textObject, p_textPage, nullptr, 0);
+  if (bytes < 4 || bytes > (1u << 24))
+    return QString();
+  QVector<ushort> buffer(int(bytes / 2) + 1, 0);
+  FPDFTextObj_GetText(p_textObject, p_textPage, reinterpret_cast<FPDF_WCHAR*>(buffer.data()),
+                      bytes);
+  return QString::fromUtf16(buffer.constData());
 }
 }  // namespace
 
@@ -630,6 +668,7 @@ ZuFTFace* ZuPDFTextEditsFromFPDFTextReconstructor::mapFont(FPDF_PAGEOBJECT p_tex
   const int weight = FPDFTextObj_GetFontWeight(p_textObject);
 
   const ZuFTFontDBFace* entry = nullptr;
+  QString lacking;
   if (FPDFTextObj_IsStandardFont(p_textObject)) {
     const int standard = FPDFTextObj_GetStandardFontIndex(p_textObject);
     if (standard >= 0)
@@ -679,12 +718,17 @@ ZuFTFace* ZuPDFTextEditsFromFPDFTextReconstructor::mapFont(FPDF_PAGEOBJECT p_tex
       if (pass.isEmpty())
         continue;
       if (pass.constFirst() == QLatin1String("Arial") && &pass != &passes.constFirst()) {
-        // Before any sans serif face: fontconfig's nearest installed face of the font's name
-        // and design (a Times design finds a serif face, a Courier one a monospaced face).
+        // Before any sans serif face: fontconfig's nearest installed face of the font's
+        // family and design that has the object's characters (a Times design finds a serif
+        // face, a Courier one a monospaced face, a Segoe UI line no symbol face).
+        QString missing;
         entry = database->nearestFace(
             stripSubsetPrefix(pdfBase.isEmpty() ? faceBase : pdfBase),
             weight >= 0 && std::abs(weight - 700) < std::abs(weight - 400), italic,
-            fontDesign(p_textObject, pdfBase + QLatin1Char(' ') + faceBase));
+            fontDesign(p_textObject, {pdfBase, faceBase, families.value(0)}),
+            objectText(p_textObject, m_textPage), &missing);
+        if (entry && !missing.isEmpty())
+          lacking = missing;
         if (entry)
           break;
       }
@@ -712,6 +756,11 @@ ZuFTFace* ZuPDFTextEditsFromFPDFTextReconstructor::mapFont(FPDF_PAGEOBJECT p_tex
     entry = database->faceById(standard);
   }
   ZuFTFace* face = entry ? library->face(entry, true) : nullptr;
-  m_fontMapping.insert(key, entry && face ? entry->displayName() : QStringLiteral("-"));
+  // A stand-in that lacks some of the text's characters says which, beside its name.
+  QString mapped = entry && face ? entry->displayName() : QStringLiteral("-");
+  if (entry && face && !lacking.isEmpty())
+    mapped += QCoreApplication::translate("ZuPDFTextEditsFromFPDFTextReconstructor", " (lacks %1)")
+                  .arg(lacking);
+  m_fontMapping.insert(key, mapped);
   return face;
 }

@@ -90,6 +90,9 @@ class ZuPDFBaseTextEditsGenerator : public ZuPDFPageTextReconstructor {
                      double p_angle,
                      bool p_distributeGaps,
                      bool p_adjustLineSpacing);
+  // The right edge of the page's text in page space (0 without text): the margin a box made
+  // from a line may grow to before its text wraps.
+  double textRightEdge() const;
 
  protected:
   // Most spaces and blank lines put in at one place; what lies beyond stays as spacing.

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -33,6 +34,7 @@
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_textpage.h"
 #include "tests/common/bench_util.h"
+#include "tests/common/fontsetups.h"
 #include "tests/common/progresstitles.h"
 #include "tests/common/text_pdf.h"
 #include "tests/interaction/interaction_test_util.h"
@@ -376,6 +378,168 @@ TEST_F(ReconstructTest, ATimesDesignLineMapsToASerifFace) {
       << qPrintable(mapping.firstKey()) << " -> " << qPrintable(face);
   EXPECT_FALSE(face.contains(QLatin1String("Sans")) || face.contains(QLatin1String("Helvetica")))
       << qPrintable(face);
+}
+
+// Lines in fonts documents name without embedding them, reconstructed, a word typed over the
+// last one and saved: the saved page reads every character of the line (a stand-in without
+// them, such as a symbol face for a Segoe UI line, showed only the colon), under the font
+// setup the process runs in (see the test below).
+TEST_F(ReconstructTest, LinesInFontsThisMachineLacksKeepTheirCharacters) {
+  const struct {
+    const char* name;
+    int flags;
+  } fonts[] = {{"SegoeUI", 32},        {"Calibri", 32},
+               {"Cambria", 34},        {"Consolas", 33},
+               {"ArialMT", 32},        {"TimesNewRomanPSMT", 34},
+               {"CourierNewPSMT", 35}, {"Verdana", 32},
+               {"Georgia", 34},        {"ABCDEF+Inconsolata", 33},
+               {"DejaVuSans", 32},     {"Calibri,Bold", 32}};
+  for (const auto& font : fonts) {
+    SCOPED_TRACE(font.name);
+    const QString path = dir.filePath(QStringLiteral("line.pdf"));
+    testpdf::Builder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
+             "/Font << /F 5 0 R >> >> >>");
+    // "Quick: brown d\xe9j\xe0 fox" in WinAnsi.
+    b.Stream(4, "", "BT /F 12 Tf 72 700 Td (Quick: brown d\xe9j\xe0 fox) Tj ET\n");
+    b.Object(
+        5, std::string("<< /Type /Font /Subtype /TrueType /BaseFont /") + font.name +
+               " /FirstChar 32 /LastChar 255 /Encoding /WinAnsiEncoding /FontDescriptor 6 0 R >>");
+    b.Object(6, std::string("<< /Type /FontDescriptor /FontName /") + font.name + " /Flags " +
+                    std::to_string(font.flags) +
+                    " /FontBBox [-200 -250 1100 950] /ItalicAngle 0 /Ascent 750 /Descent -250 "
+                    "/CapHeight 700 /StemV 80 >>");
+    testpdf::WriteFile(path.toStdString(), b.Build());
+    open(path);
+    tab->activateTool(ZuPDFToolId::TextSelect);
+    int count = 0;
+    {
+      const ZuEngineLock locker;
+      count = FPDFText_CountChars(text(0)->textPage());
+    }
+    ASSERT_GT(count, 0);
+    text(0)->setSelection(0, count - 1, false);
+    QString mapping;
+    {
+      Answerer answerer;
+      ASSERT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 7));
+      mapping = answerer.texts.join(QLatin1Char('\n'));
+    }
+    SCOPED_TRACE(mapping.toStdString());
+    ASSERT_EQ(boxCount(0), 1);
+    const QList<Placed> rebuilt = placedChars(text(0));
+    ASSERT_GE(rebuilt.size(), 3);
+    const QPoint word = tab->at(0, rebuilt.at(rebuilt.size() - 2).origin + QPointF(1, 3));
+    tab->click(word);
+    tab->single()->repaint();
+    tab->doubleClick(word);
+    tab->single()->repaint();
+    tab->key(Qt::Key_End);
+    tab->type(QStringLiteral("es"));
+    tab->click(tab->at(0, QPointF(300, 300)));
+    tab->single()->repaint();
+    const QString saved = save(QStringLiteral("line-saved.pdf"));
+    tab.reset();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(60000));
+    // Every character, whatever gaps pdftotext reads between the stand-in's letters placed
+    // where the page had them.
+    EXPECT_EQ(QString::fromUtf8(pdftotext.readAllStandardOutput())
+                  .remove(QRegularExpression(QStringLiteral("\\s")))
+                  .toStdString(),
+              "Quick:browndéjàfoxes");
+  }
+}
+
+// The same lines under the machine's font setup and under one of Liberation and URW faces only.
+TEST_F(ReconstructTest, LinesInFontsThisMachineLacksUnderTwoFontSetups) {
+  fontsetups::runUnderBothSetups("ReconstructTest.LinesInFontsThisMachineLacksKeepTheirCharacters");
+}
+
+// A word added to a reconstructed line of a paragraph whose next line runs further right: the
+// line grows to the right up to that edge of the page's text, and nothing of it is drawn over
+// the next line, in the session and in the saved file. (A box as wide as its own text wrapped
+// at the first letter typed.)
+TEST_F(ReconstructTest, AWordAddedToALineDrawsNothingOverTheNextLine) {
+  const QString path = dir.filePath(QStringLiteral("paragraph.pdf"));
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << "
+           "/Font << /H 5 0 R >> >> >>");
+  b.Stream(4, "",
+           "BT /H 11 Tf 72 700 Td (The quick brown fox jumps over) Tj "
+           "0 -13 Td (the lazy dog and runs into the woods where the other foxes wait.) Tj ET\n");
+  b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  testpdf::WriteFile(path.toStdString(), b.Build());
+  open(path);
+  tab->activateTool(ZuPDFToolId::TextSelect);
+  int last = 0;
+  {
+    const ZuEngineLock locker;
+    QString all;
+    const int count = FPDFText_CountChars(text(0)->textPage());
+    for (int i = 0; i < count; ++i)
+      all += QChar(FPDFText_GetUnicode(text(0)->textPage(), i));
+    last = all.indexOf(QLatin1String("over")) + 3;
+  }
+  ASSERT_GT(last, 10);
+  const QList<Placed> nextLine = [&]() {
+    QList<Placed> next;
+    for (const Placed& c : placedChars(text(0), last + 1))
+      next.append(c);
+    return next;
+  }();
+  ASSERT_GT(nextLine.size(), 40);
+  text(0)->setSelection(0, last, false);
+  {
+    Answerer answerer;
+    ASSERT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 7));
+  }
+  ASSERT_EQ(boxCount(0), 1);
+  const QList<Placed> rebuilt = placedChars(text(0));
+  const auto first =
+      std::find_if(rebuilt.begin(), rebuilt.end(), [](const Placed& p_char) { return p_char.own; });
+  ASSERT_NE(first, rebuilt.end());
+  const QPoint word = tab->at(0, first->origin + QPointF(1, 3));
+  tab->click(word);
+  tab->single()->repaint();
+  tab->doubleClick(word);
+  tab->single()->repaint();
+  tab->key(Qt::Key_Home);
+  tab->type(QStringLiteral("Very "));
+  tab->click(tab->at(0, QPointF(300, 300)));
+  tab->single()->repaint();
+  const QString saved = save(QStringLiteral("paragraph-saved.pdf"));
+  for (const char* when : {"in the session", "in the saved file"}) {
+    SCOPED_TRACE(when);
+    if (QLatin1String(when) == QLatin1String("in the saved file"))
+      open(saved);
+    QString own;
+    QList<Placed> others;
+    for (const Placed& c : placedChars(text(0))) {
+      if (c.own) {
+        own += QChar(c.code);
+        EXPECT_NEAR(c.origin.y(), 700, 0.5) << "the box's " << QString(QChar(c.code)).toStdString();
+      } else {
+        others.append(c);
+      }
+    }
+    EXPECT_EQ(own.toStdString(), "VeryThequickbrownfoxjumpsover");
+    // The next line is the page's own, where it was.
+    ASSERT_EQ(others.size(), nextLine.size());
+    for (int i = 0; i < others.size(); ++i) {
+      EXPECT_EQ(others[i].code, nextLine[i].code);
+      EXPECT_LT(std::hypot(others[i].origin.x() - nextLine[i].origin.x(),
+                           others[i].origin.y() - nextLine[i].origin.y()),
+                0.01);
+    }
+  }
 }
 
 // Words set apart by a gap narrower than half a space of the face keep the space the page's

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
@@ -16,6 +17,7 @@
 
 #include <QSet>
 
+#include "tests/common/fontsetups.h"
 #include "tests/common/unprivileged.h"
 #include "tests/text/fonttestutil.h"
 #include "text/zuftfontfacecache.h"
@@ -551,3 +553,82 @@ TEST(FTFontLibraryStart, DatabaseFillsLaterAndTheChoosersFollow) {
 }
 
 }  // namespace
+
+// Fonts documents name without embedding them, each with a line of its text: the stand-in is
+// of the font's design (never a symbol face for text) and has every character of the line.
+// Run under the font setup the process was started with; the test below starts it under the
+// machine's setup and under one of Liberation and URW faces only.
+TEST(FTFontDatabase, AStandInHasTheFontsDesignAndItsCharacters) {
+  ZuFTFontDatabase* database = startedFontLibrary()->database();
+  const bool fewFonts = fontsetups::fewFonts();
+  const QString latin = QStringLiteral("Quick brown fox: 1,50 € – Ünïcödé ÿ");
+  const QString greekCyrillic = QStringLiteral("Αλφα Βήτα, Жёлтый шрифт");
+  const QString cjk = QString::fromUtf8("日本語の文字");
+  using D = ZuFTFontDatabase::Design;
+  const struct {
+    const char* name;
+    int design;
+    QString text;
+  } cases[] = {
+      {"SegoeUI", D::SansDesign, latin},
+      {"Segoe UI", D::SansDesign, greekCyrillic},
+      {"Calibri", D::SansDesign, latin},
+      {"Calibri-Bold", D::SansDesign, greekCyrillic},
+      {"Cambria", D::SerifDesign, latin},
+      {"Consolas", D::MonoDesign, latin},
+      {"ArialMT", D::SansDesign, latin},
+      {"TimesNewRomanPSMT", D::SerifDesign, greekCyrillic},
+      {"CourierNewPS-BoldMT", D::MonoDesign, latin},
+      {"Verdana", D::SansDesign, latin},
+      {"Georgia", D::SerifDesign, latin},
+      {"ABCDEF+Inconsolata", D::MonoDesign, latin},
+      {"Helvetica", D::SansDesign, latin},
+      {"DejaVuSans", D::SansDesign, greekCyrillic},
+      {"MicrosoftYaHei", D::SansDesign, cjk},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ZuFTFontDatabase::designOfName(QLatin1String(c.name)), c.design);
+    QString missing;
+    const ZuFTFontDBFace* face =
+        database->nearestFace(QLatin1String(c.name), false, false, 0, c.text, &missing);
+    ASSERT_TRUE(face);
+    SCOPED_TRACE(face->displayName().toStdString());
+    EXPECT_EQ(database->designOfFace(face), c.design);
+    if (fewFonts && c.text == cjk) {
+      // No face of this setup has them: the nearest face of the design, and the characters it
+      // lacks for the user.
+      EXPECT_EQ(missing, cjk);
+      continue;
+    }
+    EXPECT_EQ(missing.toStdString(), "");
+    // The face the text is drawn with has every character (fontconfig's word checked by the
+    // face's own character map).
+    ZuFTFace* opened = ZuFTLibrary::instance()->face(face, true);
+    ASSERT_TRUE(opened);
+    for (const uint code : c.text.toUcs4()) {
+      if (code > 32) {
+        EXPECT_NE(FT_Get_Char_Index(opened->ftFace(), code), 0u) << "U+" << std::hex << code;
+      }
+    }
+    // A saved text box of that face on a machine without it is drawn in the same stand-in's
+    // design, never in a symbol face.
+    const ZuFTFontDBFace* standIn = database->standInFor(QLatin1String(c.name), false, false);
+    ASSERT_TRUE(standIn);
+    EXPECT_NE(database->designOfFace(standIn), int(D::SymbolDesign));
+  }
+  // A symbol font asked for by its name finds a symbol face, which no text face is.
+  EXPECT_EQ(ZuFTFontDatabase::designOfName(QStringLiteral("ZapfDingbats")), D::SymbolDesign);
+  const ZuFTFontDBFace* dingbats =
+      database->nearestFace(QStringLiteral("Wingdings"), false, false, D::SymbolDesign);
+  if (dingbats) {
+    EXPECT_EQ(database->designOfFace(dingbats), D::SymbolDesign)
+        << dingbats->displayName().toStdString();
+  }
+}
+
+// The same table under the machine's own font setup and under one of Liberation and URW faces
+// only: there an unknown sans serif name used to find the Dingbats face.
+TEST(FTFontDatabase, StandInsUnderTwoFontSetups) {
+  fontsetups::runUnderBothSetups("FTFontDatabase.AStandInHasTheFontsDesignAndItsCharacters");
+}

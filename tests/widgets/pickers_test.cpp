@@ -372,6 +372,38 @@ TEST_F(FontChooserTest, ChoosingAFamilyPicksTheFaceNearestToRegular) {
   EXPECT_EQ(changed.last()[0].value<const ZuFontFaceEntry*>(), find("Arial", "Bold"));
 }
 
+// The filter field's keys pick like the mouse: Down and Up walk the families the filter
+// leaves, passing over the separators; Return picks the one at hand, or the first shown.
+TEST_F(FontChooserTest, APickByKeyboardIsAPickByMouse) {
+  ZuFTFontFaceChooser chooser(nullptr, {find("Arial", "Regular")});
+  QSignalSpy changed(&chooser, &ZuFTFontFaceChooser::sCurrentFontFaceChanged);
+  QLineEdit* filter = chooser.filterField();
+  QTest::keyClicks(filter, QStringLiteral("a"));
+  ASSERT_GE(chooser.familyProxy()->rowCount(), 2);
+  QTest::keyClick(filter, Qt::Key_Down);
+  const QString first =
+      chooser.familyList()->currentIndex().data(ZuFTFontFaceChooser::FamilyNameRole).toString();
+  EXPECT_FALSE(first.isEmpty());
+  QTest::keyClick(filter, Qt::Key_Down);
+  QTest::keyClick(filter, Qt::Key_Up);
+  EXPECT_EQ(
+      chooser.familyList()->currentIndex().data(ZuFTFontFaceChooser::FamilyNameRole).toString(),
+      first);
+  QTest::keyClick(filter, Qt::Key_Return);
+  ASSERT_EQ(changed.size(), 1);
+  const ZuFontFaceEntry* picked = changed.last()[0].value<const ZuFontFaceEntry*>();
+  ASSERT_TRUE(picked);
+  EXPECT_EQ(picked->isStandard() ? picked->standardFamilyName : picked->familyName, first);
+
+  // Return without a row at hand picks the first family the filter shows.
+  filter->clear();
+  chooser.familyList()->setCurrentIndex(QModelIndex());
+  QTest::keyClicks(filter, QStringLiteral("slant"));
+  QTest::keyClick(filter, Qt::Key_Enter);
+  ASSERT_EQ(changed.size(), 2);
+  EXPECT_EQ(changed.last()[0].value<const ZuFontFaceEntry*>(), find("Slanty", "Italic"));
+}
+
 TEST_F(FontChooserTest, StyledFaceKeepsTheFamily) {
   EXPECT_EQ(source->styledFace(find("Arial", "Regular"), 1), find("Arial", "Bold"));
   EXPECT_EQ(source->styledFace(find("Arial", "Bold"), 2), find("Arial", "Italic"));

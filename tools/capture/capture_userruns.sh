@@ -22,6 +22,9 @@
 #   linkscript Links panel > Properties of a link whose action is an empty script, the script
 #             action chosen, "..." clicked, a script typed into the JavaScript Editor, OK, Apply
 #             and Ctrl+S: the saved file holds the typed script, and a click on the link runs it.
+#   ribbonkeys a text box drawn and typed into, clicks on the View and the Edit tab, a family
+#             clicked in the font chooser's list and one picked with its filter, Down and Return,
+#             typing after each and Ctrl+S: the saved page has every letter, in the picked faces.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -30,7 +33,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -663,6 +666,77 @@ verdict linkscript-typed-saved-and-run "$([ -n "$editor" ] && [ "$saved" -ge 1 ]
 SH
 )
 
+# ---- ribbonkeys ----
+ribbonkeys_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page for a text box" "Some text."
+}
+ribbonkeys_steps=$(cat <<'SH'
+# A click as a hand makes it: the pointer comes to rest first; then time for what it opens.
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep 1; }
+start "$work/doc.pdf"
+sleep 1
+click_at 338 44
+click_at 178 95
+xdotool mousemove 480 300
+sleep 0.4
+xdotool mousedown 1
+sleep 0.2
+for f in 1 2 3 4; do xdotool mousemove $((480 + 75 * f)) $((300 + 15 * f)); sleep 0.1; done
+xdotool mouseup 1
+sleep 0.7
+xdotool type --delay 60 "ab"
+sleep 0.3
+click_at 128 44
+click_at 338 44
+xdotool type --delay 60 "cd"
+sleep 0.3
+shot ribbonkeys_tab
+click_at 572 78
+xdotool type --delay 60 "Liberation Mono"
+sleep 0.5
+shot ribbonkeys_popup
+# The first family the filter leaves, clicked.
+click_at 553 121
+xdotool type --delay 60 "ef"
+sleep 0.3
+shot ribbonkeys_mousepick
+# A pick by keyboard: the filter, Down to the first family, Return.
+click_at 572 78
+xdotool type --delay 60 "DejaVu Serif"
+sleep 0.3
+shot ribbonkeys_filter
+xdotool key --clearmodifiers Down
+sleep 0.2
+xdotool key --clearmodifiers Return
+sleep 0.7
+xdotool type --delay 60 "gh"
+sleep 0.3
+shot ribbonkeys_typed
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+# The saved page's letters by the font they are drawn in.
+mutool draw -F stext -o "$work/page.xml" "$work/doc.pdf" 1 > /dev/null 2>&1
+fonts=$(python3 - "$work/page.xml" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+out = {}
+for name, body in re.findall(r'<font name="([^"]*)"[^>]*>(.*?)</font>', text, re.S):
+    out.setdefault(name.split("+")[-1], []).append("".join(re.findall(r'<char [^>]*c="([^"]*)"', body)))
+print("|".join(f"{k}={''.join(v)}" for k, v in out.items()))
+PY
+)
+echo "fonts: $fonts" >> "$log"
+all=$(echo "$fonts" | tr '|' '\n' | grep -v '^Helvetica' | sed 's/^[^=]*=//' | tr -d '\n')
+verdict ribbonkeys-after-tab-click "$([ "${all:0:4}" = abcd ] && echo 1)" \
+  "letters of the box in the saved file, typed before and after clicks on the View and Edit tabs: ${all:-none} ($fonts)"
+verdict ribbonkeys-mouse-pick "$(echo "$fonts" | grep -q 'LiberationMono[^=|]*=ef' && echo 1)" \
+  "the letters typed after a family clicked in the chooser's list, in that face: $fonts"
+verdict ribbonkeys-keyboard-pick "$(echo "$fonts" | grep -q 'DejaVuSerif[^=|]*=gh' && echo 1)" \
+  "the letters typed after a family picked with the filter, Down and Return, in that face: $fonts"
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -675,6 +749,7 @@ for check in $checks; do
     tocclose) run_user tocclose tocclose_doc "$tocclose_steps" ;;
     submitask) run_user submitask submitask_doc "$submitask_steps" '{"security/javascript": 1}' ;;
     linkscript) run_user linkscript linkscript_doc "$linkscript_steps" '{"security/javascript": 1}' ;;
+    ribbonkeys) run_user ribbonkeys ribbonkeys_doc "$ribbonkeys_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -19,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+#include <cstdlib>
 
 namespace {
 QString familyOf(const ZuFontFaceEntry* p_face) {
@@ -71,6 +74,7 @@ ZuFTFontFaceChooser::ZuFTFontFaceChooser(QWidget* p_parent,
   m_filterField->setMaxLength(255);
   m_filterField->setCompleter(nullptr);
   m_filterField->setFocusPolicy(Qt::StrongFocus);
+  m_filterField->installEventFilter(this);
   filterRow->addWidget(m_filterField);
   popupBox->addLayout(filterRow);
   m_familyList = new QListView(popupWidget);
@@ -128,6 +132,66 @@ bool ZuFTFontFaceChooser::onTheWay(const QWidget* p_widget) const {
     if (widget == this)
       return true;
   return p_widget && p_widget->isAncestorOf(this);
+}
+
+QModelIndex ZuFTFontFaceChooser::pickableRow(int p_steps) const {
+  const int rows = m_familyProxy->rowCount();
+  const QModelIndex current = m_familyList->currentIndex();
+  int row = current.isValid() ? current.row() : (p_steps > 0 ? -1 : rows);
+  QModelIndex found = current.isValid() ? current : QModelIndex();
+  const int direction = p_steps < 0 ? -1 : 1;
+  for (int left = std::abs(p_steps); left > 0;) {
+    row += direction;
+    if (row < 0 || row >= rows)
+      break;
+    const QModelIndex index = m_familyProxy->index(row, 0);
+    // Separators between the groups of families are no pick.
+    if (!(index.flags() & Qt::ItemIsEnabled) || !(index.flags() & Qt::ItemIsSelectable) ||
+        index.data(FamilyNameRole).toString().isEmpty())
+      continue;
+    found = index;
+    --left;
+  }
+  return found;
+}
+
+bool ZuFTFontFaceChooser::eventFilter(QObject* p_watched, QEvent* p_event) {
+  if (p_watched != m_filterField || p_event->type() != QEvent::KeyPress)
+    return QWidget::eventFilter(p_watched, p_event);
+  const auto* key = static_cast<QKeyEvent*>(p_event);
+  const int page = qMax(1, m_familyList->height() / qMax(1, m_familyList->sizeHintForRow(0)) - 1);
+  int steps = 0;
+  switch (key->key()) {
+    case Qt::Key_Down:
+      steps = 1;
+      break;
+    case Qt::Key_Up:
+      steps = -1;
+      break;
+    case Qt::Key_PageDown:
+      steps = page;
+      break;
+    case Qt::Key_PageUp:
+      steps = -page;
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      QModelIndex index = m_familyList->currentIndex();
+      if (!index.isValid() || index.data(FamilyNameRole).toString().isEmpty())
+        index = pickableRow(1);
+      if (index.isValid())
+        onFamilyItemActivated(index);
+      return true;
+    }
+    default:
+      return QWidget::eventFilter(p_watched, p_event);
+  }
+  const QModelIndex index = pickableRow(steps);
+  if (index.isValid()) {
+    m_familyList->setCurrentIndex(index);
+    m_familyList->scrollTo(index);
+  }
+  return true;
 }
 
 void ZuFTFontFaceChooser::returnFocus() {

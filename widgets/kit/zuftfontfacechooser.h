@@ -49,8 +49,16 @@ class ZuFTFontFaceChooser : public QWidget {
   // The font source has new faces: the family list is built again, the current face kept.
   void onFontFacesChanged();
 
+ protected:
+  // The filter field's Up, Down, Page Up and Page Down walk the family list, Return picks the
+  // family at hand (the first one shown when none is): a pick by keyboard is one by mouse.
+  bool eventFilter(QObject* p_watched, QEvent* p_event) override;
+
  private:
   void buildFamilyModel();
+  // The row p_steps pickable rows away from the current one (from before the first without
+  // one), stopping at either end; invalid when the list shows none.
+  QModelIndex pickableRow(int p_steps) const;
   // The chooser, its pop-ups and what they hold, or a widget that holds the chooser.
   bool onTheWay(const QWidget* p_widget) const;
   // Gives the keyboard back to the widget that had it before the chooser.

@@ -5,13 +5,20 @@
 #include "widgets/kit/zuwidgetservices.h"
 #include "widgets/ribbon/zuribbonmainmenu.h"
 
+#include <QAbstractSpinBox>
 #include <QActionEvent>
 #include <QApplication>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QSpacerItem>
+#include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -432,7 +439,48 @@ void ZuRibbonTab::completeForShow() {
 
 // ---- ZuRibbonMenu ----
 
+namespace {
+// A widget the user types into: a click there is meant to take the keyboard.
+bool takesTyping(const QWidget* p_widget) {
+  if (qobject_cast<const QLineEdit*>(p_widget) || qobject_cast<const QAbstractSpinBox*>(p_widget) ||
+      qobject_cast<const QTextEdit*>(p_widget) || qobject_cast<const QPlainTextEdit*>(p_widget))
+    return true;
+  const auto* combo = qobject_cast<const QComboBox*>(p_widget);
+  return combo && combo->isEditable();
+}
+}  // namespace
+
 ZuRibbonMenu::ZuRibbonMenu(QWidget* p_parent) : QWidget(p_parent) {
+  // A click on the ribbon (a tab, a button, a chooser, or the scroll area around them, which
+  // Qt hands the focus of a button that takes none) leaves the keyboard where it was: the text
+  // box being edited goes on taking the keys. A field to type in keeps the focus it was
+  // clicked for; the main button's menu takes its own.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* p_old, QWidget* p_now) {
+    if (!p_old || !p_now || QApplication::mouseButtons() == Qt::NoButton)
+      return;
+    if (!isAncestorOf(p_now) || isAncestorOf(p_old) || p_old == this || takesTyping(p_now))
+      return;
+    for (const QWidget* widget = p_now; widget && widget != this; widget = widget->parentWidget())
+      if (qobject_cast<const ZuRibbonMainButton*>(widget))
+        return;
+    QPointer<QWidget> back = p_old;
+    QPointer<QWidget> taken = p_now;
+    // Once the button is up again: a button losing the focus while held down lets go
+    // without a click.
+    auto* wait = new QTimer(this);
+    wait->setInterval(10);
+    connect(wait, &QTimer::timeout, this, [wait, back, taken]() {
+      if (QApplication::mouseButtons() != Qt::NoButton)
+        return;
+      wait->stop();
+      wait->deleteLater();
+      // Unless the click moved the keyboard on by itself (a chooser's pop-up list).
+      if (back && taken && QApplication::focusWidget() == taken && back->isVisible() &&
+          back->isEnabled())
+        back->setFocus(Qt::OtherFocusReason);
+    });
+    wait->start();
+  });
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
