@@ -24,6 +24,7 @@
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_image.h"
+#include "tests/pdf/common/test_pdf.h"
 #include "tests/text/fonttestutil.h"
 #include "text/zupdftextdocumentwriter.h"
 #include "text/zutextdocument.h"
@@ -81,6 +82,14 @@ class TextWriter : public ::testing::Test {
     document.reset();
   }
   FPDF_PAGE handle() const { return page->handle(); }
+  // A copy saved without the test's engine lock: the save waits for its qpdf run, which must
+  // not happen under the lock.
+  int savedUnlocked(ZuPDFDocument* p_document, const QString& p_path) {
+    locker.reset();
+    const int code = p_document->save(p_path, 0, nullptr, true, false, 4);
+    locker = std::make_unique<ZuEngineLock>(__FILE__, __LINE__);
+    return code;
+  }
   int count() const { return FPDFPage_CountObjects(handle()); }
   FPDF_PAGEOBJECT object(int p_index) const { return FPDFPage_GetObject(handle(), p_index); }
   // A plain path on the page, not part of any box.
@@ -516,7 +525,7 @@ TEST_F(TextWriter, AStandardFaceIsOneFontObjectForEveryPage) {
   {
     ZuPDFDocument sheets(QStringLiteral("sheets"), 400, 500, kSheets);
     ASSERT_NO_FATAL_FAILURE(writeOnEveryPage(&sheets, 30, QStringLiteral("Sheet "), 450));
-    ASSERT_EQ(sheets.save(first, 0, nullptr, true, false, 4), 0);
+    ASSERT_EQ(savedUnlocked(&sheets, first), 0);
   }
   const QSet<QString> written = helveticaObjects(first);
   EXPECT_EQ(written.size(), 1)
@@ -526,7 +535,7 @@ TEST_F(TextWriter, AStandardFaceIsOneFontObjectForEveryPage) {
     ZuPDFDocument reopened(first, QString());
     ASSERT_EQ(reopened.status(), ZuPDFDocument::Loaded);
     ASSERT_NO_FATAL_FAILURE(writeOnEveryPage(&reopened, 31, QStringLiteral("Leaf "), 150));
-    ASSERT_EQ(reopened.save(second, 0, nullptr, true, false, 4), 0);
+    ASSERT_EQ(savedUnlocked(&reopened, second), 0);
   }
   EXPECT_EQ(helveticaObjects(second), written) << "the font the pages have is found again";
   const QString text = runTool(QStringLiteral("pdftotext"), {second, QStringLiteral("-")});
@@ -636,7 +645,7 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
     else
       EXPECT_EQ(parts, c.parts);
     const QString saved = dir.filePath(QStringLiteral("type1_%1.pdf").arg(n));
-    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+    ASSERT_EQ(savedUnlocked(document.get(), saved), 0);
 
     // Every font embedded whole (not a subset) with its characters, as the kind its program makes.
     const QString fonts = runTool(QStringLiteral("pdffonts"), {saved});
@@ -712,10 +721,11 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
                 0);
       EXPECT_EQ(again.fontCache()->count(), parts);
       const QString resaved = dir.filePath(QStringLiteral("type1_%1_again.pdf").arg(n));
-      ASSERT_EQ(again.save(resaved, 0, nullptr, true, false, 4), 0);
-      QFile file(resaved);
-      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-      EXPECT_EQ(file.readAll().count("/FontFile"), 1);
+      ASSERT_EQ(savedUnlocked(&again, resaved), 0);
+      // Read out of the object streams the save packs the descriptors into.
+      EXPECT_EQ(QByteArray::fromStdString(testpdf::ReadExpanded(resaved.toStdString()))
+                    .count("/FontFile"),
+                1);
       EXPECT_EQ(runTool(QStringLiteral("pdffonts"), {resaved})
                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                     .size(),
