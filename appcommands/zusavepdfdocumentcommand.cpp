@@ -112,6 +112,9 @@ int ZuSavePDFDocumentCommand::save(ZuMainWidget* p_mainWidget,
     text = tr("Saving file and") + QLatin1Char('\n') + tr("reducing size ...");
     steps = 101;
   }
+  // The packing of a whole file is one more qpdf run.
+  if (document->savesWholeFile(0, reduce))
+    steps += 100;
   auto progress = std::make_unique<ZuGeneralProgressReporter>(
       p_mainWidget->window(), text, steps, 500, Qt::AlignCenter, true, tr("Please wait"));
   auto fail = [&](const QString& p_text) {

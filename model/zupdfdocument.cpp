@@ -388,6 +388,9 @@ void ZuPDFDocument::afterLoad() {
   m_permissions = static_cast<int>(FPDF_GetDocPermissions(m_document));
   // Only the file's own signatures cover bytes that a save must keep.
   m_fileSigned = FPDF_GetSignatureCount(m_document) > 0;
+  int version = 0;
+  m_saveObjectStreams = FPDF_HasCrossReferenceStream(m_document) ||
+                        !FPDF_GetFileVersion(m_document, &version) || version >= 15;
   m_pages = QVector<PageSlot>(FPDF_GetPageCount(m_document));
   // The geometry of all pages is read on first use, so that opening touches no page.
   m_pageGeometryDirty = true;

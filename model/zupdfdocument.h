@@ -232,6 +232,10 @@ class ZuPDFDocument : public ZuDocument {
   // changes to the file's bytes, so that the signatures stay valid, unless a size reduction
   // or a security step rewrites the whole file.
   bool hasSignatures() const;
+  // Whether a save with these flags writes the whole file, and so packs it through qpdf (one
+  // more step of 100 in the save's progress): every save but the one that appends a signed
+  // file's changes to its bytes. After a blackening every save writes the whole file.
+  bool savesWholeFile(int p_saveFlags, bool p_reduceSize) const;
   // The message of a save result followed by the path; empty for Saved and unknown codes.
   static QString saveResultText(int p_code, const QString& p_path);
   void setPlannedSecurity(const ZuPDFPlannedSecurity& p_security);
@@ -463,6 +467,10 @@ class ZuPDFDocument : public ZuDocument {
                        int p_index,
                        int p_count = 1,
                        int p_target = 0);
+  // The packing step of a full save on the staged file (ZuQPDFRun::packObjects).
+  SaveResult packStagedFile(const QString& p_staging,
+                            int p_pageCount,
+                            ZuProgressReportInterface* p_progress);
   SaveResult writeToTarget(const QString& p_targetPath,
                            int p_saveFlags,
                            ZuProgressReportInterface* p_progress,
@@ -487,6 +495,12 @@ class ZuPDFDocument : public ZuDocument {
   bool m_removeLockedFile = false;
   // The file held a digital signature when it was opened.
   bool m_fileSigned = false;
+  // Text was blackened since the document was opened: a save must leave no trace of it, no
+  // earlier revision of the file and no object that nothing refers to any more.
+  bool m_blackened = false;
+  // A full save keeps the objects in object streams: the file read had a cross-reference
+  // stream, or is of a version that knows them, or the document is new.
+  bool m_saveObjectStreams = false;
   int m_status = NotLoadedYet;
   QVector<PageSlot> m_pages;
   // Page objects of deleted pages that are still held somewhere.

@@ -131,6 +131,7 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
     return SaveIOError;
   bool written = false;
   bool diskFull = false;
+  bool wholeFile = true;
   int pageCount = 0;
   {
     const ZuEngineLock lock;
@@ -140,11 +141,10 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
       QFile::remove(staging);
       return SaveIOError;
     }
-    // A signature covers the file's bytes as they are: they stay, the changes follow them.
-    int flags = p_saveFlags;
-    if (flags == 0 && !p_reduceSize && !m_plannedSecurity.needsRun() && m_fileSigned) {
-      flags = FPDF_INCREMENTAL;
-    }
+    const int flags = savesWholeFile(p_saveFlags, p_reduceSize)
+                          ? (p_saveFlags == FPDF_INCREMENTAL ? 0 : p_saveFlags)
+                          : FPDF_INCREMENTAL;
+    wholeFile = flags != FPDF_INCREMENTAL;
     written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(flags)) == 1;
     written = writer.finish() && written;
     diskFull = writer.hasDiskFull();
@@ -154,6 +154,14 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
   if (!written) {
     QFile::remove(staging);
     return diskFull ? SaveDiskFull : SaveEngineFailed;
+  }
+
+  if (wholeFile) {
+    const SaveResult packed = packStagedFile(staging, pageCount, p_progress);
+    if (packed != Saved) {
+      QFile::remove(staging);
+      return packed;
+    }
   }
 
   const SaveResult reduced =
@@ -191,6 +199,32 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
     return SaveIOError;
   }
   return Saved;
+}
+
+ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(const QString& p_staging,
+                                                        int p_pageCount,
+                                                        ZuProgressReportInterface* p_progress) {
+  if (ZuQPDFRun::packObjects(p_staging, m_saveObjectStreams, m_password, p_progress,
+                             sameDocumentCheck(m_password, p_pageCount))) {
+    return Saved;
+  }
+  // Without the step the file is whole but large, and keeps every object the engine held:
+  // after a blackening also the removed text, which must not leave with the file.
+  if (m_blackened) {
+    qWarning() << "[ZuPDFDocument::save] The blackened file can't be packed: not saved.";
+    return SaveEngineFailed;
+  }
+  qWarning() << "[ZuPDFDocument::save] The saved file can't be packed: written as it is.";
+  return Saved;
+}
+
+bool ZuPDFDocument::savesWholeFile(int p_saveFlags, bool p_reduceSize) const {
+  if (m_blackened)
+    return true;
+  if (p_saveFlags == FPDF_INCREMENTAL)
+    return false;
+  // A signature covers the file's bytes as they are: they stay, the changes follow them.
+  return !(p_saveFlags == 0 && !p_reduceSize && !m_plannedSecurity.needsRun() && m_fileSigned);
 }
 
 bool ZuPDFDocument::hasSignatures() const {

@@ -416,6 +416,8 @@ ZuPDFTextBlackenResult ZuPDFDocument::blackenSelection(bool p_dryRun,
   });
   if (!p_dryRun && ran)
     setModified(true);
+  if (!p_dryRun && result.boxCount > 0)
+    m_blackened = true;
   return result;
 }
 

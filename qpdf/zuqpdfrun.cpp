@@ -166,6 +166,43 @@ bool ZuQPDFRun::reduceFileSize(const QString& p_path,
       p_progress, p_check);
 }
 
+QStringList ZuQPDFRun::packArguments(bool p_objectStreams,
+                                     const QString* p_password,
+                                     bool p_progress,
+                                     const QString& p_input,
+                                     const QString& p_output) {
+  QStringList args;
+  if (p_progress)
+    args << QStringLiteral("--progress");
+  // The streams already compressed keep their data: a JPEG stays a JPEG, and nothing is
+  // decoded only to be compressed again.
+  args << QStringLiteral("--compress-streams=y")
+       << (p_objectStreams ? QStringLiteral("--object-streams=generate")
+                           : QStringLiteral("--object-streams=preserve"))
+       << p_input;
+  if (p_password)
+    args << QStringLiteral("--password=") + *p_password;
+  args << p_output;
+  return args;
+}
+
+bool ZuQPDFRun::packObjects(const QString& p_path,
+                            bool p_objectStreams,
+                            const QString& p_password,
+                            ZuProgressReportInterface* p_progress,
+                            const OutputCheck& p_check) {
+  const QString program = locateProgram();
+  if (program.isEmpty())
+    return false;
+  ZuQPDFRun run(program, p_path, p_path);
+  return run.run(
+      [&](const QString& p_input, const QString& p_output) {
+        return packArguments(p_objectStreams, p_password.isEmpty() ? nullptr : &p_password,
+                             p_progress != nullptr, p_input, p_output);
+      },
+      p_progress, p_check);
+}
+
 bool ZuQPDFRun::applyPlannedSecurity(const QString& p_path,
                                      const ZuPDFPlannedSecurity& p_security,
                                      const QString& p_password,

@@ -52,6 +52,22 @@ class ZuQPDFRun {
                              const QString& p_password,
                              ZuProgressReportInterface* p_progress,
                              const OutputCheck& p_check = OutputCheck());
+  // The packing step of a full save: rewrites p_path with every stream compressed, without the
+  // objects nothing refers to, and with p_objectStreams its objects in object streams behind a
+  // cross-reference stream. The engine writes every object on its own and each one it ever
+  // held, so its full save of a large file is twice the size and still holds what an edit
+  // removed. p_password is the password the file opens with, or empty.
+  static bool packObjects(const QString& p_path,
+                          bool p_objectStreams,
+                          const QString& p_password,
+                          ZuProgressReportInterface* p_progress,
+                          const OutputCheck& p_check = OutputCheck());
+  // The arguments of that step for a run that reads p_input and writes p_output.
+  static QStringList packArguments(bool p_objectStreams,
+                                   const QString* p_password,
+                                   bool p_progress,
+                                   const QString& p_input,
+                                   const QString& p_output);
   // The security step of a save: applies p_security to p_path. True at once for Keep.
   static bool applyPlannedSecurity(const QString& p_path,
                                    const ZuPDFPlannedSecurity& p_security,

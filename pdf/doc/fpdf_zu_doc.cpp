@@ -213,6 +213,12 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasUnreadableEncryption(FPDF_DOCUMENT d
   return entry && !entry->IsNull() ? 1 : 0;
 }
 
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasCrossReferenceStream(FPDF_DOCUMENT document) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
+  return parser && parser->IsXRefStream() ? 1 : 0;
+}
+
 namespace {
 
 // Whether the raw bytes of a stream read as what its first filter (or, without one, a content

@@ -24,6 +24,10 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasUnreadableEncryption(FPDF_DOCUMENT d
 // an encryption that was never applied, and the streams can be written as they are.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_StreamsReadPlain(FPDF_DOCUMENT document);
 
+// Whether the file the document was read from has a cross-reference stream (and so may keep
+// its objects in object streams); 0 for a new document or a null one.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasCrossReferenceStream(FPDF_DOCUMENT document);
+
 // Starts V8 for the engine: ICU, the default platform (|worker_threads| workers, 0 for one
 // per core), the garbage collector's process state, the flags of
 // FPDF_GetRecommendedV8Flags(), and V8 itself. Returns the platform for

@@ -1084,16 +1084,9 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
       if (xfa) {
         const QString saved = QDir(m_dir.path()).filePath(QStringLiteral("xfa-saved.pdf"));
         EXPECT_EQ(view->pdfDocument()->save(saved, 0, nullptr, true, false, 0), 0);
-        // The saved copy's streams, inflated: the datasets hold the values.
-        const QByteArray file = QByteArray::fromStdString(testpdf::ReadFile(saved.toStdString()));
-        QByteArray bytes;
-        for (int at = file.indexOf(">>stream"); at >= 0; at = file.indexOf(">>stream", at + 1)) {
-          const int start = file.indexOf('\n', at) + 1;
-          const int end = file.indexOf("endstream", start);
-          if (start <= 0 || end < 0)
-            break;
-          bytes += qUncompress(QByteArray::fromHex("00100000") + file.mid(start, end - start));
-        }
+        // The saved copy's streams, decoded: the datasets hold the values.
+        const QByteArray bytes =
+            QByteArray::fromStdString(testpdf::ReadExpanded(saved.toStdString()));
         QStringList values;
         for (const char* value : {"initjs", "initfc"})
           if (bytes.contains(QByteArray(">") + value + "<"))

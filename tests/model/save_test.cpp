@@ -106,7 +106,8 @@ TEST_F(SaveTest, PrivateDataPageOrderAndRotationSurviveReopening) {
     doc.finishSave();
     EXPECT_EQ(before.count(), 1);
     EXPECT_EQ(after.count(), 1);
-    EXPECT_EQ(progress.progress(), 1);
+    // The engine's write, then the packing run.
+    EXPECT_EQ(progress.progress(), 101);
     EXPECT_FALSE(doc.isModified());
     EXPECT_EQ(doc.filePath(), original);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
@@ -133,7 +134,8 @@ TEST_F(SaveTest, PrivateDataPageOrderAndRotationSurviveReopening) {
                    0.75);
 }
 
-TEST_F(SaveTest, EveryReductionProfileGivesASmallerValidFile) {
+// A save is packed already: a reduction gives a file no larger than that.
+TEST_F(SaveTest, EveryReductionProfileGivesAValidFileNoLargerThanASave) {
   const QString original = path("big.pdf");
   ASSERT_TRUE(writeTestPdf(original, 3));
   ZuPDFDocument doc(original, QString());
@@ -150,12 +152,11 @@ TEST_F(SaveTest, EveryReductionProfileGivesASmallerValidFile) {
     EXPECT_EQ(qpdfCheck(reduced), 0);
     EXPECT_LE(QFileInfo(reduced).size(), plainSize);
     EXPECT_GE(progress.progress(), 2);
-    EXPECT_LE(progress.progress(), 101);
+    EXPECT_LE(progress.progress(), 201);
     ZuPDFDocument check(reduced, QString());
     EXPECT_EQ(check.status(), ZuPDFDocument::Loaded);
     EXPECT_EQ(check.pageCount(), 3);
   }
-  EXPECT_LT(QFileInfo(path("reduced.pdf")).size(), plainSize);
   // A copy leaves the document bound to its file.
   EXPECT_EQ(doc.filePath(), original);
   // The custom profile can't be run from a save.
@@ -195,6 +196,52 @@ TEST_F(SaveTest, PlannedSecurityEncryptsAndItsRemovalDecrypts) {
   ZuPDFDocument plain(unlocked, QString());
   EXPECT_EQ(plain.status(), ZuPDFDocument::Loaded);
   EXPECT_EQ(plain.pageCount(), 2);
+}
+
+// A whole save packs the file: object streams behind a cross-reference stream where the file
+// had one or its version knows them, every stream compressed either way, nothing unreferenced
+// kept; the file checks clean and holds the same pages.
+TEST_F(SaveTest, AWholeSaveIsPacked) {
+  std::string old14 = testpdf::SimpleDocument(3);
+  old14.replace(old14.find("%PDF-1.7"), 8, "%PDF-1.4");
+  const QString plain14 = path("plain14.pdf");
+  const QString plain17 = path("plain17.pdf");
+  const QString streams14 = path("streams14.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(plain14.toStdString(), old14));
+  ASSERT_TRUE(testpdf::WriteFile(plain17.toStdString(), testpdf::SimpleDocument(3)));
+  // Object streams in a file that calls itself 1.4: the file's own cross-reference stream says
+  // that it keeps them.
+  ASSERT_EQ(testpdf::Run({"qpdf", "--object-streams=generate", plain14.toStdString(),
+                          streams14.toStdString()}),
+            0);
+  std::string streams = testpdf::ReadFile(streams14.toStdString());
+  ASSERT_EQ(streams.substr(0, 8), "%PDF-1.5");
+  streams.replace(0, 8, "%PDF-1.4");
+  ASSERT_NE(streams.find("/ObjStm"), std::string::npos);
+  ASSERT_TRUE(testpdf::WriteFile(streams14.toStdString(), streams));
+  struct Case {
+    QString input;
+    bool objectStreams;
+  };
+  const Case cases[] = {{plain14, false}, {plain17, true}, {streams14, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input.toStdString());
+    ZuPDFDocument doc(c.input, QString());
+    ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+    // An object that nothing refers to once saved: the first page's content stream.
+    ASSERT_TRUE(doc.deletePage(0));
+    const QString saved = path("saved.pdf");
+    ASSERT_EQ(doc.save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    EXPECT_EQ(qpdfCheck(saved), 0);
+    const QByteArray bytes = readAll(saved);
+    EXPECT_EQ(bytes.contains("/ObjStm"), c.objectStreams);
+    EXPECT_EQ(bytes.contains("/XRef"), c.objectStreams);
+    // The three content streams, written plain by the engine, are compressed; the one of the
+    // deleted page is gone.
+    EXPECT_FALSE(bytes.contains("re f"));
+    EXPECT_EQ(bytes.count("/FlateDecode"), c.objectStreams ? 4 : 2);
+    EXPECT_EQ(ZuPDFDocument(saved, QString()).pageCount(), 2);
+  }
 }
 
 TEST_F(SaveTest, FailingQpdfStepLeavesTheTargetUntouched) {

@@ -218,7 +218,7 @@ TEST_F(CommentReplyWiring, ANoteTypedAtOnceIsListedWithItsTextAfterReopening) {
   ASSERT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::savePDFDocument(0)), 0);
   QTest::qWait(50);
   {
-    const std::string saved = testpdf::ReadFile(path);
+    const std::string saved = testpdf::ReadExpanded(path);
     EXPECT_NE(saved.find("Typed at once"), std::string::npos) << "the text is in the file";
   }
 

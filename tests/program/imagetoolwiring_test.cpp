@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +24,7 @@
 #include "model/zupdflibrary.h"
 #include "pdf/doc/fpdf_zu_image.h"
 #include "tests/common/messageboxanswer.h"
+#include "tests/pdf/common/test_pdf.h"
 #include "tests/program/mainwindowtest.h"
 
 namespace {
@@ -317,4 +319,37 @@ TEST_F(ImageToolWiring, ADrawingDraggedIntoALargerAreaAsksForItsResolution) {
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(int(savedImages("drawing-click.pdf").size()), expected + 1);
   EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
+}
+
+// A JPEG placed is stored as its own data: the saved file grows by little more than the file
+// placed, and the image is DCT data, not the pixels compressed anew.
+TEST_F(ImageToolWiring, APlacedJpegIsStoredAsItsOwnData) {
+  // Noise that a JPEG keeps at some 33 KB.
+  QImage noise(360, 240, QImage::Format_RGB32);
+  quint32 state = 12345;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) {
+      state = state * 1103515245u + 12345u;
+      noise.setPixel(x, y,
+                     qRgb(int(x * 255 / noise.width()), int((state >> 16) & 0x3F) + 96,
+                          int(y * 255 / noise.height())));
+    }
+  const QByteArray jpeg = encoded(noise, "JPEG", 72);
+  ASSERT_GT(jpeg.size(), 20000);
+  ASSERT_LT(jpeg.size(), 40000);
+  const std::string before = "before.pdf";
+  ASSERT_EQ(document->save(QString::fromStdString(dir.File(before)), 0, nullptr, true, false, 4),
+            0);
+  const QString file = write("noise.jpg", jpeg);
+  ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
+  ASSERT_NO_FATAL_FAILURE(place(QPointF(306, 500), QPointF(306, 500)));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
+  ASSERT_EQ(savedImages("jpeg.pdf").size(), 1u);
+  const qint64 growth = QFileInfo(QString::fromStdString(dir.File("jpeg.pdf"))).size() -
+                        QFileInfo(QString::fromStdString(dir.File(before))).size();
+  EXPECT_LT(growth, jpeg.size() + 3 * 1024) << "the JPEG is " << jpeg.size() << " bytes";
+  const std::string expanded = testpdf::ReadExpanded(dir.File("jpeg.pdf"));
+  EXPECT_NE(expanded.find("/DCTDecode"), std::string::npos);
+  EXPECT_NE(expanded.find(jpeg.mid(0, 4000).toStdString()), std::string::npos)
+      << "the file's own bytes";
 }

@@ -635,3 +635,80 @@ TEST_F(TextWiringTest, SelectAllThenHighlightOrBlackenActsOnEveryPage) {
       EXPECT_TRUE(back[p].contains(QStringLiteral("p%1w5").arg(p + 1))) << back[p].toStdString();
   }
 }
+
+namespace {
+
+// One page of Helvetica text; |p_signed| adds a signature field holding a signature (not a
+// valid one: the save decides by the field alone), whose file a plain save appends to.
+std::string wordPage(const std::string& p_content, bool p_signed) {
+  testpdf::Builder b;
+  b.Object(1, p_signed ? "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] "
+                         "/SigFlags 3 >> >>"
+                       : "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R "
+                          "/Resources << /Font << /F1 7 0 R >> >>") +
+                  (p_signed ? " /Annots [5 0 R]" : "") + " >>");
+  b.Stream(4, "", p_content);
+  b.Object(5,
+           "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /Rect [0 0 0 0] /P 3 0 R "
+           "/V 6 0 R >>");
+  b.Object(6,
+           "<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached "
+           "/ByteRange [0 10 20 30] /Contents <3000> >>");
+  b.Object(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  return b.Build();
+}
+
+}  // namespace
+
+// One word blackened and the document saved over its file: the word is in no byte of the file,
+// neither as it is nor with every stream decoded and out of its object stream: not in an
+// earlier revision kept before the changes (a signed file too, whose saves otherwise append),
+// nor in the page's content; the words beside it stay.
+class BlackenSaveWiringTest : public TextWiringTest {
+ protected:
+  void blackenAndSave(bool p_signed) {
+    openDocument("words.pdf",
+                 wordPage(Line(20, 150, "open Hushword open") + Line(20, 130, "second line stays"),
+                          p_signed),
+                 100);
+    ASSERT_EQ(document->hasSignatures(), p_signed);
+    const QString opened = document->filePath();
+    const auto expanded = [&](const QString& p_path) {
+      const QString qdf = QString::fromStdString(dir.File("expanded.pdf"));
+      QProcess qpdf;
+      qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"),
+                                          QStringLiteral("--object-streams=disable"), p_path, qdf});
+      EXPECT_TRUE(qpdf.waitForFinished(30000));
+      QFile file(qdf);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(expanded(opened).contains("Hushword"));
+    view->setActiveTool(ZuPDFToolId::TextSelect);
+    // "Hushword" is characters 5 to 12.
+    drag(charPoint(0, 5, 0.2), charPoint(0, 12, 0.8));
+    ASSERT_TRUE(document->page(0)->pageText()->hasSelection());
+    ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::textSelectToolbarMarkup(6)), 0);
+    ASSERT_EQ(document->save(opened, 0, nullptr, false, false, 4), 0);
+    QFile saved(opened);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(saved.readAll().contains("Hush"));
+    const QByteArray bytes = expanded(opened);
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_FALSE(bytes.contains("Hush"));
+    EXPECT_TRUE(bytes.contains("second line stays"));
+    const QStringList texts = savedPageTexts(opened);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_FALSE(texts[0].contains(QStringLiteral("Hush"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("open"))) << texts[0].toStdString();
+  }
+};
+
+TEST_F(BlackenSaveWiringTest, ABlackenedWordIsInNoByteOfTheSavedFile) {
+  blackenAndSave(false);
+}
+
+TEST_F(BlackenSaveWiringTest, ABlackenedWordIsInNoByteOfASignedFileSaved) {
+  blackenAndSave(true);
+}

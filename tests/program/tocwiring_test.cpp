@@ -262,14 +262,13 @@ class TOCWiringTest : public programtest::MainWindowTest {
   QByteArray saved(const std::string& p_name) {
     const QString file = QString::fromStdString(dir.File(p_name));
     EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
-    QFile in(file);
-    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-    // The engine gives every save a new file identifier; the rest is compared.
-    QByteArray bytes = in.readAll();
-    const int id = bytes.lastIndexOf("/ID[<");
-    if (id >= 0)
-      bytes.replace(id, 72, QByteArray(72, 'x'));
-    return bytes;
+    // Its objects as they are, out of the object streams the save packs them into; every save
+    // gets a new file identifier, the rest is compared.
+    QString text =
+        QString::fromLatin1(QByteArray::fromStdString(testpdf::ReadExpanded(file.toStdString())));
+    EXPECT_FALSE(text.isEmpty());
+    text.replace(QRegularExpression(QStringLiteral("/ID \\[[^\\]]*\\]")), QStringLiteral("/ID x"));
+    return text.toLatin1();
   }
 };
 
@@ -447,10 +446,10 @@ namespace {
 // The object numbers that a saved file refers to and holds no object for, or that lie at or
 // beyond the trailer's /Size. Stream data is left out of the reading.
 QStringList danglingReferences(const std::string& p_path) {
-  QFile file(QString::fromStdString(p_path));
-  if (!file.open(QIODevice::ReadOnly))
+  // The objects out of their object streams, where the references can be seen.
+  const QByteArray bytes = QByteArray::fromStdString(testpdf::ReadExpanded(p_path));
+  if (bytes.isEmpty())
     return {QStringLiteral("not readable")};
-  const QByteArray bytes = file.readAll();
   QByteArray text;
   for (int at = 0; at < bytes.size();) {
     const int stream = bytes.indexOf("stream", at);

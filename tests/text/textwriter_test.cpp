@@ -24,6 +24,7 @@
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_image.h"
+#include "tests/pdf/common/test_pdf.h"
 #include "tests/text/fonttestutil.h"
 #include "text/zupdftextdocumentwriter.h"
 #include "text/zutextdocument.h"

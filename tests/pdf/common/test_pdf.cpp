@@ -197,6 +197,13 @@ std::string RunCapture(const std::vector<std::string>& argv, int* code, bool wit
   return ReadFile(out_path);
 }
 
+std::string ReadExpanded(const std::string& path) {
+  TempDir dir;
+  const std::string out = dir.File("expanded.pdf");
+  const int code = Run({"qpdf", "--qdf", "--object-streams=disable", path, out});
+  return code == 0 || code == 3 ? ReadFile(out) : std::string();
+}
+
 std::string WithObjectStreams(const std::string& pdf) {
   TempDir dir;
   const std::string in = dir.File("in.pdf"), out = dir.File("out.pdf");

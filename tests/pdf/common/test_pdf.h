@@ -73,6 +73,10 @@ std::string RunCapture(const std::vector<std::string>& argv,
 // qpdf fails.
 std::string WithObjectStreams(const std::string& pdf);
 
+// The file at |path| as qpdf writes it for reading: every object on its own, out of object
+// streams, and every stream decoded; empty when qpdf fails. A saved file packs its objects.
+std::string ReadExpanded(const std::string& path);
+
 }  // namespace testpdf
 
 #endif  // TESTS_PDF_COMMON_TEST_PDF_H_

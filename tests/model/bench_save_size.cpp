@@ -1,0 +1,139 @@
+// Prints the size of a file saved after one comment beside the size of the file read, for
+// generated documents and for the real manuals where they are in the cache
+// (tools/bench/fetch-manuals.sh fetches them from Debian's packages), with whether the saved
+// file checks clean in qpdf and whether pdftotext reads the same text on every page.
+//
+//   bench_save_size [FILE...]     these files instead of the generated ones and the manuals
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSharedPointer>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fpdf_annot.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "tests/common/text_pdf.h"
+#include "tests/pdf/common/test_pdf.h"
+
+namespace {
+
+// What pdftotext reads of the file: the pages' texts, each ended by a form feed.
+QByteArray pageTexts(const QString& p_path) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {p_path, QStringLiteral("-")});
+  if (!process.waitForFinished(600000))
+    return QByteArray();
+  return process.readAllStandardOutput();
+}
+
+int qpdfCheck(const QString& p_path) {
+  QProcess process;
+  process.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), p_path});
+  if (!process.waitForFinished(600000))
+    return -1;
+  return process.exitCode();
+}
+
+// A comment on the first page, as the note tool leaves one.
+bool addComment(ZuPDFDocument* p_document) {
+  QSharedPointer<ZuPDFPage> page = p_document->page(0);
+  if (!page)
+    return false;
+  const ZuEngineLock locker;
+  FPDF_ANNOTATION note = FPDFPage_CreateAnnot(page->handle(), FPDF_ANNOT_TEXT);
+  if (!note)
+    return false;
+  const FS_RECTF rect{50, 80, 70, 60};
+  FPDFAnnot_SetRect(note, &rect);
+  const std::u16string text = u"One comment";
+  FPDFAnnot_SetStringValue(note, "Contents", reinterpret_cast<FPDF_WIDESTRING>(text.c_str()));
+  FPDFPage_CloseAnnot(note);
+  p_document->setModified(true);
+  return true;
+}
+
+void measure(const QString& p_name, const QString& p_path) {
+  const qint64 input = QFileInfo(p_path).size();
+  const QString saved = QDir::temp().filePath(QStringLiteral("bench_save_size.pdf"));
+  QFile::remove(saved);
+  QElapsedTimer timer;
+  timer.start();
+  int code = -1;
+  {
+    ZuPDFDocument document(p_path, QString());
+    if (document.status() != ZuPDFDocument::Loaded || !addComment(&document)) {
+      std::printf("%-28s can't be opened\n", qPrintable(p_name));
+      return;
+    }
+    code = document.save(saved, 0, nullptr, true, false, 0);
+  }
+  const double seconds = timer.nsecsElapsed() / 1e9;
+  if (code != ZuPDFDocument::Saved) {
+    std::printf("%-28s save failed (%d)\n", qPrintable(p_name), code);
+    return;
+  }
+  const qint64 output = QFileInfo(saved).size();
+  const bool sameText = pageTexts(p_path) == pageTexts(saved);
+  std::printf("%-28s input %11lld  ours %11lld  %5.3fx  qpdf --check %d  text %s  %.1f s\n",
+              qPrintable(p_name), static_cast<long long>(input), static_cast<long long>(output),
+              double(output) / double(input), qpdfCheck(saved), sameText ? "equal" : "DIFFERS",
+              seconds);
+  QFile::remove(saved);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (!ZuPDFLibrary::instance()->start())
+    return 1;
+  std::printf("one comment, saved: the file read beside ours\n");
+  const QStringList given = app.arguments().mid(1);
+  if (!given.isEmpty()) {
+    for (const QString& path : given)
+      measure(QFileInfo(path).fileName(), path);
+  } else {
+    testpdf::TempDir dir;
+    std::vector<std::string> contents;
+    for (int p = 0; p < 500; ++p) {
+      std::string page;
+      for (int line = 0; line < 40; ++line)
+        page +=
+            texttest::Line(72, 740 - 16 * line,
+                           "Page " + std::to_string(p + 1) + " line " + std::to_string(line + 1) +
+                               " of a generated document, written plain");
+      contents.push_back(page);
+    }
+    const std::string plain = texttest::TextDocument(contents);
+    const std::string plainPath = dir.File("generated-plain.pdf");
+    const std::string packedPath = dir.File("generated-objstm.pdf");
+    testpdf::WriteFile(plainPath, plain);
+    testpdf::WriteFile(packedPath, testpdf::WithObjectStreams(plain));
+    measure(QStringLiteral("generated, 500 pages"), QString::fromStdString(plainPath));
+    measure(QStringLiteral("generated, object streams"), QString::fromStdString(packedPath));
+    const QString cache = qEnvironmentVariable(
+        "PDFQ_CACHE",
+        qEnvironmentVariable("XDG_CACHE_HOME", QDir::homePath() + QStringLiteral("/.cache")) +
+            QStringLiteral("/pdfquillmark2"));
+    for (const char* manual : {"refman.pdf", "octave.pdf", "gnuplot.pdf"}) {
+      const QString path = cache + QStringLiteral("/manuals/") + QLatin1String(manual);
+      if (QFileInfo::exists(path))
+        measure(QLatin1String(manual), path);
+      else
+        std::printf("%-28s not there (tools/bench/fetch-manuals.sh fetches it); skipped\n", manual);
+    }
+  }
+  ZuPDFLibrary::instance()->stop();
+  return 0;
+}
