@@ -27,8 +27,10 @@ class ZuGeneralProgress : public QObject {
 
   void setCancelButtonVisible(bool p_visible);
   bool isCancelButtonVisible() const { return m_cancelButtonVisible; }
+  double showDelayMs() const { return m_showDelayMs; }
 
-  void createWindow(const QString& p_text, const QString& p_title);
+  // Makes the (hidden) window; its show delay counts from |p_elapsedMs| ago.
+  void createWindow(const QString& p_text, const QString& p_title, qint64 p_elapsedMs = 0);
   void destroyWindow();
   void updateVisibility();
 
@@ -46,6 +48,7 @@ class ZuGeneralProgress : public QObject {
  private:
   QWidget* m_parentWidget;
   QElapsedTimer* m_clock = nullptr;
+  qint64 m_clockOffsetMs = 0;
   QWidget* m_window = nullptr;
   QWidget* m_content = nullptr;
   QLabel* m_label = nullptr;
@@ -90,6 +93,8 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   bool m_windowMade = false;
   bool m_cancelRequested = false;
   QElapsedTimer* m_pollClock = nullptr;
+  // Runs from the first report while the show delay has not passed and no window is made.
+  QElapsedTimer* m_firstReportClock = nullptr;
   bool m_countsAsWork = false;
   bool m_lettingEventsThrough = false;
   ZuGeneralProgress m_generalProgress;

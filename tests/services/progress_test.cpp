@@ -86,11 +86,18 @@ TEST(GeneralProgressReporter, ShowsTheBarAfterTheDelayOnly) {
     QElapsedTimer clock;
     clock.start();
     reporter.addProgress(1);
-    QWidget* window = reporter.generalProgress()->window();
-    ASSERT_NE(window, nullptr);
+    // Within the delay no window is made at all.
     while (clock.elapsed() < 400)
       reporter.setProgress(clock.elapsed() < 200 ? 2 : 3);
-    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(reporter.generalProgress()->window(), nullptr);
+    // The first report after it makes the window and shows it, with the progress so far.
+    while (clock.elapsed() < 520)
+      QThread::msleep(10);
+    reporter.setProgress(5);
+    QWidget* window = reporter.generalProgress()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(reporter.generalProgress()->progressBar()->value(), 50000);
   }
   {
     ZuGeneralProgressReporter reporter(&parent, "Working", 4, 0.0, 33, false, "Title");
