@@ -223,10 +223,9 @@ void ZuGeneralProgressReporter::progressChanged() {
 
 void ZuGeneralProgressReporter::report() {
   if (!m_windowMade) {
-    // The window is made only once it may show: a file that opens in milliseconds, or any
-    // work over within the delay, costs no window at all.
+    // Made only once it may show, a file that opens in milliseconds costs no window at all.
     qint64 waited = 0;
-    if (m_generalProgress.showDelayMs() > 0) {
+    if (m_windowMadeOnlyToShow && m_generalProgress.showDelayMs() > 0) {
       if (!m_firstReportClock) {
         m_firstReportClock = new QElapsedTimer();
         m_firstReportClock->start();

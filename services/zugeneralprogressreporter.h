@@ -78,6 +78,10 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   // Without a Cancel button too, each question whether to cancel lets pending events through
   // at most every 50 ms while the window shows (it keeps the input from the windows below).
   void setLettingEventsThrough(bool p_on) { m_lettingEventsThrough = p_on; }
+  // The window is made only at the first report after the show delay, not at the first report
+  // (hidden while the delay runs): for work that is mostly over within the delay, such as
+  // opening a file, whose start a window made for nothing would slow.
+  void setWindowMadeOnlyToShow(bool p_on) { m_windowMadeOnlyToShow = p_on; }
   bool isCancelRequested() override;
   bool isCancellable() const override { return m_generalProgress.isCancelButtonVisible(); }
 
@@ -97,6 +101,7 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   QElapsedTimer* m_firstReportClock = nullptr;
   bool m_countsAsWork = false;
   bool m_lettingEventsThrough = false;
+  bool m_windowMadeOnlyToShow = false;
   ZuGeneralProgress m_generalProgress;
   QString m_title;
   QString m_text;

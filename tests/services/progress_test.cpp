@@ -86,7 +86,19 @@ TEST(GeneralProgressReporter, ShowsTheBarAfterTheDelayOnly) {
     QElapsedTimer clock;
     clock.start();
     reporter.addProgress(1);
-    // Within the delay no window is made at all.
+    QWidget* window = reporter.generalProgress()->window();
+    ASSERT_NE(window, nullptr);
+    while (clock.elapsed() < 400)
+      reporter.setProgress(clock.elapsed() < 200 ? 2 : 3);
+    EXPECT_FALSE(window->isVisible());
+  }
+  {
+    // Made only to show: within the delay no window is made at all.
+    ZuGeneralProgressReporter reporter(&parent, "Working", 10, 500.0, 132, false, "Title");
+    reporter.setWindowMadeOnlyToShow(true);
+    QElapsedTimer clock;
+    clock.start();
+    reporter.addProgress(1);
     while (clock.elapsed() < 400)
       reporter.setProgress(clock.elapsed() < 200 ? 2 : 3);
     EXPECT_EQ(reporter.generalProgress()->window(), nullptr);
