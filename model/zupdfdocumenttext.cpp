@@ -165,9 +165,9 @@ QString ZuPDFDocument::selectedText() {
   QByteArray bytes;
   const int count = pageCount();
   visitTextSelection([&](ZuPDFPage* p_page, ZuPDFPageText* p_text) {
-    if (p_text->selectionPolygons().isEmpty())
+    // No outlines are built for it: the text alone says whether the page adds anything.
+    if (!p_text->appendSelectedText(&bytes))
       return;
-    p_text->selectedText(&bytes);
     if (p_page->index() < count - 1)
       bytes.append('\n').append('\0');
   });
