@@ -11,7 +11,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMutexLocker>
+#include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -81,6 +83,7 @@ TEST_F(SelectAllBench, SelectAllThenDeselectAll) {
   ASSERT_NO_FATAL_FAILURE(openDocument("bench.pdf", pdf, 500));
   constexpr double kBoundMb = 100;
   bool withinBound = true;
+  double firstCopyMs = -1;
   for (const int tool : {0, 7}) {
     view->setActiveTool(tool);
     QTest::qWait(200);
@@ -97,6 +100,8 @@ TEST_F(SelectAllBench, SelectAllThenDeselectAll) {
     clock.restart();
     view->commandManager()->executeCommand(ZuCommandIds::CopySelectedTextToClipboard);
     const double copyMs = clock.elapsed();
+    if (firstCopyMs < 0)
+      firstCopyMs = copyMs;
     const double copyPeak = statusMb("VmHWM:");
     const int copiedChars = QApplication::clipboard()->text().size();
     clock.restart();
@@ -112,6 +117,21 @@ TEST_F(SelectAllBench, SelectAllThenDeselectAll) {
         tool == 7 ? "text select tool" : "hand tool", document->pageCount(), selectMs, before, peak,
         peak - before, selected, copiedChars, copyMs, copyPeak, copyPeak - before, deselectMs,
         after, after - before);
+  }
+  // Beside the copy: pdftotext writing the same file's whole text (goal: the copy no slower).
+  {
+    QElapsedTimer clock;
+    clock.start();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QString::fromStdString(path), QStringLiteral("/dev/null")});
+    if (pdftotext.waitForFinished(300000) && pdftotext.exitCode() == 0) {
+      const double ms = clock.elapsed();
+      std::printf("pdftotext of the file: %.0f ms; our copy %.0f ms (%.2fx)\n", ms, firstCopyMs,
+                  firstCopyMs / std::max(1.0, ms));
+    } else {
+      std::printf("pdftotext did not run\n");
+    }
   }
   // The raw engine on the same bytes: every page and its text page loaded and held, as a
   // selection that keeps the pages' text objects would.
