@@ -23,6 +23,7 @@
 #include "fpdfview.h"
 #include "model/zupdflibrary.h"
 #include "tests/common/text_pdf.h"
+#include "tests/program/bench_gui_figures.h"
 #include "tests/program/mainwindowtest.h"
 
 namespace {
@@ -97,9 +98,12 @@ TEST_F(SelectAllBench, SelectAllThenDeselectAll) {
     const double peak = statusMb("VmHWM:");
     const double selected = statusMb("VmRSS:");
     resetPeak();
-    clock.restart();
-    view->commandManager()->executeCommand(ZuCommandIds::CopySelectedTextToClipboard);
-    const double copyMs = clock.elapsed();
+    // The copy run from the event loop, as a key press runs it: the longest time the window's
+    // loop did not run comes with it.
+    const benchgui::Figures copy = benchgui::measured([&]() {
+      view->commandManager()->executeCommand(ZuCommandIds::CopySelectedTextToClipboard);
+    });
+    const double copyMs = copy.stepMs;
     if (firstCopyMs < 0)
       firstCopyMs = copyMs;
     const double copyPeak = statusMb("VmHWM:");
@@ -112,11 +116,12 @@ TEST_F(SelectAllBench, SelectAllThenDeselectAll) {
     withinBound = withinBound && peak - before <= kBoundMb;
     std::printf(
         "%s, %d pages: select all %.0f ms, RSS %.0f MB before, peak %.0f MB (+%.0f), %.0f MB "
-        "selected; copy of %d characters %.0f ms, peak %.0f MB (+%.0f over the start); deselect "
+        "selected; copy of %d characters %.0f ms (longest block %.0f ms), peak %.0f MB (+%.0f over "
+        "the start); deselect "
         "all %.0f ms, %.0f MB after (%+.0f)\n",
         tool == 7 ? "text select tool" : "hand tool", document->pageCount(), selectMs, before, peak,
-        peak - before, selected, copiedChars, copyMs, copyPeak, copyPeak - before, deselectMs,
-        after, after - before);
+        peak - before, selected, copiedChars, copyMs, copy.longestBlockMs, copyPeak,
+        copyPeak - before, deselectMs, after, after - before);
   }
   // Beside the copy: pdftotext writing the same file's whole text (goal: the copy no slower).
   {
