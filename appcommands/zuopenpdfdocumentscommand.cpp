@@ -104,6 +104,7 @@ int ZuOpenPDFDocumentsCommand::exec() {
     auto progress = std::make_unique<ZuGeneralProgressReporter>(
         mainWidget->window(), tr("Opening files ..."), paths.size(), 500, Qt::AlignCenter, true,
         tr("Please wait"));
+    progress->setWindowMadeOnlyToShow(true);
     for (int i = 0; i < paths.size(); ++i) {
       if (!paths[i].isEmpty()) {
         void* action = i < actions.size() ? actions[i] : nullptr;

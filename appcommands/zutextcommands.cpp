@@ -12,6 +12,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "pdf/annot/fpdf_zu_annot_review.h"
+#include "services/zugeneralprogressreporter.h"
 #include "services/zusettings.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -216,8 +217,14 @@ int ZuCopySelectedTextToClipboardCommand::exec() {
   auto* view = checkedView<Arguments>(&result);
   if (!view)
     return result;
-  if (ZuPDFDocument* document = view->pdfDocument())
-    document->copySelectedText();
+  if (ZuPDFDocument* document = view->pdfDocument()) {
+    // A whole long document's text takes seconds: past the delay a progress window shows and,
+    // between pages, the window's pending events run, so it keeps drawing.
+    ZuGeneralProgressReporter progress(view->activeSingleView(), tr("Copy text ..."), -1, 500,
+                                       Qt::AlignCenter, true, tr("Please wait"));
+    progress.setLettingEventsThrough(true);
+    document->copySelectedText(&progress);
+  }
   return 0;
 }
 

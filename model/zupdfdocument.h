@@ -314,10 +314,11 @@ class ZuPDFDocument : public ZuDocument {
   // more than one page is loaded for the visit at a time.
   void visitTextSelection(const std::function<void(ZuPDFPage*, ZuPDFPageText*)>& p_visit);
   // The selected text of every page in page order, a line feed after each page's text but the
-  // last page's.
-  QString selectedText();
-  // The same onto the system clipboard.
-  void copySelectedText();
+  // last page's. With |p_progress|, one step a page (whose questions whether to cancel may let
+  // pending events through between pages); a null string when it was cancelled.
+  QString selectedText(ZuProgressReportInterface* p_progress = nullptr);
+  // The same onto the system clipboard (nothing when cancelled).
+  void copySelectedText(ZuProgressReportInterface* p_progress = nullptr);
   int pageTextCharCount(int p_index);
   int nextPageWithText(int p_index);
   int previousPageWithText(int p_index);

@@ -159,25 +159,40 @@ void ZuPDFDocument::selectAllTextOfPages(int p_first, int p_last) {
   }
 }
 
-QString ZuPDFDocument::selectedText() {
+QString ZuPDFDocument::selectedText(ZuProgressReportInterface* p_progress) {
   if (m_status != Loaded)
     return QString();
   QByteArray bytes;
   const int count = pageCount();
+  if (p_progress)
+    p_progress->setTotal(pagesWithTextSelection().size());
+  bool cancelled = false;
   visitTextSelection([&](ZuPDFPage* p_page, ZuPDFPageText* p_text) {
-    if (p_text->selectionPolygons().isEmpty())
+    if (p_progress) {
+      // Asked between pages, with no page's engine work under way: the answer may let the
+      // window's pending events run.
+      cancelled = cancelled || p_progress->isCancelRequested();
+      p_progress->addProgress(1);
+    }
+    if (cancelled)
       return;
-    p_text->selectedText(&bytes);
+    // No outlines are built for it: the text alone says whether the page adds anything.
+    if (!p_text->appendSelectedText(&bytes))
+      return;
     if (p_page->index() < count - 1)
       bytes.append('\n').append('\0');
   });
+  if (cancelled)
+    return QString();
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
 }
 
-void ZuPDFDocument::copySelectedText() {
+void ZuPDFDocument::copySelectedText(ZuProgressReportInterface* p_progress) {
   if (m_status != Loaded)
     return;
-  const QString text = selectedText();
+  const QString text = selectedText(p_progress);
+  if (text.isNull() && p_progress && p_progress->isCancelRequested())
+    return;
   if (QClipboard* clipboard = QGuiApplication::clipboard())
     clipboard->setText(text, QClipboard::Clipboard);
 }

@@ -163,7 +163,9 @@ bool ZuPDFPageText::charQuad(int p_index, CharQuad* p_out) const {
   return true;
 }
 
-void ZuPDFPageText::buildRuns(const Ranges& p_ranges, QList<Run*>* p_out) const {
+void ZuPDFPageText::buildRuns(const Ranges& p_ranges,
+                              QList<Run*>* p_out,
+                              bool p_withOutlines) const {
   if (!p_out)
     return;
   qDeleteAll(*p_out);
@@ -190,12 +192,14 @@ void ZuPDFPageText::buildRuns(const Ranges& p_ranges, QList<Run*>* p_out) const 
           open = true;
           start = i;
           runAngle = info.angle;
-          rotate = QTransform();
-          rotate.rotateRadians(runAngle);
-          back = QTransform();
-          back.rotateRadians(-runAngle);
-          box = rotate.map(quad.polygon).boundingRect();
-        } else {
+          if (p_withOutlines) {
+            rotate = QTransform();
+            rotate.rotateRadians(runAngle);
+            back = QTransform();
+            back.rotateRadians(-runAngle);
+            box = rotate.map(quad.polygon).boundingRect();
+          }
+        } else if (p_withOutlines) {
           box = box.united(rotate.map(quad.polygon).boundingRect());
         }
       }
@@ -208,6 +212,11 @@ void ZuPDFPageText::buildRuns(const Ranges& p_ranges, QList<Run*>* p_out) const 
         run->first = start;
         run->last = i;
         run->angle = runAngle;
+        if (!p_withOutlines) {
+          p_out->append(run);
+          open = false;
+          continue;
+        }
         run->polygon = cornersOf(box, back);
         run->bounds = run->polygon.boundingRect();
         run->leftCap = cornersOf(QRectF(box.left() - d, box.top(), d, box.height()), back);
@@ -677,7 +686,21 @@ void ZuPDFPageText::textOfRuns(const QList<Run*>& p_runs, QByteArray* p_out) con
 }
 
 void ZuPDFPageText::selectedText(QByteArray* p_out) const {
-  textOfRuns(selectionPolygons(), p_out);
+  appendSelectedText(p_out);
+}
+
+bool ZuPDFPageText::appendSelectedText(QByteArray* p_out) const {
+  if (!m_selectionStale) {
+    textOfRuns(m_selectionRuns, p_out);
+    return !m_selectionRuns.isEmpty();
+  }
+  // A copy of many pages needs the characters only: outlines are for the pages painted.
+  QList<Run*> runs;
+  buildRuns(m_ranges, &runs, false);
+  textOfRuns(runs, p_out);
+  const bool any = !runs.isEmpty();
+  qDeleteAll(runs);
+  return any;
 }
 
 QString ZuPDFPageText::selectedText() const {

@@ -86,7 +86,9 @@ class ZuPDFPageText {
 
   // Geometry.
   bool charQuad(int p_index, CharQuad* p_out) const;
-  void buildRuns(const Ranges& p_ranges, QList<Run*>* p_out) const;
+  // Without |p_withOutlines| the runs have their characters only (no polygons or caps): what
+  // the text of a selection needs.
+  void buildRuns(const Ranges& p_ranges, QList<Run*>* p_out, bool p_withOutlines = true) const;
   double positionAt(const QPointF& p_point,
                     bool p_nearestInRun,
                     bool p_useCaps,
@@ -116,6 +118,9 @@ class ZuPDFPageText {
   bool isPointInSelection(const QPointF& p_point) const;
   // Append UTF-16LE code units, 2 bytes each.
   void selectedText(QByteArray* p_out) const;
+  // The same; false when the selection has no run (no character with a place on the page).
+  // Unless the selection's outlines are built already, none are built for it.
+  bool appendSelectedText(QByteArray* p_out) const;
   void textOfRuns(const QList<Run*>& p_runs, QByteArray* p_out) const;
   QString selectedText() const;
 

@@ -229,14 +229,12 @@ void ZuPDFPagesSideMenu::onPageEditActionButtonClicked(EditAction::EditActionTyp
   ZuUndoRedoContext context = view->undoRedoContext();
   std::unique_ptr<ZuPDFPageUndoRedoCmdBase> command;
   QVector<int> pages;
-  for (ZuPDFPageGraphicItem* item : scene->selectedPageItems())
-    pages.append(item->pageIndex());
+  for (int page : scene->selectedPageIndices())
+    pages.append(page);
   pages.append(p_pageNr);
   switch (p_editAction) {
     case EditAction::Insert: {
-      ZuPDFPageGraphicItem* main = scene->mainSelectedItem();
-      command =
-          std::make_unique<ZuPDFPageInsertUndoRedoCmd>(p_pageNr, main ? main->pageIndex() : -1);
+      command = std::make_unique<ZuPDFPageInsertUndoRedoCmd>(p_pageNr, scene->mainSelectedPage());
       break;
     }
     case EditAction::Delete:
@@ -314,8 +312,7 @@ bool ZuPDFPagesSideMenu::movePages(const QList<int>& p_pages, int p_insertAt) {
   if (ZuPDFPagesScene* scene = m_pagesView->pagesScene()) {
     scene->selectPage(first, true);
     for (int k = 1; k < moved.size(); ++k)
-      if (ZuPDFPageGraphicItem* item = scene->pageItem(first + k))
-        item->setSelectionState(2);
+      scene->setSelectionState(first + k, 2);
     if (m_editMode)
       m_pagesView->relayout(nullptr);
     updatePrintAction();

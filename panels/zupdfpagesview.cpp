@@ -107,6 +107,14 @@ ZuPDFPageGraphicItem::ZuPDFPageGraphicItem(ZuPDFThumbnailRendererInterface* p_re
 }
 
 void ZuPDFPageGraphicItem::setSelectionState(quint8 p_state) {
+  auto* pages = qobject_cast<ZuPDFPagesScene*>(scene());
+  if (pages && pageIndex() >= 0 && pageIndex() < pages->pageCount())
+    pages->setSelectionState(pageIndex(), p_state);
+  else
+    showSelectionState(p_state);
+}
+
+void ZuPDFPageGraphicItem::showSelectionState(quint8 p_state) {
   if (p_state == m_selectionState)
     return;
   m_selectionState = p_state;
@@ -238,19 +246,23 @@ void ZuPDFPageEditActionButtonGraphicItem::hoverLeaveEvent(QGraphicsSceneHoverEv
 
 ZuPDFPagesScene::ZuPDFPagesScene(QObject* p_parent) : QGraphicsScene(p_parent) {
   qRegisterMetaType<ZuPDFPageEditActionButtonGraphicItem::EditActionType>();
+  // A few hundred items at most: going through them is quicker than keeping an index up to
+  // date while they move with the view.
+  setItemIndexMethod(QGraphicsScene::NoIndex);
 }
 
 QList<ZuPDFPageGraphicItem*> ZuPDFPagesScene::pageItems() const {
   return m_pageItems;
 }
 
-void ZuPDFPagesScene::setPageItems(const QList<ZuPDFPageGraphicItem*>& p_items) {
+void ZuPDFPagesScene::setPageItems(int p_firstPage, const QList<ZuPDFPageGraphicItem*>& p_items) {
+  m_firstItemPage = p_firstPage;
   m_pageItems = p_items;
 }
 
 QList<ZuPDFPageGraphicItem*> ZuPDFPagesScene::selectedPageItems() const {
   QList<ZuPDFPageGraphicItem*> selected;
-  for (ZuPDFPageGraphicItem* item : pageItems())
+  for (ZuPDFPageGraphicItem* item : m_pageItems)
     if (item->selectionState() != 0)
       selected.append(item);
   return selected;
@@ -258,77 +270,124 @@ QList<ZuPDFPageGraphicItem*> ZuPDFPagesScene::selectedPageItems() const {
 
 QList<int> ZuPDFPagesScene::selectedPageIndices() const {
   QList<int> pages;
-  for (ZuPDFPageGraphicItem* item : selectedPageItems())
-    if (item->pageIndex() >= 0)
-      pages.append(item->pageIndex());
-  std::sort(pages.begin(), pages.end());
+  for (int i = 0; i < m_states.size(); ++i)
+    if (m_states[i] != 0)
+      pages.append(i);
   return pages;
 }
 
+bool ZuPDFPagesScene::hasSelection() const {
+  return std::any_of(m_states.cbegin(), m_states.cend(), [](quint8 p_state) { return p_state; });
+}
+
+int ZuPDFPagesScene::mainSelectedPage() const {
+  const int found = int(m_states.indexOf(1));
+  return found;
+}
+
 ZuPDFPageGraphicItem* ZuPDFPagesScene::mainSelectedItem() const {
-  for (ZuPDFPageGraphicItem* item : pageItems())
-    if (item->selectionState() == 1)
-      return item;
-  return nullptr;
+  return pageItem(mainSelectedPage());
+}
+
+quint8 ZuPDFPagesScene::selectionState(int p_pageIndex) const {
+  return p_pageIndex >= 0 && p_pageIndex < m_states.size() ? m_states[p_pageIndex] : 0;
+}
+
+void ZuPDFPagesScene::setSelectionState(int p_pageIndex, quint8 p_state) {
+  if (p_pageIndex < 0 || p_pageIndex >= m_states.size())
+    return;
+  m_states[p_pageIndex] = p_state;
+  if (ZuPDFPageGraphicItem* item = pageItem(p_pageIndex))
+    item->showSelectionState(p_state);
+}
+
+void ZuPDFPagesScene::showStates() {
+  for (ZuPDFPageGraphicItem* item : m_pageItems)
+    item->showSelectionState(selectionState(item->pageIndex()));
 }
 
 ZuPDFPageGraphicItem* ZuPDFPagesScene::pageItem(int p_pageIndex) const {
-  // Laid out, the items stand in page order; the search is for the moment between.
-  if (p_pageIndex >= 0 && p_pageIndex < m_pageItems.size() &&
-      m_pageItems[p_pageIndex]->pageIndex() == p_pageIndex)
-    return m_pageItems[p_pageIndex];
-  if (p_pageIndex < 0)
+  const int k = p_pageIndex - m_firstItemPage;
+  if (p_pageIndex < 0 || k < 0 || k >= m_pageItems.size())
     return nullptr;
-  for (ZuPDFPageGraphicItem* item : m_pageItems)
-    if (item->pageIndex() == p_pageIndex)
-      return item;
-  return nullptr;
+  ZuPDFPageGraphicItem* item = m_pageItems[k];
+  return item->pageIndex() == p_pageIndex ? item : nullptr;
 }
 
-void ZuPDFPagesScene::setGrid(int p_columns, int p_rows, int p_pageCount) {
-  m_columns = p_columns;
-  m_rows = p_rows;
-  m_pageCount = p_pageCount;
+void ZuPDFPagesScene::setGrid(const Grid& p_grid) {
+  m_grid = p_grid;
+  m_states.resize(p_grid.pageCount);
+}
+
+QRectF ZuPDFPagesScene::cellRect(int p_pageIndex) const {
+  const Grid& g = m_grid;
+  const int columns = qMax(1, g.columns);
+  const int i = p_pageIndex / columns;
+  const int j = p_pageIndex % columns;
+  const int s = g.edge;
+  const bool hasMain = g.mainRow >= 0;
+  if (!g.edit)
+    return QRectF(j * s, i * s, s, s);
+  if (columns == 1)
+    return QRectF(hasMain ? g.button : 0, (i + 1) * g.gap + i * s, s, s);
+  const int d = !hasMain || i < g.mainRow ? 0 : (i == g.mainRow ? g.button : 2 * g.button);
+  return QRectF((j + 1) * g.gap + j * s, i * s + d, s, s);
+}
+
+void ZuPDFPagesScene::bringNear(int p_pageIndex) {
+  if (p_pageIndex < 0 || p_pageIndex >= pageCount())
+    return;
+  const QRectF cell = cellRect(p_pageIndex);
+  for (QGraphicsView* view : views())
+    view->ensureVisible(cell, kVisibleMargin, kVisibleMargin);
+  if (!pageItem(p_pageIndex) && m_itemMaker)
+    m_itemMaker(p_pageIndex);
 }
 
 void ZuPDFPagesScene::clearSelection(bool p_silent) {
-  bool changed = false;
-  for (ZuPDFPageGraphicItem* item : selectedPageItems()) {
-    item->setSelectionState(0);
-    changed = true;
-  }
+  const bool changed = hasSelection();
+  m_states.fill(0);
+  showStates();
   if (changed && !p_silent)
     emit sMainSelectedChanged(nullptr);
 }
 
 void ZuPDFPagesScene::selectPage(int p_pageIndex, bool p_silent) {
   clearSelection(true);
-  ZuPDFPageGraphicItem* item = pageItem(p_pageIndex);
-  if (item) {
-    item->setSelectionState(1);
-    item->ensureVisible(item->rect(), kVisibleMargin, kVisibleMargin);
+  ZuPDFPageGraphicItem* item = nullptr;
+  if (p_pageIndex >= 0 && p_pageIndex < pageCount()) {
+    setSelectionState(p_pageIndex, 1);
+    bringNear(p_pageIndex);
+    item = pageItem(p_pageIndex);
+    if (item)
+      item->showSelectionState(1);
   }
   if (!p_silent)
     emit sMainSelectedChanged(item);
 }
 
 void ZuPDFPagesScene::makeMain(ZuPDFPageGraphicItem* p_item) {
-  p_item->setSelectionState(1);
-  p_item->ensureVisible(p_item->rect(), kVisibleMargin, kVisibleMargin);
+  const int page = p_item->pageIndex();
+  setSelectionState(page, 1);
+  bringNear(page);
+  // The view may have given the page another item while it scrolled.
+  if (ZuPDFPageGraphicItem* item = pageItem(page))
+    p_item = item;
   emit sMainSelectedChanged(p_item);
 }
 
 int ZuPDFPagesScene::dropPosition(const QPointF& p_scenePos) const {
   // The nearest gap between two cells in reading order.
+  // Only the items near the view count: a drop lands where the pointer is, in sight.
   const QList<ZuPDFPageGraphicItem*> pages = pageItems();
-  int best = m_pageCount;
+  int best = pageCount();
   double bestDistance = -1;
   for (ZuPDFPageGraphicItem* item : pages) {
     const QRectF cell = item->rect();
     const int index = item->pageIndex();
     if (index < 0)
       continue;
-    const bool oneColumn = m_columns <= 1;
+    const bool oneColumn = columns() <= 1;
     const QPointF before = oneColumn ? QPointF(cell.center().x(), cell.top())
                                      : QPointF(cell.left(), cell.center().y());
     const QPointF after = oneColumn ? QPointF(cell.center().x(), cell.bottom())
@@ -358,14 +417,14 @@ void ZuPDFPagesScene::showDropMarker(int p_position) {
     m_dropMarker->setVisible(false);
     return;
   }
-  const bool after = p_position >= m_pageCount;
-  ZuPDFPageGraphicItem* item = pageItem(after ? m_pageCount - 1 : p_position);
-  if (!item) {
+  const int n = pageCount();
+  const bool after = p_position >= n;
+  if (n <= 0) {
     m_dropMarker->setVisible(false);
     return;
   }
-  const QRectF cell = item->rect();
-  if (m_columns <= 1) {
+  const QRectF cell = cellRect(after ? n - 1 : p_position);
+  if (columns() <= 1) {
     const double y = after ? cell.bottom() : cell.top();
     m_dropMarker->setLine(cell.left(), y, cell.right(), y);
   } else {
@@ -444,15 +503,18 @@ void ZuPDFPagesScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* p_event) {
   if (item->type() != ZuPDFPageGraphicItem::Type)
     return;
   auto* page = static_cast<ZuPDFPageGraphicItem*>(item);
-  ZuPDFPageGraphicItem* main = mainSelectedItem();
+  const int main = mainSelectedPage();
   if (p_event->modifiers() & Qt::ControlModifier) {
-    for (ZuPDFPageGraphicItem* selected : selectedPageItems())
-      selected->setSelectionState(2);
-  } else if ((p_event->modifiers() & Qt::ShiftModifier) && main) {
-    const int from = qMin(main->pageIndex(), page->pageIndex());
-    const int to = qMax(main->pageIndex(), page->pageIndex());
-    for (ZuPDFPageGraphicItem* other : pageItems())
-      other->setSelectionState(other->pageIndex() >= from && other->pageIndex() <= to ? 2 : 0);
+    for (quint8& state : m_states)
+      if (state)
+        state = 2;
+    showStates();
+  } else if ((p_event->modifiers() & Qt::ShiftModifier) && main >= 0) {
+    const int from = qMin(main, page->pageIndex());
+    const int to = qMax(main, page->pageIndex());
+    for (int p = 0; p < m_states.size(); ++p)
+      m_states[p] = p >= from && p <= to ? 2 : 0;
+    showStates();
   } else {
     clearSelection(true);
   }
@@ -462,21 +524,20 @@ void ZuPDFPagesScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* p_event) {
 
 void ZuPDFPagesScene::keyReleaseEvent(QKeyEvent* p_event) {
   QGraphicsScene::keyReleaseEvent(p_event);
-  ZuPDFPageGraphicItem* main = mainSelectedItem();
+  const int c = mainSelectedPage();
   const int key = p_event->key();
   if (key == Qt::Key_Delete) {
-    if (main && main->pageIndex() >= 0)
-      emit sPageEditActionButtonClicked(ZuPDFPageEditActionButtonGraphicItem::Delete,
-                                        main->pageIndex());
+    if (c >= 0)
+      emit sPageEditActionButtonClicked(ZuPDFPageEditActionButtonGraphicItem::Delete, c);
     return;
   }
   if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down)
     return;
   p_event->accept();
-  const int n = m_pageCount;
+  const int n = pageCount();
   if (n <= 0)
     return;
-  const int c = main ? main->pageIndex() : -1;
+  const int columns = this->columns();
   auto targetOf = [&](int p_current) {
     switch (key) {
       case Qt::Key_Left:
@@ -484,30 +545,30 @@ void ZuPDFPagesScene::keyReleaseEvent(QKeyEvent* p_event) {
       case Qt::Key_Right:
         return qMin(p_current + 1, n - 1);
       case Qt::Key_Up:
-        return qMax(p_current - m_columns, 0);
+        return qMax(p_current - columns, 0);
       default:
-        return qMin(p_current + m_columns, n - 1);
+        return qMin(p_current + columns, n - 1);
     }
   };
-  if ((p_event->modifiers() & Qt::ShiftModifier) && main && c >= 0) {
-    QSet<int> selected;
-    for (ZuPDFPageGraphicItem* item : selectedPageItems())
-      selected.insert(item->pageIndex());
+  if ((p_event->modifiers() & Qt::ShiftModifier) && c >= 0) {
+    auto selected = [this](int p_page) { return selectionState(p_page) != 0; };
     int anchor = c;
-    if (selected.contains(c - 1)) {
-      while (selected.contains(anchor - 1))
+    if (selected(c - 1)) {
+      while (selected(anchor - 1))
         --anchor;
     } else {
-      while (selected.contains(anchor + 1))
+      while (selected(anchor + 1))
         ++anchor;
     }
     const int target = targetOf(c);
     const int from = qMin(anchor, target);
     const int to = qMax(anchor, target);
-    for (ZuPDFPageGraphicItem* item : pageItems())
-      item->setSelectionState(item->pageIndex() >= from && item->pageIndex() <= to ? 2 : 0);
-    if (ZuPDFPageGraphicItem* item = pageItem(target))
-      makeMain(item);
+    for (int p = 0; p < m_states.size(); ++p)
+      m_states[p] = p >= from && p <= to ? 2 : 0;
+    m_states[target] = 1;
+    bringNear(target);
+    showStates();
+    emit sMainSelectedChanged(pageItem(target));
     return;
   }
   selectPage(c >= 0 ? targetOf(c) : 0, false);
@@ -637,18 +698,20 @@ void ZuPDFPagesView::relayout(const QSet<int>* p_refresh) {
   ZuPDFDocumentSingleView* single = view->activeSingleView();
   if (!m_scene) {
     m_scene = new ZuPDFPagesScene(this);
+    m_scene->setItemMaker([this](int p_page) { placeItems(nullptr, false, p_page); });
     setScene(m_scene);
     connect(m_scene, &ZuPDFPagesScene::sMainSelectedChanged, this,
             &ZuPDFPagesView::onPagesSceneMainSelectedChanged);
     connect(m_scene, &ZuPDFPagesScene::sPageEditActionButtonClicked, this,
             &ZuPDFPagesView::sPageEditActionButtonClicked);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this]() { placeItems(nullptr, false); });
   }
   m_scene->setDragEnabled(edit);
-  ZuPDFPageGraphicItem* mainItem = m_scene->mainSelectedItem();
-  const bool hasMain = mainItem && mainItem->pageIndex() >= 0;
-  const int m = hasMain ? mainItem->pageIndex() : -1;
-
   const int n = doc->pageCount();
+  const int m = m_scene->mainSelectedPage();
+  const bool hasMain = m >= 0 && m < n;
+
   const int s = cellEdge(m_sideMenu->thumbnailSizeIndex());
   const int b = s < 60 ? 14 : 22;
   const int g = kGap;
@@ -668,58 +731,30 @@ void ZuPDFPagesView::relayout(const QSet<int>* p_refresh) {
   else
     sceneRect =
         QRectF(0, 0, columns * s + (columns + 1) * g, hasMain ? rows * s + 2 * b : rows * s);
+  ZuPDFPagesScene::Grid grid;
+  grid.columns = columns;
+  grid.rows = rows;
+  grid.pageCount = n;
+  grid.edge = s;
+  grid.button = b;
+  grid.gap = g;
+  grid.edit = edit;
+  grid.mainRow = mainRow;
+  m_scene->setGrid(grid);
   m_scene->setSceneRect(sceneRect);
-  m_scene->setGrid(columns, rows, n);
 
-  const int insertCount = !edit ? 0 : (columns == 1 ? n + 1 : n + rows);
   const int actionCount = edit && hasMain ? 5 : 0;
-
-  QList<ZuPDFPageGraphicItem*> pages;
-  QList<ZuPDFPageEditActionButtonGraphicItem*> inserts;
-  QList<ZuPDFPageEditActionButtonGraphicItem*> actions;
-  for (QGraphicsItem* item : m_scene->items(Qt::AscendingOrder)) {
-    if (item->parentItem())
-      continue;
-    if (item->type() == ZuPDFPageGraphicItem::Type) {
-      pages.append(static_cast<ZuPDFPageGraphicItem*>(item));
-    } else if (item->type() == ZuPDFPageEditActionButtonGraphicItem::Type) {
-      auto* button = static_cast<ZuPDFPageEditActionButtonGraphicItem*>(item);
-      (button->actionType() == ZuPDFPageEditActionButtonGraphicItem::Insert ? inserts : actions)
-          .append(button);
-    }
+  while (m_actionButtons.size() > actionCount) {
+    ZuPDFPageEditActionButtonGraphicItem* item = m_actionButtons.takeLast();
+    m_scene->removeItem(item);
+    delete item;
   }
-  // items() in ascending stacking order lists the oldest first among equal z values.
-  auto trim = [this](auto& p_list, int p_needed) {
-    while (p_list.size() > p_needed) {
-      auto* item = p_list.takeFirst();
-      if constexpr (std::is_same_v<std::decay_t<decltype(item)>, ZuPDFPageGraphicItem*>)
-        m_imageOrder.removeAll(item->thumbnail());
-      m_scene->removeItem(item);
-      delete item;
-    }
-  };
-  trim(pages, n);
-  trim(inserts, insertCount);
-  trim(actions, actionCount);
-  while (pages.size() < n) {
-    auto* item = new ZuPDFPageGraphicItem(this);
-    m_scene->addItem(item);
-    pages.append(item);
-  }
-  m_scene->setPageItems(pages);
-  while (inserts.size() < insertCount) {
-    auto* item =
-        new ZuPDFPageEditActionButtonGraphicItem(ZuPDFPageEditActionButtonGraphicItem::Insert);
-    m_scene->addItem(item);
-    inserts.append(item);
-  }
-  while (actions.size() < actionCount) {
+  while (m_actionButtons.size() < actionCount) {
     auto* item = new ZuPDFPageEditActionButtonGraphicItem(
-        static_cast<ZuPDFPageEditActionButtonGraphicItem::EditActionType>(actions.size()));
+        static_cast<ZuPDFPageEditActionButtonGraphicItem::EditActionType>(m_actionButtons.size()));
     m_scene->addItem(item);
-    actions.append(item);
+    m_actionButtons.append(item);
   }
-
   if (actionCount > 0) {
     QString rotationNote;
     int rotation = 0;
@@ -736,23 +771,92 @@ void ZuPDFPagesView::relayout(const QSet<int>* p_refresh) {
         {tr("Rotate right"), tr("Rotate the selected page 90° clockwise.") + rotationNote},
     };
     for (int k = 0; k < 5; ++k)
-      actions[k]->setToolTip(richToolTip(tips[k][0], tips[k][1]));
+      m_actionButtons[k]->setToolTip(richToolTip(tips[k][0], tips[k][1]));
   }
-  for (ZuPDFPageEditActionButtonGraphicItem* insert : inserts)
-    insert->setToolTip(richToolTip(
-        tr("New page"), tr("Create one or multiple new pages at this position in the document.")));
 
-  const int v = single ? single->viewRotation() : 0;
-  const int actual = single ? single->actualPageNr() : -1;
-  // Only the pages in sight and about them need their own geometry now: the others take the
-  // size of the last page read (most documents have one page size) and get theirs as the
-  // document reads on (onPageGeometryTimer). A document of thousands of pages thus shows
-  // without reading every page dictionary first.
-  const int visibleRows = qMax(1, viewport()->height() / qMax(1, s)) + 2;
-  const int firstRow = qMax(qMax(mainRow, actual >= 0 ? actual / columns : 0),
-                            verticalScrollBar()->value() / qMax(1, s));
+  m_viewRotation = single ? single->viewRotation() : 0;
+  m_markedPage = single ? single->actualPageNr() : -1;
+  placeItems(p_refresh, true);
+
+  if (actionCount > 0) {
+    const QRectF q = m_scene->cellRect(m);
+    const bool several = columns > 1;
+    const QPointF places[5] = {
+        several ? QPointF(q.right() - b, q.top() - b) : QPointF(q.right(), q.top()),
+        several ? QPointF(q.left(), q.bottom()) : QPointF(q.left() - b, q.top()),
+        several ? QPointF(q.right() - b, q.bottom()) : QPointF(q.left() - b, q.bottom() - b),
+        several ? QPointF(q.left(), q.top() - b) : QPointF(q.right(), q.bottom() - 2 * b),
+        several ? QPointF(q.left() + b, q.top() - b) : QPointF(q.right(), q.bottom() - b),
+    };
+    for (int a = 0; a < 5; ++a)
+      m_actionButtons[a]->setGeometry(m, QRectF(places[a], QSizeF(b, b)),
+                                      several && (a == 1 || a == 2));
+  }
+  viewport()->update();
+}
+
+void ZuPDFPagesView::removePageItem(ZuPDFPageGraphicItem* p_item) {
+  m_imageOrder.removeAll(p_item->thumbnail());
+  m_scene->removeItem(p_item);
+  delete p_item;
+}
+
+void ZuPDFPagesView::placeItems(const QSet<int>* p_refresh, bool p_all, int p_near) {
+  ZuPDFDocument* doc = document();
+  if (!m_scene || !doc)
+    return;
+  const ZuPDFPagesScene::Grid& grid = m_scene->grid();
+  const int n = grid.pageCount;
+  const int columns = qMax(1, grid.columns);
+  const int rows = grid.rows;
+  // Rows by the scene's height: in edit mode gaps and the main row's buttons stretch them a
+  // little, which the margin covers.
+  const double rowHeight = rows > 0 ? qMax(1.0, m_scene->sceneRect().height() / rows) : 1.0;
+  const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
+  auto rowAt = [&](double p_y) { return qBound(0, int(p_y / rowHeight), qMax(0, rows - 1)); };
+  int seenFirst = rowAt(visible.top());
+  int seenLast = rowAt(visible.bottom());
+  if (p_near >= 0 && p_near < n && (p_near / columns < seenFirst || p_near / columns > seenLast))
+    seenFirst = seenLast = p_near / columns;
+  const int have = m_scene->firstItemPage();
+  const int haveEnd = have + m_scene->pageItems().size();
+  if (!p_all && seenFirst * columns >= have && qMin(n, (seenLast + 1) * columns) <= haveEnd)
+    return;
+  // The rows in sight and a view's height above and below, at least kMinItems pages.
+  const int marginRows = int(viewport()->height() / rowHeight) + 1;
+  int firstRow = qMax(0, seenFirst - marginRows);
+  int lastRow = qMin(rows - 1, seenLast + marginRows);
+  const int minRows = (kMinItems + columns - 1) / columns;
+  while (lastRow - firstRow + 1 < minRows && (firstRow > 0 || lastRow < rows - 1)) {
+    if (firstRow > 0)
+      --firstRow;
+    if (lastRow < rows - 1)
+      ++lastRow;
+  }
+  const int first = rows > 0 ? firstRow * columns : 0;
+  const int last = rows > 0 ? qMin(n, (lastRow + 1) * columns) : 0;
+
+  // Items keep their pages where they can: their pictures stay.
+  const QList<ZuPDFPageGraphicItem*> old = m_scene->pageItems();
+  QList<ZuPDFPageGraphicItem*> items;
+  items.reserve(last - first);
+  for (int p = first; p < last; ++p)
+    items.append(nullptr);
+  QList<ZuPDFPageGraphicItem*> spare;
+  for (int k = 0; k < old.size(); ++k) {
+    const int page = have + k;
+    if (page >= first && page < last && old[k]->pageIndex() == page)
+      items[page - first] = old[k];
+    else
+      spare.append(old[k]);
+  }
+  // What the document has read of the page geometry is at hand; the pages in sight are read
+  // when few are missing, the others take the size of the last page read until
+  // onPageGeometryTimer sees theirs.
+  const int read = doc->readPageGeometryCount();
+  const int wanted = qMin(n, (seenLast + 1) * columns);
   const ZuPDFPageGeometry& geometry =
-      doc->pageGeometryUpTo(qMin(n, (firstRow + visibleRows) * columns));
+      doc->pageGeometryUpTo(wanted - read <= kMinItems ? wanted : qMax(read, 1));
   auto pageSizeOf = [&geometry](int p_index) {
     return p_index < geometry.pages.size() ? geometry.pages[p_index].size : QSizeF();
   };
@@ -761,56 +865,71 @@ void ZuPDFPagesView::relayout(const QSet<int>* p_refresh) {
     m_pageGeometryTimer.stop();
   else if (!m_pageGeometryTimer.isActive())
     m_pageGeometryTimer.start();
-  for (int r = 0; r < n; ++r) {
-    const int i = r / columns;
-    const int j = r % columns;
-    QRectF cell;
-    if (!edit) {
-      cell = QRectF(j * s, i * s, s, s);
-    } else if (columns == 1) {
-      cell = QRectF(hasMain ? b : 0, (i + 1) * g + i * s, s, s);
-    } else {
-      const int d = !hasMain || i < mainRow ? 0 : (i == mainRow ? b : 2 * b);
-      cell = QRectF((j + 1) * g + j * s, i * s + d, s, s);
-    }
-    pages[r]->layoutPage(pageSizeOf(r), r, r == actual, cell, v,
-                         p_refresh && p_refresh->contains(r));
-  }
-  m_markedPage = actual;
-
-  if (edit) {
-    int k = 0;
-    if (columns == 1) {
-      const int x0 = hasMain ? b : 0;
-      for (int r = 0; r < n; ++r)
-        inserts[k++]->setGeometry(r, QRectF(s / 2 + x0 - 11, r * (g + s), 22, 22), false);
-      inserts[k++]->setGeometry(n, QRectF(s / 2 + x0 - 11, n * (g + s), 22, 22), false);
-    } else {
-      for (int r = 0; r < n; ++r) {
-        const int i = r / columns;
-        const int j = r % columns;
-        const int d = !hasMain || i < mainRow ? 0 : (i == mainRow ? b : 2 * b);
-        const QRectF square(j * (g + s), i * s + s / 2 - 11 + d, 22, 22);
-        inserts[k++]->setGeometry(r, square, false);
-        if (j == columns - 1 || r == n - 1)
-          inserts[k++]->setGeometry(r + 1, square.translated(s + g, 0), false);
+  for (int p = first; p < last; ++p) {
+    ZuPDFPageGraphicItem*& item = items[p - first];
+    const bool fresh = !item;
+    if (fresh) {
+      if (spare.isEmpty()) {
+        item = new ZuPDFPageGraphicItem(this);
+        m_scene->addItem(item);
+      } else {
+        item = spare.takeLast();
       }
     }
-    if (actionCount > 0) {
-      const QRectF q = pages[m]->rect();
-      const bool several = columns > 1;
-      const QPointF places[5] = {
-          several ? QPointF(q.right() - b, q.top() - b) : QPointF(q.right(), q.top()),
-          several ? QPointF(q.left(), q.bottom()) : QPointF(q.left() - b, q.top()),
-          several ? QPointF(q.right() - b, q.bottom()) : QPointF(q.left() - b, q.bottom() - b),
-          several ? QPointF(q.left(), q.top() - b) : QPointF(q.right(), q.bottom() - 2 * b),
-          several ? QPointF(q.left() + b, q.top() - b) : QPointF(q.right(), q.bottom() - b),
-      };
-      for (int a = 0; a < 5; ++a)
-        actions[a]->setGeometry(m, QRectF(places[a], QSizeF(b, b)), several && (a == 1 || a == 2));
+    if (fresh || p_all)
+      item->layoutPage(pageSizeOf(p), p, p == m_markedPage, m_scene->cellRect(p), m_viewRotation,
+                       p_refresh && p_refresh->contains(p));
+    item->showSelectionState(m_scene->selectionState(p));
+  }
+  for (ZuPDFPageGraphicItem* item : spare)
+    removePageItem(item);
+  m_scene->setPageItems(first, items);
+
+  // Insert buttons for the pages with items: before each, and after the last of each row.
+  struct Place {
+    int position;
+    QRectF square;
+  };
+  QVector<Place> places;
+  if (grid.edit) {
+    const int s = grid.edge;
+    const int g = grid.gap;
+    if (columns == 1) {
+      const int x0 = grid.mainRow >= 0 ? grid.button : 0;
+      for (int r = first; r < last; ++r)
+        places.append({r, QRectF(s / 2 + x0 - 11, r * (g + s), 22, 22)});
+      if (last == n)
+        places.append({n, QRectF(s / 2 + x0 - 11, n * (g + s), 22, 22)});
+    } else {
+      for (int r = first; r < last; ++r) {
+        const QRectF cell = m_scene->cellRect(r);
+        const QRectF square(cell.left() - g, cell.top() + s / 2 - 11, 22, 22);
+        places.append({r, square});
+        if (r % columns == columns - 1 || r == n - 1)
+          places.append({r + 1, square.translated(s + g, 0)});
+      }
     }
   }
-  viewport()->update();
+  while (m_insertButtons.size() > places.size()) {
+    ZuPDFPageEditActionButtonGraphicItem* item = m_insertButtons.takeLast();
+    m_scene->removeItem(item);
+    delete item;
+  }
+  while (m_insertButtons.size() < places.size()) {
+    auto* item =
+        new ZuPDFPageEditActionButtonGraphicItem(ZuPDFPageEditActionButtonGraphicItem::Insert);
+    item->setToolTip(richToolTip(
+        tr("New page"), tr("Create one or multiple new pages at this position in the document.")));
+    m_scene->addItem(item);
+    m_insertButtons.append(item);
+  }
+  for (int k = 0; k < places.size(); ++k)
+    m_insertButtons[k]->setGeometry(places[k].position, places[k].square, false);
+}
+
+void ZuPDFPagesView::resizeEvent(QResizeEvent* p_event) {
+  QGraphicsView::resizeEvent(p_event);
+  placeItems(nullptr, false);
 }
 
 void ZuPDFPagesView::updateActualPageMarks() {
@@ -828,17 +947,23 @@ void ZuPDFPagesView::updateActualPageMarks() {
     }
     m_markedPage = actual;
   }
+  if (actual < 0 || actual >= m_scene->pageCount())
+    return;
+  // Scrolled to first, the page has its item with the frame; else it gets one here.
+  ensureVisible(m_scene->cellRect(actual), kVisibleMargin, kVisibleMargin);
+  placeItems(nullptr, false, actual);
   if (ZuPDFPageGraphicItem* item = m_scene->pageItem(actual)) {
     item->setActualPage(true);
     item->update();
-    ensureVisible(item->rect(), kVisibleMargin, kVisibleMargin);
   }
 }
 
 void ZuPDFPagesView::ensureMainSelectedVisible() {
-  if (m_scene)
-    if (ZuPDFPageGraphicItem* item = m_scene->mainSelectedItem())
-      ensureVisible(item->rect(), kVisibleMargin, kVisibleMargin);
+  if (!m_scene)
+    return;
+  const int main = m_scene->mainSelectedPage();
+  if (main >= 0 && main < m_scene->pageCount())
+    ensureVisible(m_scene->cellRect(main), kVisibleMargin, kVisibleMargin);
 }
 
 void ZuPDFPagesView::onPagesSceneMainSelectedChanged(ZuPDFPageGraphicItem* p_mainSelected) {

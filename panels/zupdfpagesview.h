@@ -3,6 +3,10 @@
 // with small buttons around the pages for inserting, deleting, moving and rotating them, and
 // page moves by dragging thumbnails. Pictures are made in the background by a page renderer
 // of the view's kind and kept per cell, a bounded number at a time.
+// A cell's place is arithmetic on the grid, and the selection is kept per page in the scene:
+// items exist only for the pages in and near the view (a few hundred at most), moved to other
+// pages as the view scrolls, so that a document of 50,000 pages costs no more to lay out and
+// to paint than one of 50.
 
 #pragma once
 
@@ -16,6 +20,9 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QVector>
+
+#include <functional>
 
 #include "view/zupdfasyncpagerenderer.h"
 
@@ -66,7 +73,10 @@ class ZuPDFPageGraphicItem : public QGraphicsRectItem {
   int type() const override { return Type; }
   int pageIndex() const { return m_thumbnail->pageIndex(); }
   quint8 selectionState() const { return m_selectionState; }
+  // The page's selection state, kept by the scene for the page and shown by the item.
   void setSelectionState(quint8 p_state);
+  // Only shows the state (the scene's own state of the page is not changed).
+  void showSelectionState(quint8 p_state);
   // Lays the page out in its cell, the picture fitted to the page size given (as the
   // document's page geometry knows it).
   void layoutPage(const QSizeF& p_pageSize,
@@ -136,22 +146,51 @@ class ZuPDFPagesScene : public QGraphicsScene {
   Q_OBJECT
 
  public:
+  // The arrangement of the cells of the last layout.
+  struct Grid {
+    int columns = 1;
+    int rows = 0;
+    int pageCount = 0;
+    int edge = 100;
+    int button = 22;
+    int gap = 22;
+    bool edit = false;
+    // The row of the main selected page, which edit mode opens for its buttons; -1 for none.
+    int mainRow = -1;
+  };
+
   explicit ZuPDFPagesScene(QObject* p_parent = nullptr);
 
+  // The items of the selected pages that have one (those near the view).
   QList<ZuPDFPageGraphicItem*> selectedPageItems() const;
+  // Every selected page, in page order.
   QList<int> selectedPageIndices() const;
+  bool hasSelection() const;
+  // The main selected page, -1 for none; its item when it has one.
+  int mainSelectedPage() const;
   ZuPDFPageGraphicItem* mainSelectedItem() const;
+  quint8 selectionState(int p_pageIndex) const;
+  void setSelectionState(int p_pageIndex, quint8 p_state);
+  // The item showing the page: null for a page far from the view.
   ZuPDFPageGraphicItem* pageItem(int p_pageIndex) const;
-  // The page items in page order, as the view laid them out last.
+  // The page items in page order, as the view placed them last: those of pages
+  // firstItemPage() onwards.
   QList<ZuPDFPageGraphicItem*> pageItems() const;
-  void setPageItems(const QList<ZuPDFPageGraphicItem*>& p_items);
+  int firstItemPage() const { return m_firstItemPage; }
+  void setPageItems(int p_firstPage, const QList<ZuPDFPageGraphicItem*>& p_items);
+  // Gives a page its item when it has none (the view places its items about the page).
+  void setItemMaker(std::function<void(int)> p_maker) { m_itemMaker = std::move(p_maker); }
   void clearSelection(bool p_silent);
   void selectPage(int p_pageIndex, bool p_silent);
 
-  int columns() const { return m_columns; }
-  int rows() const { return m_rows; }
-  int pageCount() const { return m_pageCount; }
-  void setGrid(int p_columns, int p_rows, int p_pageCount);
+  int columns() const { return m_grid.columns; }
+  int rows() const { return m_grid.rows; }
+  int pageCount() const { return m_grid.pageCount; }
+  const Grid& grid() const { return m_grid; }
+  // Takes the grid; the pages keep their selection states by their place.
+  void setGrid(const Grid& p_grid);
+  // The cell of a page in the grid, whether it has an item or not.
+  QRectF cellRect(int p_pageIndex) const;
   // Dragging thumbnails moves pages only where the panel allows editing.
   void setDragEnabled(bool p_on) { m_dragEnabled = p_on; }
   // The insert position (0 to page count) a drop at the scene point means.
@@ -175,10 +214,15 @@ class ZuPDFPagesScene : public QGraphicsScene {
  private:
   void makeMain(ZuPDFPageGraphicItem* p_item);
   void showDropMarker(int p_position);
+  // The items show the states the pages have.
+  void showStates();
+  // Scrolls every view to the page's cell; then the page has an item.
+  void bringNear(int p_pageIndex);
 
-  int m_columns = 1;
-  int m_rows = 0;
-  int m_pageCount = 0;
+  Grid m_grid;
+  QVector<quint8> m_states;
+  int m_firstItemPage = 0;
+  std::function<void(int)> m_itemMaker;
   bool m_dragEnabled = false;
   bool m_dragging = false;
   QPointF m_pressPos;
@@ -197,6 +241,9 @@ class ZuPDFPagesView : public QGraphicsView, public ZuPDFThumbnailRendererInterf
   static int cellEdge(int p_sizeIndex);
   // At most this many bytes of pictures are kept; those of pages out of sight go first.
   static constexpr qint64 kImageBudget = 40 * 1024 * 1024;
+  // Pages near the view have items at least this many at a time, so that a short document
+  // has one for every page.
+  static constexpr int kMinItems = 240;
 
   explicit ZuPDFPagesView(ZuPDFPagesSideMenu* p_sideMenu);
   ~ZuPDFPagesView() override;
@@ -228,6 +275,7 @@ class ZuPDFPagesView : public QGraphicsView, public ZuPDFThumbnailRendererInterf
   // A hidden panel renders nothing: its renderer's thread ends, and a later paint starts a
   // new one.
   void hideEvent(QHideEvent* p_event) override;
+  void resizeEvent(QResizeEvent* p_event) override;
   // A page dragged near the top or bottom edge scrolls the view while it stays there.
   void mouseMoveEvent(QMouseEvent* p_event) override;
   void mouseReleaseEvent(QMouseEvent* p_event) override;
@@ -235,6 +283,11 @@ class ZuPDFPagesView : public QGraphicsView, public ZuPDFThumbnailRendererInterf
  private:
   void stopRenderer();
   void onAutoScrollTimer();
+  // Gives the pages in and near the view their items (and page |p_near| one, when not -1),
+  // moving the items of pages gone far from it; |p_all| lays out every item, otherwise only
+  // those that change page. Nothing happens while the items cover the view, unless |p_all|.
+  void placeItems(const QSet<int>* p_refresh, bool p_all, int p_near = -1);
+  void removePageItem(ZuPDFPageGraphicItem* p_item);
   struct PendingJob {
     int pageIndex;
     int rotation;
@@ -251,6 +304,9 @@ class ZuPDFPagesView : public QGraphicsView, public ZuPDFThumbnailRendererInterf
   ZuPDFPagesScene* m_scene = nullptr;
   // The page whose item shows the actual-page frame.
   int m_markedPage = -1;
+  int m_viewRotation = 0;
+  QList<ZuPDFPageEditActionButtonGraphicItem*> m_insertButtons;
+  QList<ZuPDFPageEditActionButtonGraphicItem*> m_actionButtons;
   ZuPDFAsyncPageRenderer* m_renderer = nullptr;
   QHash<qint64, PendingJob> m_pendingJobs;
   QTimer m_requestTimer;

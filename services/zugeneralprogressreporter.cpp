@@ -68,10 +68,13 @@ void ZuGeneralProgress::setCancelButtonVisible(bool p_visible) {
   m_cancelButtonVisible = p_visible;
 }
 
-void ZuGeneralProgress::createWindow(const QString& p_text, const QString& p_title) {
+void ZuGeneralProgress::createWindow(const QString& p_text,
+                                     const QString& p_title,
+                                     qint64 p_elapsedMs) {
   destroyWindow();
   m_clock = new QElapsedTimer();
   m_clock->start();
+  m_clockOffsetMs = p_elapsedMs;
 
   QWidget* topLevel = m_parentWidget ? m_parentWidget->window() : nullptr;
   if (m_titlebarWindow) {
@@ -150,7 +153,8 @@ void ZuGeneralProgress::destroyWindow() {
 void ZuGeneralProgress::updateVisibility() {
   if (!m_window || !m_clock)
     return;
-  const bool delayPassed = static_cast<double>(m_clock->elapsed()) >= m_showDelayMs;
+  const bool delayPassed =
+      static_cast<double>(m_clock->elapsed() + m_clockOffsetMs) >= m_showDelayMs;
   if (m_window->isHidden() && delayPassed) {
     m_window->show();
     m_window->raise();
@@ -189,6 +193,7 @@ ZuGeneralProgressReporter::ZuGeneralProgressReporter(QWidget* p_parentWidget,
 ZuGeneralProgressReporter::~ZuGeneralProgressReporter() {
   m_generalProgress.destroyWindow();
   delete m_pollClock;
+  delete m_firstReportClock;
   if (m_countsAsWork)
     --s_runningWork;
 }
@@ -244,8 +249,19 @@ void ZuGeneralProgressReporter::progressChanged() {
 
 void ZuGeneralProgressReporter::report() {
   if (!m_windowMade) {
+    // Made only once it may show, a file that opens in milliseconds costs no window at all.
+    qint64 waited = 0;
+    if (m_windowMadeOnlyToShow && m_generalProgress.showDelayMs() > 0) {
+      if (!m_firstReportClock) {
+        m_firstReportClock = new QElapsedTimer();
+        m_firstReportClock->start();
+      }
+      waited = m_firstReportClock->elapsed();
+      if (static_cast<double>(waited) < m_generalProgress.showDelayMs())
+        return;
+    }
     m_windowMade = true;
-    m_generalProgress.createWindow(m_text, m_title);
+    m_generalProgress.createWindow(m_text, m_title, waited);
   }
   QWidget* window = m_generalProgress.window();
   QProgressBar* bar = m_generalProgress.progressBar();

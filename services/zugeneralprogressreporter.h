@@ -29,8 +29,10 @@ class ZuGeneralProgress : public QObject {
 
   void setCancelButtonVisible(bool p_visible);
   bool isCancelButtonVisible() const { return m_cancelButtonVisible; }
+  double showDelayMs() const { return m_showDelayMs; }
 
-  void createWindow(const QString& p_text, const QString& p_title);
+  // Makes the (hidden) window; its show delay counts from |p_elapsedMs| ago.
+  void createWindow(const QString& p_text, const QString& p_title, qint64 p_elapsedMs = 0);
   void destroyWindow();
   void updateVisibility();
 
@@ -50,6 +52,7 @@ class ZuGeneralProgress : public QObject {
  private:
   QWidget* m_parentWidget;
   QElapsedTimer* m_clock = nullptr;
+  qint64 m_clockOffsetMs = 0;
   QWidget* m_window = nullptr;
   QWidget* m_content = nullptr;
   QLabel* m_label = nullptr;
@@ -79,6 +82,10 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   // Without a Cancel button too, each question whether to cancel lets pending events through
   // at most every 50 ms while the window shows (it keeps the input from the windows below).
   void setLettingEventsThrough(bool p_on) { m_lettingEventsThrough = p_on; }
+  // The window is made only at the first report after the show delay, not at the first report
+  // (hidden while the delay runs): for work that is mostly over within the delay, such as
+  // opening a file, whose start a window made for nothing would slow.
+  void setWindowMadeOnlyToShow(bool p_on) { m_windowMadeOnlyToShow = p_on; }
   bool isCancelRequested() override;
   bool isCancellable() const override { return m_generalProgress.isCancelButtonVisible(); }
 
@@ -100,8 +107,11 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   bool m_windowMade = false;
   bool m_cancelRequested = false;
   QElapsedTimer* m_pollClock = nullptr;
+  // Runs from the first report while the show delay has not passed and no window is made.
+  QElapsedTimer* m_firstReportClock = nullptr;
   bool m_countsAsWork = false;
   bool m_lettingEventsThrough = false;
+  bool m_windowMadeOnlyToShow = false;
   ZuGeneralProgress m_generalProgress;
   QString m_title;
   QString m_text;

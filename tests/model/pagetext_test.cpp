@@ -153,6 +153,35 @@ TEST_F(PageTextTest, FirstPageOfTheReferenceManual) {
   text->clearSelection();
 }
 
+// The text of a selection is the same whether it comes from the runs' characters alone (a
+// copy of many pages) or from the runs with their outlines (a selection painted first), for
+// whole pages and for selections starting and ending mid-line of the reference manual.
+TEST_F(PageTextTest, SelectedTextWithoutOutlinesEqualsTheTextWithThem) {
+  ZuPDFDocument document(QStringLiteral("/usr/share/R/doc/manual/refman.pdf"), QString());
+  ASSERT_EQ(document.status(), ZuPDFDocument::Loaded);
+  for (int index : {0, 1, 40, 500}) {
+    QSharedPointer<ZuPDFPage> page = document.page(index);
+    ZuPDFPageText* text = page ? page->pageText() : nullptr;
+    ASSERT_TRUE(text) << index;
+    const int n = text->charCount();
+    ASSERT_GT(n, 100) << index;
+    for (const QPair<int, int>& range :
+         {qMakePair(0, n - 1), qMakePair(7, n / 2), qMakePair(n / 3, n - 5)}) {
+      SCOPED_TRACE(testing::Message()
+                   << "page " << index << " chars " << range.first << "-" << range.second);
+      text->setSelection(range.first, range.second, false);
+      QByteArray plain;
+      EXPECT_TRUE(text->appendSelectedText(&plain));
+      ASSERT_FALSE(text->selectionPolygons().isEmpty());
+      QByteArray outlined;
+      EXPECT_TRUE(text->appendSelectedText(&outlined));
+      EXPECT_EQ(plain, outlined);
+      EXPECT_TRUE(plain.contains(QByteArray("\n\0", 2)));
+    }
+    text->clearSelection();
+  }
+}
+
 TEST_F(PageTextTest, HitTestsCaretMovesAndWords) {
   auto document =
       open(texttest::TextDocument({Line(72, 700, "Hello world") + Line(72, 680, "second line")}));

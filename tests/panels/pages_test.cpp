@@ -119,14 +119,29 @@ void sendMouse(QWidget* p_widget,
   QApplication::sendEvent(p_widget, &event);
 }
 
+// |p_count| empty pages of 300 x 400 points.
+QByteArray blankPagesPdf(int p_count) {
+  QList<QByteArray> objects;
+  QByteArray kids;
+  for (int i = 0; i < p_count; ++i)
+    kids += QByteArray::number(3 + i) + " 0 R ";
+  objects << "<< /Type /Catalog /Pages 2 0 R >>"
+          << "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(p_count) + " >>";
+  for (int i = 0; i < p_count; ++i)
+    objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>";
+  return panelstest::buildPdf(objects);
+}
+
 class PagesPanelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(open(twelvePagesPdf())); }
+
+  void open(const QByteArray& p_pdf) {
     ASSERT_TRUE(m_dir.isValid());
-    m_path = m_dir.filePath(QStringLiteral("twelve.pdf"));
+    m_path = m_dir.filePath(QStringLiteral("pages.pdf"));
     QFile file(m_path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(twelvePagesPdf());
+    file.write(p_pdf);
     file.close();
     installPageCommandTarget();
     m_tab = std::make_unique<Tab>(m_path);
@@ -632,3 +647,127 @@ TEST_F(DialogTest, ImportChoosesACheckedFile) {
 }
 
 }  // namespace
+
+// 50,000 pages: items only for the pages near the view, each in its page's cell, the selection
+// kept for pages scrolled far away, and a page chosen far off brought into sight with its item.
+class LargePagesPanelTest : public PagesPanelTest {
+ protected:
+  static constexpr int kPages = 50000;
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(open(blankPagesPdf(kPages))); }
+
+  // Every item stands in its page's cell and shows its page's number and selection.
+  void expectItemsInTheirCells() {
+    for (ZuPDFPageGraphicItem* item : scene()->pageItems()) {
+      const int page = item->pageIndex();
+      ASSERT_GE(page, 0);
+      EXPECT_EQ(item->rect(), scene()->cellRect(page)) << page;
+      EXPECT_EQ(item->label()->text(), QString::number(page + 1));
+      EXPECT_EQ(item->selectionState(), scene()->selectionState(page)) << page;
+    }
+  }
+  // The items of the pages whose cells are in sight, by page.
+  QList<int> pagesInSight() {
+    const QRectF visible = view()->mapToScene(view()->viewport()->rect()).boundingRect();
+    QList<int> pages;
+    for (int page = 0; page < kPages; ++page)
+      if (scene()->cellRect(page).intersects(visible))
+        pages << page;
+    return pages;
+  }
+  void expectEveryPageInSightHasItsItem() {
+    const QList<int> pages = pagesInSight();
+    ASSERT_FALSE(pages.isEmpty());
+    for (int page : pages)
+      EXPECT_NE(scene()->pageItem(page), nullptr) << page;
+  }
+};
+
+TEST_F(LargePagesPanelTest, ItemsFollowTheViewAndTheSelectionStaysWithThePages) {
+  ASSERT_EQ(scene()->pageCount(), kPages);
+  const int bound = ZuPDFPagesView::kMinItems * 10;
+  EXPECT_LT(scene()->pageItems().size(), bound);
+  EXPECT_LT(scene()->items().size(), bound * 5);
+  expectEveryPageInSightHasItsItem();
+  expectItemsInTheirCells();
+
+  // Scrolled to the end: the last pages have their items, the first none any more.
+  QScrollBar* bar = view()->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  QCoreApplication::processEvents();
+  expectEveryPageInSightHasItsItem();
+  expectItemsInTheirCells();
+  EXPECT_NE(scene()->pageItem(kPages - 1), nullptr);
+  EXPECT_EQ(scene()->pageItem(0), nullptr);
+  EXPECT_LT(scene()->pageItems().size(), bound);
+
+  // A click selects the clicked page and turns the document view to it; Shift extends.
+  const QList<int> seen = pagesInSight();
+  const int clicked = seen.first();
+  const int other = seen.last();
+  clickPage(clicked);
+  EXPECT_EQ(scene()->selectedPageIndices(), QList<int>({clicked}));
+  EXPECT_TRUE(panelstest::waitFor(
+      [&] { return m_tab->view()->activeSingleView()->actualPageNr() == clicked; }));
+  clickPage(other, Qt::ShiftModifier);
+  QList<int> range;
+  for (int page = clicked; page <= other; ++page)
+    range << page;
+  EXPECT_EQ(scene()->selectedPageIndices(), range);
+  EXPECT_EQ(scene()->mainSelectedPage(), other);
+
+  // Scrolled back to the start the selection is still there, without items of its pages (once
+  // the document view has settled on its page, which the panel follows).
+  QTest::qWait(300);
+  bar->setValue(0);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(bar->value(), 0);
+  EXPECT_EQ(scene()->pageItem(other), nullptr);
+  EXPECT_EQ(scene()->selectedPageIndices(), range);
+  EXPECT_TRUE(scene()->hasSelection());
+  expectItemsInTheirCells();
+  // Back at the end, the items show it again.
+  bar->setValue(bar->maximum());
+  QCoreApplication::processEvents();
+  ASSERT_NE(scene()->pageItem(other), nullptr);
+  EXPECT_EQ(scene()->pageItem(other)->selectionState(), 1);
+  expectItemsInTheirCells();
+
+  // A page chosen far away is scrolled to and has its item, selected, with its picture.
+  scene()->selectPage(25000, false);
+  QCoreApplication::processEvents();
+  ZuPDFPageGraphicItem* middle = scene()->pageItem(25000);
+  ASSERT_NE(middle, nullptr);
+  EXPECT_EQ(middle->selectionState(), 1);
+  EXPECT_TRUE(pagesInSight().contains(25000));
+  EXPECT_EQ(scene()->selectedPageIndices(), QList<int>({25000}));
+  EXPECT_TRUE(panelstest::waitFor(
+      [&] { return m_tab->view()->activeSingleView()->actualPageNr() == 25000; }));
+  EXPECT_TRUE(panelstest::waitFor([&] {
+    ZuPDFPageGraphicItem* item = scene()->pageItem(25000);
+    return item && item->thumbnail()->hasImage();
+  }));
+  // The arrow key goes on from there.
+  QKeyEvent right(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(view(), &right);
+  EXPECT_EQ(scene()->selectedPageIndices(), QList<int>({25001}));
+
+  // Edit mode: insert buttons only about the pages with items, each at its place.
+  m_panel->editAction()->trigger();
+  QCoreApplication::processEvents();
+  expectItemsInTheirCells();
+  int inserts = 0;
+  bool beforeMain = false;
+  for (QGraphicsItem* item : scene()->items()) {
+    if (item->type() != Button::Type)
+      continue;
+    auto* button = static_cast<Button*>(item);
+    if (button->actionType() != Button::Insert)
+      continue;
+    ++inserts;
+    beforeMain = beforeMain || button->pageNr() == 25001;
+  }
+  EXPECT_GT(inserts, 0);
+  EXPECT_LT(inserts, bound * 2);
+  EXPECT_TRUE(beforeMain);
+  expectEveryPageInSightHasItsItem();
+}

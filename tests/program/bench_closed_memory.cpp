@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
     return 2;
 
   ZuMainWidgetAdapter::registerServices();
+  const benchgui::MessageBoxesToOutput boxes;
   auto app = std::make_unique<ZuApplication>();
   app->adoptSettings(new ZuSettings(home.filePath(QStringLiteral("settings.json"))));
   std::unique_ptr<ZuCustomTitlebarWindow> window(ZuMain::createMainWindow(app.get()));

@@ -5,19 +5,27 @@
 // longest time the GUI thread did not come back to its loop until everything the step left
 // queued had run).
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "mainwindow/zumainwidgetservices.h"
 #include "tests/common/text_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "widgets/kit/zumessagebox.h"
 
 namespace benchgui {
 
@@ -36,6 +44,43 @@ inline bool writeSheets(const QString& p_path, int p_sheets) {
   }
   return testpdf::WriteFile(p_path.toStdString(), texttest::TextDocument(contents));
 }
+
+// The program reads its own command line as files to open; a bench's command line holds the
+// bench's arguments, so the program is given one with only its name (call after
+// ZuMainWidgetAdapter::registerServices, which sets the real one).
+inline void commandLineWithoutFiles() {
+  ZuMainWidgetServices::instance().rawCommandLineArguments = []() {
+    return QStringList{QStringLiteral("PDFQuillmark2")};
+  };
+}
+
+// While it lives, every message box the program shows (nobody sees one off screen) is printed to
+// the output and answered with its escape button (else its default one, else closed), so that a
+// bench never waits on a box.
+class MessageBoxesToOutput {
+ public:
+  MessageBoxesToOutput() {
+    m_timer.setInterval(50);
+    QObject::connect(&m_timer, &QTimer::timeout, []() {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<ZuMessageBox*>(widget);
+        if (!box || !box->isVisible())
+          continue;
+        const QString text = box->textLabel() ? box->textLabel()->text() : QString();
+        std::printf("message box \"%s\": %s\n", qPrintable(box->windowTitle()), qPrintable(text));
+        std::fflush(stdout);
+        if (QPushButton* answer = box->escapeButton() ? box->escapeButton() : box->defaultButton())
+          answer->click();
+        else
+          box->close();
+      }
+    });
+    m_timer.start();
+  }
+
+ private:
+  QTimer m_timer;
+};
 
 struct Figures {
   double stepMs = 0;

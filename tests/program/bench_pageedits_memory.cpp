@@ -40,6 +40,7 @@
 #include "shell/zumain.h"
 #include "tests/common/bench_util.h"
 #include "tests/common/text_pdf.h"
+#include "tests/program/bench_gui_figures.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -181,6 +182,7 @@ int main(int argc, char** argv) {
   if (!ZuPDFLibrary::instance()->start())
     return 2;
   ZuMainWidgetAdapter::registerServices();
+  const benchgui::MessageBoxesToOutput boxes;
   auto app = std::make_unique<ZuApplication>();
   auto* settings = new ZuSettings(home.filePath(QStringLiteral("settings.json")));
   app->adoptSettings(settings);

@@ -2,12 +2,12 @@
 // redone, on a large manual: the time each step takes and the longest stretch in which the
 // window's event loop did not run, from the step until everything it set off has settled.
 //   bench_pagemove [manual.pdf] [page] [before]
-// The defaults drag page 2,335 of R's refman.pdf (tools/bench/fetch-manuals.sh) before
-// page 2,188.
+// The defaults drag page 2,335 of R's refman.pdf (benchutil::manualPath) before page 2,188; a
+// manual named without a folder that is not in the current one is looked for there too. Only
+// the arguments are read: the program is not given them as files to open.
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -40,22 +40,23 @@ using benchgui::measured;
 
 namespace {
 
-QString defaultManual() {
-  const QString cache = qEnvironmentVariableIsEmpty("XDG_CACHE_HOME")
-                            ? QDir::homePath() + QStringLiteral("/.cache")
-                            : qEnvironmentVariable("XDG_CACHE_HOME");
-  return cache + QStringLiteral("/pdfquillmark2/manuals/refman.pdf");
+QString manualNamed(const QString& p_argument) {
+  if (QFileInfo::exists(p_argument) || p_argument.contains(QLatin1Char('/')))
+    return p_argument;
+  const QString known = benchutil::manualPath(p_argument);
+  return known.isEmpty() ? p_argument : known;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchutil::offscreenUnlessAsked();
-  const QString manual = argc > 1 ? QString::fromLocal8Bit(argv[1]) : defaultManual();
+  const QString manual =
+      manualNamed(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("refman.pdf"));
   const int page = argc > 2 ? atoi(argv[2]) : 2335;
   const int before = argc > 3 ? atoi(argv[3]) : 2188;
   if (!QFileInfo::exists(manual)) {
-    std::printf("no %s (tools/bench/fetch-manuals.sh fetches it)\n", qPrintable(manual));
+    std::printf("no %s (the r-doc-pdf package installs refman.pdf)\n", qPrintable(manual));
     return 2;
   }
   QApplication qapp(argc, argv);
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     return 2;
   QTemporaryDir home;
   ZuMainWidgetAdapter::registerServices();
+  benchgui::commandLineWithoutFiles();
+  const benchgui::MessageBoxesToOutput boxes;
   auto app = std::make_unique<ZuApplication>();
   auto* settings = new ZuSettings(home.filePath(QStringLiteral("settings.json")));
   app->adoptSettings(settings);

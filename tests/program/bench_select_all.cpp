@@ -11,7 +11,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMutexLocker>
+#include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "fpdfview.h"
 #include "model/zupdflibrary.h"
 #include "tests/common/text_pdf.h"
+#include "tests/program/bench_gui_figures.h"
 #include "tests/program/mainwindowtest.h"
 
 namespace {
@@ -81,6 +84,7 @@ TEST_F(SelectAllBench, SelectAllThenDeselectAll) {
   ASSERT_NO_FATAL_FAILURE(openDocument("bench.pdf", pdf, 500));
   constexpr double kBoundMb = 100;
   bool withinBound = true;
+  double firstCopyMs = -1;
   for (const int tool : {0, 7}) {
     view->setActiveTool(tool);
     QTest::qWait(200);
@@ -94,9 +98,14 @@ TEST_F(SelectAllBench, SelectAllThenDeselectAll) {
     const double peak = statusMb("VmHWM:");
     const double selected = statusMb("VmRSS:");
     resetPeak();
-    clock.restart();
-    view->commandManager()->executeCommand(ZuCommandIds::CopySelectedTextToClipboard);
-    const double copyMs = clock.elapsed();
+    // The copy run from the event loop, as a key press runs it: the longest time the window's
+    // loop did not run comes with it.
+    const benchgui::Figures copy = benchgui::measured([&]() {
+      view->commandManager()->executeCommand(ZuCommandIds::CopySelectedTextToClipboard);
+    });
+    const double copyMs = copy.stepMs;
+    if (firstCopyMs < 0)
+      firstCopyMs = copyMs;
     const double copyPeak = statusMb("VmHWM:");
     const int copiedChars = QApplication::clipboard()->text().size();
     clock.restart();
@@ -107,11 +116,27 @@ TEST_F(SelectAllBench, SelectAllThenDeselectAll) {
     withinBound = withinBound && peak - before <= kBoundMb;
     std::printf(
         "%s, %d pages: select all %.0f ms, RSS %.0f MB before, peak %.0f MB (+%.0f), %.0f MB "
-        "selected; copy of %d characters %.0f ms, peak %.0f MB (+%.0f over the start); deselect "
+        "selected; copy of %d characters %.0f ms (longest block %.0f ms), peak %.0f MB (+%.0f over "
+        "the start); deselect "
         "all %.0f ms, %.0f MB after (%+.0f)\n",
         tool == 7 ? "text select tool" : "hand tool", document->pageCount(), selectMs, before, peak,
-        peak - before, selected, copiedChars, copyMs, copyPeak, copyPeak - before, deselectMs,
-        after, after - before);
+        peak - before, selected, copiedChars, copyMs, copy.longestBlockMs, copyPeak,
+        copyPeak - before, deselectMs, after, after - before);
+  }
+  // Beside the copy: pdftotext writing the same file's whole text (goal: the copy no slower).
+  {
+    QElapsedTimer clock;
+    clock.start();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QString::fromStdString(path), QStringLiteral("/dev/null")});
+    if (pdftotext.waitForFinished(300000) && pdftotext.exitCode() == 0) {
+      const double ms = clock.elapsed();
+      std::printf("pdftotext of the file: %.0f ms; our copy %.0f ms (%.2fx)\n", ms, firstCopyMs,
+                  firstCopyMs / std::max(1.0, ms));
+    } else {
+      std::printf("pdftotext did not run\n");
+    }
   }
   // The raw engine on the same bytes: every page and its text page loaded and held, as a
   // selection that keeps the pages' text objects would.

@@ -30,6 +30,7 @@
 #include "tests/common/bench_util.h"
 #include "tests/forms/shownformview.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/program/bench_gui_figures.h"
 #include "text/zuftfontfacesource.h"
 #include "text/zuftlibrary.h"
 #include "text/zupdftexteditor.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
     return 2;
   // The tools, interactables and font library as the program registers and starts them.
   ZuMainWidgetAdapter::registerServices();
+  const benchgui::MessageBoxesToOutput boxes;
   if (ZuApplication::startupHooks().initFontLibrary)
     ZuApplication::startupHooks().initFontLibrary(nullptr);
   ZuFTLibrary::instance()->waitForFontDatabase();

@@ -93,6 +93,25 @@ TEST(GeneralProgressReporter, ShowsTheBarAfterTheDelayOnly) {
     EXPECT_FALSE(window->isVisible());
   }
   {
+    // Made only to show: within the delay no window is made at all.
+    ZuGeneralProgressReporter reporter(&parent, "Working", 10, 500.0, 132, false, "Title");
+    reporter.setWindowMadeOnlyToShow(true);
+    QElapsedTimer clock;
+    clock.start();
+    reporter.addProgress(1);
+    while (clock.elapsed() < 400)
+      reporter.setProgress(clock.elapsed() < 200 ? 2 : 3);
+    EXPECT_EQ(reporter.generalProgress()->window(), nullptr);
+    // The first report after it makes the window and shows it, with the progress so far.
+    while (clock.elapsed() < 520)
+      QThread::msleep(10);
+    reporter.setProgress(5);
+    QWidget* window = reporter.generalProgress()->window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(reporter.generalProgress()->progressBar()->value(), 50000);
+  }
+  {
     ZuGeneralProgressReporter reporter(&parent, "Working", 4, 0.0, 33, false, "Title");
     reporter.addProgress(1);
     ZuGeneralProgress* progress = reporter.generalProgress();
