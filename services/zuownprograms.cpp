@@ -57,9 +57,9 @@ QString findSystem(const QString& p_name) {
       folders << QDir::cleanPath(entry);
   }
   for (const QString& folder : folders) {
-    const QString path = folder + QLatin1Char('/') + p_name;
-    if (isExecutableFile(path))
-      return path;
+    const QString candidate = folder + QLatin1Char('/') + p_name;
+    if (isExecutableFile(candidate))
+      return candidate;
   }
   return QString();
 }
