@@ -539,9 +539,9 @@ void ZuPDFDocumentFormField::onAfterPageLoaded(int p_pageIdx) {
   QMetaObject::invokeMethod(
       this,
       [this, loaded] {
-        const ZuEngineLock locker;
-        if (QSharedPointer<ZuPDFPage> page = loaded.toStrongRef())
-          takeInPage(page.data());
+        const ZuEngineLock queuedLocker;
+        if (QSharedPointer<ZuPDFPage> held = loaded.toStrongRef())
+          takeInPage(held.data());
       },
       Qt::QueuedConnection);
 }
@@ -562,7 +562,7 @@ void ZuPDFDocumentFormField::takeInPage(ZuPDFPage* p_page) {
   QMetaObject::invokeMethod(
       this,
       [this, page] {
-        const ZuEngineLock locker;
+        const ZuEngineLock queuedLocker;
         if (page && page->isLoaded() && page->handle())
           invalidate(page->handle(), 0, 0, 0, 0);
       },
@@ -594,7 +594,7 @@ void ZuPDFDocumentFormField::onBeforePageClose(int p_pageIdx) {
   QMetaObject::invokeMethod(
       this,
       [this, page] {
-        const ZuEngineLock locker;
+        const ZuEngineLock queuedLocker;
         if (m_formHandle && page->isLoaded() && page->handle())
           FORM_OnBeforeClosePage(page->handle(), m_formHandle);
       },

@@ -8,10 +8,11 @@
 // Pixel operations of the image editor on images in Format_Indexed8, Format_Grayscale8,
 // Format_BGR888 or Format_ARGB32 (not premultiplied). Each reads a source and writes a
 // destination of the same size and format (the same image may be both); other formats are
-// refused. Parameters are named, compared without regard to case. Plain objects: an owner
-// deletes a filter through its concrete type.
+// refused. Parameters are named, compared without regard to case.
 class ZuImageFilter {
  public:
+  virtual ~ZuImageFilter() = default;
+
   // The common first step of every filter: false for a null source or an unsupported format
   // (nothing written); else the destination has the source's size and format (a new image,
   // holding the source's pixels, unless it had them already).
@@ -24,7 +25,6 @@ class ZuImageFilter {
 
  protected:
   ZuImageFilter() = default;
-  ~ZuImageFilter() = default;
   // An int parameter's new value from p_value: false when it is not a valid int.
   static bool intValue(const QVariant& p_value, int p_minimum, int p_maximum, int* p_result);
 };

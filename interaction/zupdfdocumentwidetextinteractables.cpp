@@ -189,8 +189,9 @@ QSharedPointer<ZuPDFInteractable> ZuPDFDocumentWideTextEditInteractable::atPoint
     bool open = false;
     if (manager)
       for (ZuPDFInteractable* selected : manager->selectedInteractables()) {
-        auto* box = qobject_cast<ZuPDFDocumentWideTextEditInteractable*>(selected);
-        open = open || (box && box->record() == document && box->pageIndex() == p_pageIndex);
+        auto* edited = qobject_cast<ZuPDFDocumentWideTextEditInteractable*>(selected);
+        open =
+            open || (edited && edited->record() == document && edited->pageIndex() == p_pageIndex);
       }
     if (open || writer.findObjectBefore(page.data(), document->kind).found)
       return create(p_view, document, p_pageIndex);

@@ -272,21 +272,21 @@ bool ZuMainWidget::openFiles(const QMimeData* p_data, const QPoint& p_globalPos,
 }
 
 void ZuMainWidget::dragEnterEvent(QDragEnterEvent* p_event) {
-  const QMimeData* data = p_event->mimeData();
-  if ((p_event->possibleActions() & Qt::MoveAction) && data &&
-      (data->hasUrls() || data->hasImage() || data->hasText())) {
+  const QMimeData* mime = p_event->mimeData();
+  if ((p_event->possibleActions() & Qt::MoveAction) && mime &&
+      (mime->hasUrls() || mime->hasImage() || mime->hasText())) {
     p_event->setDropAction(Qt::MoveAction);
     p_event->accept();
   }
 }
 
 void ZuMainWidget::dropEvent(QDropEvent* p_event) {
-  const QMimeData* data = p_event->mimeData();
-  if (!data || !(data->hasUrls() || data->hasImage() || data->hasText()))
+  const QMimeData* mime = p_event->mimeData();
+  if (!mime || !(mime->hasUrls() || mime->hasImage() || mime->hasText()))
     return;
   p_event->setDropAction(p_event->proposedAction());
   p_event->accept();
-  openFiles(data, mapToGlobal(p_event->pos()), false);
+  openFiles(mime, mapToGlobal(p_event->pos()), false);
 }
 
 void ZuMainWidget::closeTabOfActiveGroup(int p_which) {

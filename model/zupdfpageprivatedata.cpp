@@ -126,11 +126,11 @@ void ZuPDFPagePrivateData::TextDocumentsItem::read(const QByteArray& p_bytes, bo
   if (stream.status() != QDataStream::Ok)
     return;
   for (qint32 i = 0; i < count && !stream.atEnd(); ++i) {
-    qint32 id = 0;
-    stream >> id;
+    qint32 documentId = 0;
+    stream >> documentId;
     if (stream.status() != QDataStream::Ok)
       break;
-    auto* textDocument = new TextDocument(id);
+    auto* textDocument = new TextDocument(documentId);
     if (!textDocument->read(stream, true, p_flag)) {
       delete textDocument;
       break;

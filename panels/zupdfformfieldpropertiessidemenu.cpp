@@ -242,7 +242,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   auto* flags = new QGroupBox(tr("Form field"));
   flags->setObjectName(QStringLiteral("formFieldGroupBox"));
   m_fieldFlags = flags;
-  auto* f = new QVBoxLayout(flags);
+  auto* flagsLayout = new QVBoxLayout(flags);
   m_readOnly = new QCheckBox(tr("Read only"));
   m_readOnly->setObjectName(QStringLiteral("ffReadOnlyCheckBox"));
   m_readOnly->setToolTip(tr("If checked this field can not be modified."));
@@ -257,7 +257,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
       tr("If checked this field will be printed.\nOtherwise it is only visible in the "
          "viewer/editor."));
   for (QCheckBox* box : {m_readOnly, m_required, m_noExport, m_print})
-    f->addWidget(box);
+    flagsLayout->addWidget(box);
   generalLayout->addWidget(flags);
   auto* position = new QGroupBox(tr("Position / Size / Rotation"));
   position->setObjectName(QStringLiteral("posSizeRotGroupBox"));

@@ -33,6 +33,7 @@ class ZuPDFPagesSideMenu;
 // What a thumbnail item asks of the view that shows it.
 class ZuPDFThumbnailRendererInterface {
  public:
+  virtual ~ZuPDFThumbnailRendererInterface() = default;
   // The page's picture at the size and quarter turns, made at once; null on failure.
   virtual QImage renderThumbnail(int p_pageIndex, const QSize& p_size, int p_rotation) = 0;
   // Asks for the item's picture in the background; the view hands it to the item later.

@@ -59,11 +59,11 @@ QPointF ZuAddSignTemplateToDocumentCommand::centreInside(const QRectF& p_pageBox
                             positionForCentre(QPointF(), p_size, p_rotation), p_size, p_rotation)
                             .boundingRect();
   const auto fit = [](double p_low, double p_high, double p_extentLow, double p_extentHigh,
-                      double p_wanted) {
+                      double p_value) {
     const double lowest = p_low - p_extentLow, highest = p_high - p_extentHigh;
     if (lowest > highest)
       return (p_low + p_high) / 2 - (p_extentLow + p_extentHigh) / 2;
-    return qBound(lowest, p_wanted, highest);
+    return qBound(lowest, p_value, highest);
   };
   return QPointF(
       fit(p_pageBox.left(), p_pageBox.right(), around.left(), around.right(), p_wanted.x()),

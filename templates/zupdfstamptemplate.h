@@ -31,6 +31,7 @@ struct ZuPDFStampTextItem {
 class ZuPDFStampTemplate {
  public:
   ZuPDFStampTemplate(const QString& p_name, int p_kind);
+  virtual ~ZuPDFStampTemplate() = default;
   virtual void read(QDataStream& p_stream, bool p_kindAlreadyRead);
   virtual void write(QDataStream& p_stream, bool p_omitKind) const;
 

@@ -132,11 +132,11 @@ ZuFTFace* ZuFTFontInspector::currentFace() const {
 FT_CharMap ZuFTFontInspector::currentCharmap(int p_index) const {
   if (p_index < 0 || p_index >= m_charmapComboBox->count())
     return nullptr;
-  const QVariant data = m_charmapComboBox->itemData(p_index);
+  const QVariant item = m_charmapComboBox->itemData(p_index);
   ZuFTFace* face = currentFace();
   FT_Face ftFace = face ? face->ftFace() : nullptr;
   bool ok = false;
-  const int number = data.toInt(&ok);
+  const int number = item.toInt(&ok);
   if (!ftFace || !ok || number < 0 || number >= ftFace->num_charmaps)
     return nullptr;
   return ftFace->charmaps[number];

@@ -164,10 +164,10 @@ void ZuPDFDocumentSingleView::registerCommands() {
 void ZuPDFDocumentSingleView::refreshPageCommands() {
   ZuPDFDocument* document = pdfDocument();
   const int count = document ? layout().pageCount : 0;
-  QVariantHash data;
-  data.insert(QStringLiteral("page_nr"), actualPageNr());
-  data.insert(QStringLiteral("page_count"), count);
-  m_commandManager.setCommandCustomData(ZuCommandIds::JumpToPage, data);
+  QVariantHash pageData;
+  pageData.insert(QStringLiteral("page_nr"), actualPageNr());
+  pageData.insert(QStringLiteral("page_count"), count);
+  m_commandManager.setCommandCustomData(ZuCommandIds::JumpToPage, pageData);
   m_commandManager.setCommandEnabled(ZuCommandIds::JumpToFirstPage, actualPageNr() > 0);
   m_commandManager.setCommandEnabled(ZuCommandIds::JumpToPreviousPage, actualPageNr() > 0);
   m_commandManager.setCommandEnabled(ZuCommandIds::JumpToNextPage, actualPageNr() < count - 1);

@@ -135,8 +135,8 @@ QImage ZuUndoRedoDataCodec::imageFromByteArray(const QByteArray& p_data, bool p_
     return QImage();
   QVector<QRgb> colors;
   if (colorCount > 0) {
-    const qint64 remaining = data.size() - stream.device()->pos();
-    if (qint64(colorCount) * qint64(sizeof(QRgb)) > remaining)
+    const qint64 colorBytesLeft = data.size() - stream.device()->pos();
+    if (qint64(colorCount) * qint64(sizeof(QRgb)) > colorBytesLeft)
       return QImage();
     colors.resize(colorCount);
     stream.readRawData(reinterpret_cast<char*>(colors.data()), colorCount * int(sizeof(QRgb)));

@@ -377,22 +377,23 @@ TEST_P(NothingMade, LeavesTheToolActiveAndTheHistoryAlone) {
 INSTANTIATE_TEST_SUITE_P(Gestures,
                          NothingMade,
                          ::testing::Values(NoCreation{"line_click", 23,
-                                                      [](Tab& t) {
-                                                        t.click(t.at(0, {100, 700}));
+                                                      [](Tab& tab) {
+                                                        tab.click(tab.at(0, {100, 700}));
                                                       }},
                                            NoCreation{"rectangle_click", 25,
-                                                      [](Tab& t) {
-                                                        t.click(t.at(0, {100, 700}));
+                                                      [](Tab& tab) {
+                                                        tab.click(tab.at(0, {100, 700}));
                                                       }},
                                            NoCreation{"polyline_one_spot", 28,
-                                                      [](Tab& t) {
-                                                        t.click(t.at(0, {100, 700}));
-                                                        t.click(t.at(0, {100, 700}));
-                                                        t.key(Qt::Key_Escape);
+                                                      [](Tab& tab) {
+                                                        tab.click(tab.at(0, {100, 700}));
+                                                        tab.click(tab.at(0, {100, 700}));
+                                                        tab.key(Qt::Key_Escape);
                                                       }},
-                                           NoCreation{
-                                               "outside_page", 25,
-                                               [](Tab& t) { t.drag(QPoint(2, 2), QPoint(6, 6)); }}),
+                                           NoCreation{"outside_page", 25,
+                                                      [](Tab& tab) {
+                                                        tab.drag(QPoint(2, 2), QPoint(6, 6));
+                                                      }}),
                          [](const testing::TestParamInfo<NoCreation>& p_info) {
                            return std::string(p_info.param.name);
                          });

@@ -418,20 +418,20 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
         answer = w;
     ASSERT_TRUE(answer);
     ZuEngineLock lock;
-    FPDF_FORMHANDLE form = m_view->pdfDocument()->formField()->formHandle();
+    FPDF_FORMHANDLE formHandle = m_view->pdfDocument()->formField()->formHandle();
     QSharedPointer<ZuPDFPage> page = m_view->pdfDocument()->page(0);
-    ASSERT_TRUE(form && page);
+    ASSERT_TRUE(formHandle && page);
     const QPointF inside = rectOf(answer).center();
-    FORM_OnLButtonDown(form, page->handle(), 0, inside.x(), inside.y());
-    FORM_OnLButtonUp(form, page->handle(), 0, inside.x(), inside.y());
+    FORM_OnLButtonDown(formHandle, page->handle(), 0, inside.x(), inside.y());
+    FORM_OnLButtonUp(formHandle, page->handle(), 0, inside.x(), inside.y());
     for (char c : {'1', '2'})
-      FORM_OnChar(form, page->handle(), c, 0);
-    FORM_ForceToKillFocus(form);
+      FORM_OnChar(formHandle, page->handle(), c, 0);
+    FORM_ForceToKillFocus(formHandle);
     const QString value = locked([&] { return H::textValue(answer); });
     EXPECT_TRUE(value == QLatin1String("42") || value == QLatin1String("42.00"))
         << value.toStdString();
     lock.unlock();
-    // A press on the field in the view reaches the form environment through the hand tool.
+    // A press on the field in the view reaches the formHandle environment through the hand tool.
     m_view->setActiveTool(ZuPDFToolId::Hand);
     const QPoint p = at(0, rectOf(answer).center());
     QMouseEvent press(QEvent::MouseButtonPress, p, single()->mapToGlobal(p), Qt::LeftButton,

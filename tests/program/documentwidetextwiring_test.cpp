@@ -1223,7 +1223,7 @@ TEST_F(DocumentWideTextWiring, AWatermarkPictureStandsCentredOnEveryKindOfPage) 
     const QSharedPointer<ZuPDFPage> page = p_document->page(p_index, true);
     if (!page)
       return drawn;
-    FPDF_PAGEOBJECT picture = writer.findImageObject(page.data(), Private::WatermarkKind);
+    FPDF_PAGEOBJECT drawnPicture = writer.findImageObject(page.data(), Private::WatermarkKind);
     const ZuEngineLock locker;
     FPDF_PAGE handle = page->handle();
     drawn.streams.resize(locked([&] { return FPDFPage_ZuGetContentStreams(handle, nullptr, 0); }));
@@ -1231,13 +1231,13 @@ TEST_F(DocumentWideTextWiring, AWatermarkPictureStandsCentredOnEveryKindOfPage) 
       return FPDFPage_ZuGetContentStreams(handle, drawn.streams.data(), drawn.streams.size());
     });
     drawn.count = locked([&] { return FPDFPage_CountObjects(handle); });
-    if (!picture)
+    if (!drawnPicture)
       return drawn;
     float left = 0, bottom = 0, right = 0, top = 0;
-    locked([&] { return FPDFPageObj_GetBounds(picture, &left, &bottom, &right, &top); });
+    locked([&] { return FPDFPageObj_GetBounds(drawnPicture, &left, &bottom, &right, &top); });
     drawn.centre = QPointF((left + right) / 2, (bottom + top) / 2);
-    drawn.alpha = qRound(locked([&] { return FPDFPageObj_ZuGetFillAlpha(picture); }) * 255);
-    drawn.index = locked([&] { return FPDFPage_GetObjectIndex(handle, picture); });
+    drawn.alpha = qRound(locked([&] { return FPDFPageObj_ZuGetFillAlpha(drawnPicture); }) * 255);
+    drawn.index = locked([&] { return FPDFPage_GetObjectIndex(handle, drawnPicture); });
     return drawn;
   };
   const auto storedData = [&](ZuPDFDocument* p_document, int p_objnum) {
@@ -1321,9 +1321,9 @@ TEST_F(DocumentWideTextWiring, AWatermarkPictureStandsCentredOnEveryKindOfPage) 
     EXPECT_LT(drawn.index, drawn.count - 1) << "the text over the picture";
     EXPECT_EQ(storedData(document, 11 + 2 * i).toStdString(), sheets[i].content);
     const QSharedPointer<ZuPDFPage> page = document->page(i, true);
-    FPDF_PAGEOBJECT picture = writer.findImageObject(page.data(), Private::WatermarkKind);
+    FPDF_PAGEOBJECT drawnPicture = writer.findImageObject(page.data(), Private::WatermarkKind);
     const ZuEngineLock locker;
-    const int index = locked([&] { return FPDFPageObj_ZuGetContentStreamIndex(picture); });
+    const int index = locked([&] { return FPDFPageObj_ZuGetContentStreamIndex(drawnPicture); });
     pictureStreams.append(drawn.streams.value(index));
   }
   EXPECT_EQ(pictureStreams[0], pictureStreams[4]);

@@ -13,10 +13,8 @@ class QPushButton;
 // Called when the user activates an extra link of a message box. The caller owns the objects.
 class ZuMessageBoxExtraLinkCallback {
  public:
+  virtual ~ZuMessageBoxExtraLinkCallback() = default;
   virtual void onLinkActivated() = 0;
-
- protected:
-  ~ZuMessageBoxExtraLinkCallback() = default;
 };
 
 // Modal message box: a text with an icon, buttons chosen by flags, optional extra links and an

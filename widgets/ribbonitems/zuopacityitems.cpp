@@ -168,7 +168,7 @@ void ZuValueChooserCustomRibbonItem::onCommandActionCustomDataApplied(QVariantHa
 }
 
 void ZuValueChooserCustomRibbonItem::onValueChoosen(double, double p_newValue) {
-  QVariantHash data;
-  data.insert(m_dataKey, p_newValue);
-  ZuRibbonItemSupport::triggerWithData(ZuRibbonItemSupport::findCommandAction(this), data);
+  QVariantHash values;
+  values.insert(m_dataKey, p_newValue);
+  ZuRibbonItemSupport::triggerWithData(ZuRibbonItemSupport::findCommandAction(this), values);
 }

@@ -313,113 +313,116 @@ INSTANTIATE_TEST_SUITE_P(
     AnnotationUndoTable,
     ::testing::Values(
         EditCase{"CreateSquare",
-                 [](AnnotationUndo& t) {
+                 [](AnnotationUndo& undo) {
                    auto c = std::make_unique<ZuPDFCommentSquareEllipseCreateUndoRedoCmd>(
                        0, 20, QUuid::createUuid(), kAuthor, kCreated, QColor(1, 2, 3), 2.0,
                        QColor(), QVector<float>{}, false, QRectF(200, 200, 50, 50));
-                   return t.apply(std::move(c));
+                   return undo.apply(std::move(c));
                  }},
         EditCase{"CreateTextNoteWithPopup",
-                 [](AnnotationUndo& t) {
-                   return t.apply(std::make_unique<ZuPDFCommentTextNoteCreateUndoRedoCmd>(
+                 [](AnnotationUndo& undo) {
+                   return undo.apply(std::make_unique<ZuPDFCommentTextNoteCreateUndoRedoCmd>(
                        0, 21, 22, QUuid::createUuid(), kAuthor, kCreated, QColor(0, 200, 0), 3,
                        QPointF(500, 700)));
                  }},
         EditCase{"MarkupOverText",
-                 [](AnnotationUndo& t) {
+                 [](AnnotationUndo& undo) {
                    auto c = std::make_unique<ZuPDFAnnotateSelectedTextCreateUndoRedoCmd>(
                        kAuthor, kCreated, ZuPDFAnnotateSelectedTextCreateUndoRedoCmd::Highlight,
                        QColor(255, 255, 0), true);
                    c->addEntry(0, 23, 24, QUuid::createUuid(), rect(100, 800, 200, 780),
                                {FS_QUADPOINTSF{100, 800, 200, 800, 100, 780, 200, 780}});
-                   return t.apply(std::move(c));
+                   return undo.apply(std::move(c));
                  }},
-        EditCase{"DeleteNoteWithPopupAndReplies", [](AnnotationUndo& t) { return t.deleteNote(); }},
+        EditCase{"DeleteNoteWithPopupAndReplies",
+                 [](AnnotationUndo& undo) { return undo.deleteNote(); }},
         EditCase{"FillColor",
-                 [](AnnotationUndo& t) {
-                   return t.apply(std::make_unique<ZuPDFCommentFillColorChangeUndoRedoCmd>(
+                 [](AnnotationUndo& undo) {
+                   return undo.apply(std::make_unique<ZuPDFCommentFillColorChangeUndoRedoCmd>(
                        0, Square, FPDF_ANNOT_SQUARE, kCreated, kChanged, true, QColor(255, 255, 0),
                        false, QColor()));
                  }},
         EditCase{"NoteIcon",
-                 [](AnnotationUndo& t) {
-                   return t.apply(std::make_unique<ZuPDFCommentIconChangeUndoRedoCmd>(
+                 [](AnnotationUndo& undo) {
+                   return undo.apply(std::make_unique<ZuPDFCommentIconChangeUndoRedoCmd>(
                        0, Note, FPDF_ANNOT_TEXT, kCreated, kChanged, 0, 4));
                  }},
         EditCase{"LineEnd",
-                 [](AnnotationUndo& t) {
-                   return t.apply(std::make_unique<ZuPDFCommentLineStartEndStyleChangeUndoRedoCmd>(
-                       0, Line, FPDF_ANNOT_LINE, kCreated, kChanged, false, 2, 5));
+                 [](AnnotationUndo& undo) {
+                   return undo.apply(
+                       std::make_unique<ZuPDFCommentLineStartEndStyleChangeUndoRedoCmd>(
+                           0, Line, FPDF_ANNOT_LINE, kCreated, kChanged, false, 2, 5));
                  }},
         EditCase{"StrokeColorAndWidthOfInk",
-                 [](AnnotationUndo& t) {
-                   return t.apply(std::make_unique<ZuPDFCommentStrokeColorChangeUndoRedoCmd>(
+                 [](AnnotationUndo& undo) {
+                   return undo.apply(std::make_unique<ZuPDFCommentStrokeColorChangeUndoRedoCmd>(
                        0, Ink, FPDF_ANNOT_INK, kCreated, kChanged, true, QColor(200, 0, 0),
                        QColor(0, 0, 0), true, 2.0, 6.0));
                  }},
         EditCase{"DashPattern",
-                 [](AnnotationUndo& t) {
-                   return t.apply(std::make_unique<ZuPDFCommentStrokeDashPatternChangeUndoRedoCmd>(
-                       0, Square, FPDF_ANNOT_SQUARE, kCreated, kChanged, QVector<float>{3, 2},
-                       QVector<float>{5}));
+                 [](AnnotationUndo& undo) {
+                   return undo.apply(
+                       std::make_unique<ZuPDFCommentStrokeDashPatternChangeUndoRedoCmd>(
+                           0, Square, FPDF_ANNOT_SQUARE, kCreated, kChanged, QVector<float>{3, 2},
+                           QVector<float>{5}));
                  }},
         EditCase{"Opacity",
-                 [](AnnotationUndo& t) {
-                   return t.apply(std::make_unique<ZuPDFCommentStrokeOpacityChangeUndoRedoCmd>(
+                 [](AnnotationUndo& undo) {
+                   return undo.apply(std::make_unique<ZuPDFCommentStrokeOpacityChangeUndoRedoCmd>(
                        0, PolyLine, FPDF_ANNOT_POLYLINE, kCreated, kChanged, 1.0, 0.5));
                  }},
         EditCase{"StrokeWidthOfLine",
-                 [](AnnotationUndo& t) {
-                   return t.apply(std::make_unique<ZuPDFCommentStrokeWidthChangeUndoRedoCmd>(
+                 [](AnnotationUndo& undo) {
+                   return undo.apply(std::make_unique<ZuPDFCommentStrokeWidthChangeUndoRedoCmd>(
                        0, Line, FPDF_ANNOT_LINE, kCreated, kChanged, 1.0, 4.0));
                  }},
-        EditCase{"MoveInkSquareAndLink", [](AnnotationUndo& t) { return t.moveThree(); }},
+        EditCase{"MoveInkSquareAndLink", [](AnnotationUndo& undo) { return undo.moveThree(); }},
         EditCase{"PopupText",
-                 [](AnnotationUndo& t) {
-                   return t.apply(std::make_unique<ZuPDFCommentPopupContentChangeUndoRedoCmd>(
+                 [](AnnotationUndo& undo) {
+                   return undo.apply(std::make_unique<ZuPDFCommentPopupContentChangeUndoRedoCmd>(
                        0, Note, FPDF_ANNOT_TEXT, kCreated, kChanged, true,
                        QStringLiteral("Erste Notiz"),
                        QStringLiteral("Zeile 1 — Ελληνικά, кириллица, 日本語"), false, QString(),
                        QString()));
                  }},
         EditCase{"PopupClose",
-                 [](AnnotationUndo& t) {
-                   return t.apply(std::make_unique<ZuPDFCommentPopupOpenCloseUndoRedoCmd>(
+                 [](AnnotationUndo& undo) {
+                   return undo.apply(std::make_unique<ZuPDFCommentPopupOpenCloseUndoRedoCmd>(
                        0, Note, FPDF_ANNOT_TEXT, kCreated, kChanged, true, false));
                  }},
         EditCase{"PopupMove",
-                 [](AnnotationUndo& t) {
+                 [](AnnotationUndo& undo) {
                    // The old place is the pop-up's place before the move.
                    FS_RECTF old{};
-                   FPDFAnnotDict_GetRect(t.popupOfNote(), &old);
+                   FPDFAnnotDict_GetRect(undo.popupOfNote(), &old);
                    auto c = std::make_unique<ZuPDFCommentPopupTransformUndoRedoCmd>(
                        0, Note, FPDF_ANNOT_TEXT, kCreated, kChanged, old, rect(420, 480, 560, 400));
-                   return t.apply(std::move(c));
+                   return undo.apply(std::move(c));
                  }},
         EditCase{"PopupCreate",
-                 [](AnnotationUndo& t) {
-                   return t.apply(std::make_unique<ZuPDFCommentPopupCreateUndoRedoCmd>(
+                 [](AnnotationUndo& undo) {
+                   return undo.apply(std::make_unique<ZuPDFCommentPopupCreateUndoRedoCmd>(
                        0, Square, FPDF_ANNOT_SQUARE, 30, kCreated, kChanged));
                  }},
         EditCase{"Response",
-                 [](AnnotationUndo& t) {
-                   return t.apply(std::make_unique<ZuPDFCommentResponseCreateUndoRedoCmd>(
+                 [](AnnotationUndo& undo) {
+                   return undo.apply(std::make_unique<ZuPDFCommentResponseCreateUndoRedoCmd>(
                        0, Square, FPDF_ANNOT_SQUARE, false, 31, QUuid::createUuid(), kAuthor,
                        kChanged, QStringLiteral("Agreed — d'accord")));
                  }},
         EditCase{"ReviewRejected",
-                 [](AnnotationUndo& t) {
-                   return t.apply(std::make_unique<ZuPDFCommentReviewStateCreateUndoRedoCmd>(
+                 [](AnnotationUndo& undo) {
+                   return undo.apply(std::make_unique<ZuPDFCommentReviewStateCreateUndoRedoCmd>(
                        0, Line, FPDF_ANNOT_LINE, false, 32, QUuid::createUuid(), kAuthor, kCreated,
                        kChanged, 2));
                  }},
         EditCase{"FirstMarking",
-                 [](AnnotationUndo& t) {
-                   return t.apply(std::make_unique<ZuPDFCommentMarkedStateChangeUndoRedoCmd>(
+                 [](AnnotationUndo& undo) {
+                   return undo.apply(std::make_unique<ZuPDFCommentMarkedStateChangeUndoRedoCmd>(
                        0, Square, FPDF_ANNOT_SQUARE, false, 33, QUuid::createUuid(), QString(),
                        kAuthor, kCreated, kChanged, true, false, true));
                  }},
-        EditCase{"InkErase", [](AnnotationUndo& t) { return t.erase(); }}),
+        EditCase{"InkErase", [](AnnotationUndo& undo) { return undo.erase(); }}),
     [](const ::testing::TestParamInfo<EditCase>& p_info) {
       return std::string(p_info.param.name);
     });

@@ -116,8 +116,8 @@ std::vector<Carrier> carriers() {
                   },
                   [](FPDF_DOCUMENT p_doc) {
                     std::vector<Rgb> colours;
-                    FPDF_PAGE page = FPDF_LoadPage(p_doc, 0);
-                    FPDF_TEXTPAGE text = FPDFText_LoadPage(page);
+                    FPDF_PAGE readPage = FPDF_LoadPage(p_doc, 0);
+                    FPDF_TEXTPAGE text = FPDFText_LoadPage(readPage);
                     for (int i = 0; i < FPDFText_CountChars(text); ++i) {
                       if (FPDFText_GetUnicode(text, i) != 'x')
                         continue;
@@ -127,7 +127,7 @@ std::vector<Carrier> carriers() {
                       colours.push_back(c);
                     }
                     FPDFText_ClosePage(text);
-                    FPDF_ClosePage(page);
+                    FPDF_ClosePage(readPage);
                     return colours;
                   }});
   return list;

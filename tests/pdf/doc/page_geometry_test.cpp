@@ -104,8 +104,8 @@ TEST_P(PageGeometryTest, ByIndexAndLoadedPageAgree) {
 INSTANTIATE_TEST_SUITE_P(Cases,
                          PageGeometryTest,
                          ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<GeometryCase>& info) {
-                           std::string n = info.param.name;
+                         [](const ::testing::TestParamInfo<GeometryCase>& p_info) {
+                           std::string n = p_info.param.name;
                            for (char& ch : n)
                              if (!isalnum(static_cast<unsigned char>(ch)))
                                ch = '_';
