@@ -35,6 +35,7 @@
 #include "model/zupdfpage.h"
 #include "model/zupdftext_p.h"
 #include "pdf/doc/fpdf_zu_doc.h"
+#include "pdf/doc/fpdf_zu_pagetree.h"
 #include "pdf/doc/fpdf_zu_snapshot.h"
 
 namespace {
@@ -388,6 +389,10 @@ void ZuPDFDocument::afterLoad() {
   m_permissions = static_cast<int>(FPDF_GetDocPermissions(m_document));
   // Only the file's own signatures cover bytes that a save must keep.
   m_fileSigned = FPDF_GetSignatureCount(m_document) > 0;
+  // A page the tree lists twice is two pages to the reader: each listing is edited, and
+  // numbered, on its own. A signed file keeps its tree as signed.
+  if (!m_fileSigned)
+    FPDF_SeparateRepeatedPages(m_document);
   m_pages = QVector<PageSlot>(FPDF_GetPageCount(m_document));
   // The geometry of all pages is read on first use, so that opening touches no page.
   m_pageGeometryDirty = true;

@@ -16,6 +16,7 @@
 #include "core/fxcrt/widestring.h"
 #include "fpdf_edit.h"
 #include "fpdfview.h"
+#include "pdf/doc/fpdf_zu_pagetree.h"
 #include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
 
@@ -31,6 +32,8 @@ struct Shape {
   const char* name;
   std::string pdf;
   FS_POINTF target;  // a point inside the object blackening removes, on page 1
+  // The document model separates the listings of a page listed twice when it opens a file.
+  bool separate = false;
 };
 
 std::string OnePage(const std::vector<std::string>& streams,
@@ -68,6 +71,11 @@ std::vector<Shape> Shapes() {
   shapes.push_back({"an array cut by the end of a stream",
                     OnePage({"q 4 w 1 0 0 RG [6",
                              "3] 0 d 10 100 m 190 100 l S Q 0 0 1 rg "
+                             "120 10 40 40 re f"}),
+                    {140, 30}});
+  shapes.push_back({"an array cut by the end of a stream, then q",
+                    OnePage({"1 0 0 RG 4 w [6",
+                             "3] 0 d q 10 100 m 190 100 l S Q 0 0 1 rg "
                              "120 10 40 40 re f"}),
                     {140, 30}});
   shapes.push_back({"a dictionary cut by the end of a stream",
@@ -122,6 +130,17 @@ std::vector<Shape> Shapes() {
     b.Stream(9, "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << >>",
              "1 0 0 rg 20 20 100 100 re f");
     shapes.push_back({"a form drawn by two pages", b.Build(), {160, 160}});
+  }
+  {
+    testpdf::Builder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>");
+    b.Object(3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents [20 0 R 21 0 R] "
+             "/Resources << >> >>");
+    b.Stream(20, "", "q 0.5 0 0 0.5 0 0 cm 1 0 0 rg 20 20 100 100 re f");
+    b.Stream(21, "", "Q 0 0 1 rg 140 140 40 40 re f");
+    shapes.push_back({"a page listed twice", b.Build(), {160, 160}, true});
   }
   return shapes;
 }
@@ -281,6 +300,8 @@ TEST(StreamState, EveryEditOfEveryShapeIsSavedAsTheViewShowsIt) {
       SCOPED_TRACE(std::string(shape.name) + ", " + kind.name);
       FPDF_DOCUMENT doc = FPDF_LoadMemDocument64(shape.pdf.data(), shape.pdf.size(), nullptr);
       ASSERT_TRUE(doc);
+      if (shape.separate)
+        EXPECT_EQ(FPDF_SeparateRepeatedPages(doc), 1);
       const int page_count = FPDF_GetPageCount(doc);
       FPDF_PAGE page = FPDF_LoadPage(doc, 0);
       ASSERT_TRUE(page);
