@@ -56,20 +56,22 @@ ZuQPDFRun::OutputCheck sameDocumentCheck(const QString& p_password, int p_pageCo
   };
 }
 
-// Whether the engine's file at |p_written| holds the document: as many pages, each of them
-// readable where the document's was, and every object it names that the document holds.
-// Called with the engine lock held.
+// Whether the engine's file at |p_written| holds the document: a page tree listing as many
+// pages as the document's, every one of them readable, and every object it names that the
+// document holds. Called with the engine lock held.
 bool writtenFileHoldsDocument(const QString& p_written,
                               const QString& p_password,
-                              FPDF_DOCUMENT p_source,
-                              int p_pageCount) {
+                              FPDF_DOCUMENT p_source) {
   const QByteArray password = p_password.toUtf8();
   FPDF_DOCUMENT written = FPDF_LoadDocument(QFile::encodeName(p_written).constData(),
                                             password.isEmpty() ? nullptr : password.constData());
   if (!written)
     return false;
-  const bool whole = FPDF_GetPageCount(written) == p_pageCount &&
-                     FPDF_CountLoadablePages(written) == p_pageCount &&
+  int sourcePages = 0;
+  FPDF_CountLoadablePages(p_source, &sourcePages);
+  int writtenPages = 0;
+  const int readable = FPDF_CountLoadablePages(written, &writtenPages);
+  const bool whole = writtenPages == sourcePages && readable == writtenPages &&
                      FPDF_CountLostObjects(written, p_source) == 0;
   FPDF_CloseDocument(written);
   return whole;
@@ -168,7 +170,7 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
     written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(flags)) == 1;
     written = writer.finish() && written;
     diskFull = writer.hasDiskFull();
-    if (written && !writtenFileHoldsDocument(staging, m_password, m_document, pageCount)) {
+    if (written && !writtenFileHoldsDocument(staging, m_password, m_document)) {
       QFile::remove(staging);
       return SaveIncompleteFile;
     }

@@ -12,12 +12,16 @@
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/doc/engine/zu_page_tree.h"
 
-FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLoadablePages(FPDF_DOCUMENT document) {
+FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLoadablePages(FPDF_DOCUMENT document, int* listed) {
   CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  if (listed)
+    *listed = 0;
   if (!doc)
     return 0;
   int loadable = 0;
   const int count = doc->GetPageCount();
+  if (listed)
+    *listed = count;
   for (int i = 0; i < count; ++i) {
     const CPDF_Dictionary* dict = doc->GetPageDictionary(i);
     loadable += dict && ZuIsPageDictionary(dict);

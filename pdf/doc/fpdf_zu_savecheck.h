@@ -10,8 +10,10 @@
 extern "C" {
 #endif
 
-// The number of pages of |document| whose page dictionary can be read; 0 for null.
-FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLoadablePages(FPDF_DOCUMENT document);
+// The number of pages of |document|'s page tree whose page dictionary can be read, and in
+// |*listed| (when given) the number of pages the tree lists; 0 for null. Both count the
+// file's own page tree, also of an XFA form, whose pages a reader of the form replaces.
+FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLoadablePages(FPDF_DOCUMENT document, int* listed);
 
 // The number of objects that |written| names (from its trailer on, through every array,
 // dictionary and stream dictionary) but does not hold, while |source| holds them under the

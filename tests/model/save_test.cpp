@@ -575,7 +575,10 @@ TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
 
 TEST(SaveResultText, CodesAndTexts) {
   EXPECT_TRUE(ZuPDFDocument::saveResultText(0, QStringLiteral("/a.pdf")).isEmpty());
-  EXPECT_TRUE(ZuPDFDocument::saveResultText(14, QStringLiteral("/a.pdf")).isEmpty());
+  EXPECT_TRUE(ZuPDFDocument::saveResultText(15, QStringLiteral("/a.pdf")).isEmpty());
+  EXPECT_EQ(ZuPDFDocument::saveResultText(14, QStringLiteral("/a.pdf")),
+            QStringLiteral("The document could not be written whole: the written file lacks "
+                           "pages or parts of the document. The file was not changed.\n\n/a.pdf"));
   EXPECT_EQ(ZuPDFDocument::saveResultText(2, QStringLiteral("/a.pdf")),
             QStringLiteral("IO Error.\n\n/a.pdf"));
   EXPECT_EQ(ZuPDFDocument::saveResultText(1, QStringLiteral("p")),
