@@ -30,10 +30,11 @@ endfunction()
 
 if(PDFQ_SANITIZE)
   # nonnull-attribute is off: the engine copies empty buffers as memcpy(dst, nullptr, 0) in
-  # many places, which is harmless and would stop every run.
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize=vptr
-                      -fno-sanitize=nonnull-attribute)
-  add_link_options(-fsanitize=address,undefined)
+  # many places, which is harmless and would stop every run. float-cast-overflow is named:
+  # GCC's "undefined" leaves it out, and outside numbers reach float-to-int casts.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize=vptr -fno-sanitize=nonnull-attribute)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 if(PDFQ_FUZZ)

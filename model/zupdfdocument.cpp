@@ -35,6 +35,7 @@
 #include "model/zupdfpage.h"
 #include "model/zupdftext_p.h"
 #include "pdf/doc/fpdf_zu_doc.h"
+#include "pdf/doc/fpdf_zu_pagetree.h"
 #include "pdf/doc/fpdf_zu_snapshot.h"
 
 namespace {
@@ -391,6 +392,10 @@ void ZuPDFDocument::afterLoad() {
   int version = 0;
   m_saveObjectStreams = FPDF_HasCrossReferenceStream(m_document) ||
                         !FPDF_GetFileVersion(m_document, &version) || version >= 15;
+  // A page the tree lists twice is two pages to the reader: each listing is edited, and
+  // numbered, on its own. A signed file keeps its tree as signed.
+  if (!m_fileSigned)
+    FPDF_SeparateRepeatedPages(m_document);
   m_pages = QVector<PageSlot>(FPDF_GetPageCount(m_document));
   // The geometry of all pages is read on first use, so that opening touches no page.
   m_pageGeometryDirty = true;

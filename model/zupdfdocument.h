@@ -96,6 +96,9 @@ class ZuPDFDocument : public ZuDocument {
     SaveDiskFull = 12,
     // The document's encryption can't be read: its streams can't be written as they are.
     SaveUnreadableEncryption = 13,
+    // The engine wrote a file with fewer readable pages than the document, or naming objects
+    // the document holds and the file doesn't: it can't write what it read.
+    SaveIncompleteFile = 14,
   };
 
   // Files of this size and larger are loaded from a backup copy, smaller ones from memory.

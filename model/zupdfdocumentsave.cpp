@@ -16,6 +16,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "pdf/doc/fpdf_zu_doc.h"
+#include "pdf/doc/fpdf_zu_savecheck.h"
 #include "qpdf/zufilereplace.h"
 #include "qpdf/zupdffilesizereduceroptions.h"
 #include "qpdf/zuqpdfrun.h"
@@ -53,6 +54,27 @@ ZuQPDFRun::OutputCheck sameDocumentCheck(const QString& p_password, int p_pageCo
     FPDF_CloseDocument(written);
     return same;
   };
+}
+
+// Whether the engine's file at |p_written| holds the document: a page tree listing as many
+// pages as the document's, every one of them readable, and every object it names that the
+// document holds. Called with the engine lock held.
+bool writtenFileHoldsDocument(const QString& p_written,
+                              const QString& p_password,
+                              FPDF_DOCUMENT p_source) {
+  const QByteArray password = p_password.toUtf8();
+  FPDF_DOCUMENT written = FPDF_LoadDocument(QFile::encodeName(p_written).constData(),
+                                            password.isEmpty() ? nullptr : password.constData());
+  if (!written)
+    return false;
+  int sourcePages = 0;
+  FPDF_CountLoadablePages(p_source, &sourcePages);
+  int writtenPages = 0;
+  const int readable = FPDF_CountLoadablePages(written, &writtenPages);
+  const bool whole = writtenPages == sourcePages && readable == writtenPages &&
+                     FPDF_CountLostObjects(written, p_source) == 0;
+  FPDF_CloseDocument(written);
+  return whole;
 }
 
 }  // namespace
@@ -148,6 +170,10 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
     written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(flags)) == 1;
     written = writer.finish() && written;
     diskFull = writer.hasDiskFull();
+    if (written && !writtenFileHoldsDocument(staging, m_password, m_document)) {
+      QFile::remove(staging);
+      return SaveIncompleteFile;
+    }
   }
   if (p_progress)
     p_progress->addProgress(1);
@@ -287,6 +313,11 @@ QString ZuPDFDocument::saveResultText(int p_code, const QString& p_path) {
       text =
           tr("The document's encryption cannot be read, and its contents are still encrypted, "
              "so they cannot be written without damaging them. The file was not saved.");
+      break;
+    case SaveIncompleteFile:
+      text =
+          tr("The document could not be written whole: the written file lacks pages or parts "
+             "of the document. The file was not changed.");
       break;
     default:
       return QString();

@@ -42,3 +42,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_FreeRemovedPageRecord(FPDF_REMOVEDP
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_Move(FPDF_DOCUMENT document, int from, int to) {
   return ZuMovePage(CPDFDocumentFromFPDFDocument(document), from, to);
 }
+
+FPDF_EXPORT int FPDF_CALLCONV FPDF_SeparateRepeatedPages(FPDF_DOCUMENT document) {
+  return ZuSeparateRepeatedPages(CPDFDocumentFromFPDFDocument(document));
+}

@@ -39,6 +39,11 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_FreeRemovedPageRecord(FPDF_REMOVEDP
 // |from| + 1; 0 on a bad index or failure.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_Move(FPDF_DOCUMENT document, int from, int to);
 
+// A page dictionary the page tree lists twice or more is one page to a reader at every
+// listing, and must be one to every edit: each later listing gets a copy of the dictionary
+// of its own. Returns the number of copies made (0 for a null document or an XFA one).
+FPDF_EXPORT int FPDF_CALLCONV FPDF_SeparateRepeatedPages(FPDF_DOCUMENT document);
+
 #ifdef __cplusplus
 }
 #endif

@@ -134,6 +134,57 @@ TEST_F(SaveTest, PrivateDataPageOrderAndRotationSurviveReopening) {
                    0.75);
 }
 
+// Files whose cross-reference table is broken. Where the objects are all there, the engine
+// rebuilds the table and a plain save writes a file qpdf finds clean with every page; where
+// the page itself is missing, the engine can't write what a reader shows, and the save says
+// so and leaves the file as it was, instead of writing a file that names an object it lacks.
+TEST_F(SaveTest, DamagedCrossReferenceIsSavedWholeOrNotAtAll) {
+  const std::string text = "BT /F1 12 Tf 20 100 Td (Rebuilt WQPD text) Tj ET";
+  const std::string page =
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font "
+      "<< /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>";
+  auto file = [&](bool with_page) {
+    std::string pdf =
+        "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n";
+    if (with_page)
+      pdf += "3 0 obj " + page + " endobj\n";
+    pdf += "4 0 obj << /Length " + std::to_string(text.size()) + " >> stream\n" + text +
+           "\nendstream endobj\n";
+    // Every offset is wrong, and the table's start too.
+    pdf +=
+        "xref\n0 5\n0000000000 65535 f \n0000000999 00000 n \n0000000998 00000 n \n"
+        "0000000997 00000 n \n0000000996 00000 n \ntrailer << /Size 5 /Root 1 0 R >>\n"
+        "startxref\n12345\n%%EOF\n";
+    return pdf;
+  };
+  {
+    const QString original = path("rebuilt.pdf");
+    ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), file(true)));
+    ZuPDFDocument doc(original, QString());
+    ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QString saved = path("rebuilt-saved.pdf");
+    EXPECT_EQ(doc.save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+    EXPECT_EQ(qpdfCheck(saved), 0);
+    EXPECT_NE(testpdf::RunCapture({"pdftotext", saved.toStdString(), "-"}).find("WQPD"),
+              std::string::npos);
+  }
+  {
+    const QString original = path("lost.pdf");
+    const std::string bytes = file(false);
+    ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), bytes));
+    ZuPDFDocument doc(original, QString());
+    ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
+    EXPECT_EQ(doc.save(original, 0, nullptr, false, false, 0), ZuPDFDocument::SaveIncompleteFile);
+    EXPECT_EQ(testpdf::ReadFile(original.toStdString()), bytes);
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
+    const QString message =
+        ZuPDFDocument::saveResultText(ZuPDFDocument::SaveIncompleteFile, original);
+    EXPECT_TRUE(message.endsWith(original)) << message.toStdString();
+  }
+}
+
 // A save is packed already: a reduction gives a file no larger than that.
 TEST_F(SaveTest, EveryReductionProfileGivesAValidFileNoLargerThanASave) {
   const QString original = path("big.pdf");
@@ -571,7 +622,10 @@ TEST_F(SaveTest, FullDiskIsNamedAndLeavesNothing) {
 
 TEST(SaveResultText, CodesAndTexts) {
   EXPECT_TRUE(ZuPDFDocument::saveResultText(0, QStringLiteral("/a.pdf")).isEmpty());
-  EXPECT_TRUE(ZuPDFDocument::saveResultText(14, QStringLiteral("/a.pdf")).isEmpty());
+  EXPECT_TRUE(ZuPDFDocument::saveResultText(15, QStringLiteral("/a.pdf")).isEmpty());
+  EXPECT_EQ(ZuPDFDocument::saveResultText(14, QStringLiteral("/a.pdf")),
+            QStringLiteral("The document could not be written whole: the written file lacks "
+                           "pages or parts of the document. The file was not changed.\n\n/a.pdf"));
   EXPECT_EQ(ZuPDFDocument::saveResultText(2, QStringLiteral("/a.pdf")),
             QStringLiteral("IO Error.\n\n/a.pdf"));
   EXPECT_EQ(ZuPDFDocument::saveResultText(1, QStringLiteral("p")),

@@ -202,6 +202,30 @@ TEST_F(PageEdits, FormSharedByThreePagesChangesOnlyOnTheEditedPage) {
   }
 }
 
+// One page dictionary listed twice in the page tree: a reader shows two pages, and so does
+// every edit. The word blackened on page 1 stays on page 2, each footer names its own page.
+TEST_F(PageEdits, APageListedTwiceIsEditedAsTwoPages) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R 3 0 R] /Count 2 >>");
+  b.Object(3, std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+                          "/Resources << ") +
+                  kFont + " >> >>");
+  b.Stream(4, "", Text(20, 150, "Twice HJKW here") + Text(20, 120, "Kept OPLK line"));
+  const QString saved = editAndSave(b.Build(), {{0, "HJKW"}}, 1);
+  EXPECT_EQ(complaints(saved), QString());
+  for (int page = 1; page <= 2; ++page) {
+    SCOPED_TRACE(page);
+    const QString text = pageText(saved, page);
+    EXPECT_EQ(text.contains(QLatin1String("HJKW")), page == 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("OPLK"))) << text.toStdString();
+    EXPECT_EQ(text.contains(QLatin1String("ZXCV")), page == 2) << text.toStdString();
+    for (int other = 1; other <= 2; ++other)
+      EXPECT_EQ(text.contains(QStringLiteral("Page %1 of 2").arg(other)), other == page)
+          << text.toStdString();
+  }
+}
+
 // Pages out of the ordinary, each blackened, footed and given a text area: every image
 // pdfimages listed before is there after with its size, the word is gone, and neither qpdf
 // nor poppler complains.

@@ -265,8 +265,9 @@ void CPDF_StreamContentParser::OnParsedElement(int32_t* previous_stream,
                                pos + m_StartParseOffset);
     first = std::max<int32_t>(static_cast<int32_t>(it - m_StreamStartOffsets.begin()) - 1, 0);
   }
+  // Bound at any depth: a q or Q after the element forgets the streams seen so far.
   if (first < cur)
-    RecordStreamTransition(first, cur);
+    m_StreamTransitions.emplace_back(first, cur);
   if (cur != *previous_stream) {
     RecordStreamTransition(*previous_stream, cur);
     *previous_stream = cur;

@@ -85,6 +85,10 @@ bool IsExactIdentity(const CFX_Matrix& m) {
   return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.e == 0 && m.f == 0;
 }
 
+bool SameMatrix(const CFX_Matrix& x, const CFX_Matrix& y) {
+  return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.e == y.e && x.f == y.f;
+}
+
 bool FloatDiffers(float a, float b) {
   if (isnan(a) || isnan(b))
     return isnan(a) != isnan(b);
@@ -177,6 +181,18 @@ void ResolveInlineColorSpace(CPDF_Dictionary* pDict, CPDF_PageObjectHolder* pHol
   }
 }
 
+// A soft mask is laid out in the space where its graphics state was set, not where the
+// object draws: an object with one gets its state under the mask's own matrix.
+const CFX_Matrix* SoftMaskMatrixOf(const CPDF_PageObject* pObj) {
+  const CPDF_GeneralState& gs = pObj->m_GeneralState;
+  if (!gs.HasRef() || !gs.GetSoftMask())
+    return nullptr;
+  const CFX_Matrix* matrix = gs.GetSMaskMatrix();
+  if (!matrix || IsDegenerate(*matrix))
+    return nullptr;
+  return matrix;
+}
+
 }  // namespace
 
 // The document's graphics state written as |dict| is: one the writer made before and the
@@ -256,21 +272,80 @@ std::map<int32_t, fxcrt::ostringstream> CPDF_PageContentGenerator::GenerateModif
     emptied.erase(pObj->GetContentStream());
 
   int32_t new_index = CPDF_PageObject::kNoContentStream;
-  if (pPage && dirty.count(CPDF_PageObject::kNoContentStream)) {
-    CPDF_PageContentManager manager(m_pObjHolder.Get());
-    new_index = static_cast<int32_t>(manager.GetStreamCount());
-    const CFX_Matrix last =
-        new_index > 0 ? pPage->GetLastCTMOfContentStream(new_index - 1) : CFX_Matrix();
-    pPage->SetFirstCTMOfContentStream(new_index, last);
-    pPage->SetLastCTMOfContentStream(new_index, last);
-  }
+  int32_t stream_count = 0;
   if (pPage) {
-    for (int32_t e : emptied)
-      pPage->RemoveFirstLastCTMOfContentStream(e);
+    CPDF_PageContentManager manager(m_pObjHolder.Get());
+    stream_count = static_cast<int32_t>(manager.GetStreamCount());
+    if (dirty.count(CPDF_PageObject::kNoContentStream))
+      new_index = stream_count;
   }
   auto ctm_index = [new_index](int32_t d) {
     return d == CPDF_PageObject::kNoContentStream ? new_index : d;
   };
+
+  // The page's streams are read as one: the CTM a rewritten stream begins with is the one
+  // the streams before it leave as they will be written, not the one recorded when the
+  // page was read, since an emptied stream no longer sets what it set. Each rewritten
+  // stream undoes that CTM, draws its objects in q ... Q, and sets the CTM the next kept
+  // stream was read with; the last one leaves its own.
+  struct Frame {
+    CFX_Matrix enter;  // in force where the stream begins
+    CFX_Matrix leave;  // set after its objects, for the kept stream that follows
+  };
+  std::map<int32_t, Frame> frames;
+  if (pPage) {
+    std::vector<int32_t> order;
+    for (int32_t i = 0; i < stream_count; ++i)
+      order.push_back(i);
+    if (new_index != CPDF_PageObject::kNoContentStream)
+      order.push_back(new_index);
+    CFX_Matrix ctm;
+    for (size_t k = 0; k < order.size(); ++k) {
+      const int32_t i = order[k];
+      const int32_t key = i == new_index ? CPDF_PageObject::kNoContentStream : i;
+      if (!dirty.count(key)) {
+        ctm = pPage->GetLastCTMOfContentStream(i);
+        continue;
+      }
+      Frame frame;
+      frame.enter = ctm;
+      // The next stream that keeps its text, past the ones emptied now.
+      for (size_t n = k + 1; n < order.size(); ++n) {
+        const int32_t j = order[n];
+        const int32_t next_key = j == new_index ? CPDF_PageObject::kNoContentStream : j;
+        if (!dirty.count(next_key)) {
+          frame.leave = pPage->GetFirstCTMOfContentStream(j);
+          break;
+        }
+        if (!emptied.count(next_key))
+          break;
+      }
+      if (emptied.count(key)) {
+        // A stream left without objects goes, unless a kept stream after it needs a CTM
+        // that only this one set: then it keeps just that change.
+        if (SameMatrix(frame.leave, ctm))
+          continue;
+        emptied.erase(key);
+      }
+      frames[key] = frame;
+      ctm = frame.leave;
+    }
+    // An emptied stream passes the CTM on unchanged: its records go, and the stream
+    // before it keeps the CTM it leaves.
+    std::map<int32_t, CFX_Matrix> kept_last;
+    for (int32_t i = 0; i < stream_count; ++i)
+      kept_last[i] = pPage->GetLastCTMOfContentStream(i);
+    for (int32_t e : emptied)
+      pPage->RemoveFirstLastCTMOfContentStream(e);
+    for (const auto& entry : kept_last) {
+      if (!emptied.count(entry.first))
+        pPage->SetLastCTMOfContentStream(entry.first, entry.second);
+    }
+    for (const auto& entry : frames) {
+      pPage->SetFirstCTMOfContentStream(ctm_index(entry.first), entry.second.enter);
+      pPage->SetLastCTMOfContentStream(ctm_index(entry.first), entry.second.leave);
+    }
+  }
 
   std::map<int32_t, fxcrt::ostringstream> streams;
   auto empty_marks = std::make_unique<CPDF_ContentMarks>();
@@ -278,12 +353,10 @@ std::map<int32_t, fxcrt::ostringstream> CPDF_PageContentGenerator::GenerateModif
   for (int32_t d : dirty) {
     fxcrt::ostringstream buf;
     if (!emptied.count(d)) {
-      if (pPage) {
-        const CFX_Matrix first = pPage->GetFirstCTMOfContentStream(ctm_index(d));
-        if (!IsExactIdentity(first)) {
-          WriteMatrix(buf, first.GetInverse());
-          buf << " cm\n";
-        }
+      auto it = frames.find(d);
+      if (it != frames.end() && !IsExactIdentity(it->second.enter)) {
+        WriteMatrix(buf, it->second.enter.GetInverse());
+        buf << " cm\n";
       }
       buf << "q\n";
       ProcessDefaultGraphics(&buf);
@@ -310,12 +383,10 @@ std::map<int32_t, fxcrt::ostringstream> CPDF_PageContentGenerator::GenerateModif
     }
     FinishMarks(buf, current_marks[d]);
     *buf << "Q\n";
-    if (pPage) {
-      const CFX_Matrix last = pPage->GetLastCTMOfContentStream(ctm_index(d));
-      if (!IsExactIdentity(last)) {
-        WriteMatrix(*buf, last);
-        *buf << " cm\n";
-      }
+    auto it = frames.find(d);
+    if (it != frames.end() && !IsExactIdentity(it->second.leave)) {
+      WriteMatrix(*buf, it->second.leave);
+      *buf << " cm\n";
     }
   }
   return streams;
@@ -650,11 +721,37 @@ void CPDF_PageContentGenerator::ProcessExtGState(fxcrt::ostringstream* buf,
   *buf << "/" << PDF_NameEncode(name) << " gs ";
 }
 
+void CPDF_PageContentGenerator::ProcessMaskedExtGState(fxcrt::ostringstream* buf,
+                                                       CPDF_PageObject* pPageObj) {
+  const CFX_Matrix* mask = SoftMaskMatrixOf(pPageObj);
+  if (!mask || IsExactIdentity(*mask)) {
+    ProcessExtGState(buf, pPageObj);
+    return;
+  }
+  WriteMatrix(*buf, *mask);
+  *buf << " cm ";
+  ProcessExtGState(buf, pPageObj);
+  WriteMatrix(*buf, mask->GetInverse());
+  *buf << " cm ";
+}
+
+// The object's matrix and its graphics state: the state after the matrix, as the engine
+// always wrote it, but before it for an object with a soft mask.
+void CPDF_PageContentGenerator::ProcessMatrixAndExtGState(fxcrt::ostringstream* buf,
+                                                          CPDF_PageObject* pPageObj,
+                                                          const CFX_Matrix& matrix) {
+  const bool masked = SoftMaskMatrixOf(pPageObj);
+  if (masked)
+    ProcessMaskedExtGState(buf, pPageObj);
+  WriteMatrix(*buf, matrix);
+  *buf << " cm ";
+  if (!masked)
+    ProcessExtGState(buf, pPageObj);
+}
+
 void CPDF_PageContentGenerator::ProcessPath(fxcrt::ostringstream* buf, CPDF_PathObject* pPathObj) {
   ProcessGraphics(buf, pPathObj);
-  WriteMatrix(*buf, pPathObj->matrix());
-  *buf << " cm ";
-  ProcessExtGState(buf, pPathObj);
+  ProcessMatrixAndExtGState(buf, pPathObj, pPathObj->matrix());
   ProcessPathPoints(buf, &pPathObj->path());
   if (pPathObj->has_no_filltype())
     *buf << (pPathObj->stroke() ? " S" : " n");
@@ -683,9 +780,7 @@ void CPDF_PageContentGenerator::ProcessImage(fxcrt::ostringstream* buf,
   FoldMatrixIntoBBox(pStream->GetDict());
 
   ProcessGraphics(buf, pImageObj);
-  WriteMatrix(*buf, pImageObj->matrix());
-  *buf << " cm ";
-  ProcessExtGState(buf, pImageObj);
+  ProcessMatrixAndExtGState(buf, pImageObj, pImageObj->matrix());
 
   const bool bWasInline = pStream->IsInline();
   if (bWasInline)
@@ -706,9 +801,7 @@ void CPDF_PageContentGenerator::ProcessForm(fxcrt::ostringstream* buf, CPDF_Form
     return;
 
   ProcessGraphics(buf, pFormObj);
-  WriteMatrix(*buf, pFormObj->form_matrix());
-  *buf << " cm ";
-  ProcessExtGState(buf, pFormObj);
+  ProcessMatrixAndExtGState(buf, pFormObj, pFormObj->form_matrix());
   ByteString name = RealizeResource(pForm->GetStream(), "XObject");
   *buf << "/" << PDF_NameEncode(name) << " Do Q\n";
 
@@ -725,9 +818,7 @@ void CPDF_PageContentGenerator::ProcessShading(fxcrt::ostringstream* buf,
     return;
 
   ProcessGraphics(buf, pShadingObj);
-  WriteMatrix(*buf, pShadingObj->matrix());
-  *buf << " cm ";
-  ProcessExtGState(buf, pShadingObj);
+  ProcessMatrixAndExtGState(buf, pShadingObj, pShadingObj->matrix());
   ByteString name = RealizeResource(pShading->GetShadingObject(), "Shading");
   *buf << "/" << PDF_NameEncode(name) << " sh Q\n";
 }
@@ -835,7 +926,7 @@ void WriteTextShow(fxcrt::ostringstream* buf,
 
 void CPDF_PageContentGenerator::ProcessText(fxcrt::ostringstream* buf, CPDF_TextObject* pTextObj) {
   ProcessGraphics(buf, pTextObj);
-  ProcessExtGState(buf, pTextObj);
+  ProcessMaskedExtGState(buf, pTextObj);
   *buf << "BT ";
   WriteMatrix(*buf, pTextObj->GetTextMatrix());
   *buf << " Tm ";

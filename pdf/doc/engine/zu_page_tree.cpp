@@ -285,6 +285,37 @@ bool CPDFXFA_Context::OnPagesInserted(int page_index, int count) {
   return true;
 }
 
+// --- Pages listed twice ---------------------------------------------------------------
+
+int ZuSeparateRepeatedPages(CPDF_Document* doc) {
+  if (!doc || doc->GetExtension() || !doc->GetRoot())
+    return 0;
+  CPDF_Dictionary* pages = doc->GetRoot()->GetDictFor("Pages");
+  std::set<const CPDF_Dictionary*> seen;
+  int separated = 0;
+  const int count = doc->GetPageCount();
+  for (int i = 0; i < count; ++i) {
+    CPDF_Dictionary* dict = doc->GetPageDictionary(i);
+    if (!dict || seen.insert(dict).second)
+      continue;
+    PageSlot slot;
+    if (!FindPageSlot(pages, i, &slot) || slot.page != dict)
+      continue;
+    // The copy draws what the first listing draws; the content it shares is copied for
+    // whichever of the two is changed first, as for any pages sharing content.
+    RetainPtr<CPDF_Dictionary> copy = ToDictionary(dict->Clone());
+    if (!copy)
+      continue;
+    const PageSlot::Step& entry = slot.path.back();
+    copy->SetNewFor<CPDF_Reference>("Parent", doc, entry.node->GetObjNum());
+    const uint32_t objnum = doc->AddIndirectObject(std::move(copy))->GetObjNum();
+    entry.node->GetArrayFor("Kids")->SetNewAt<CPDF_Reference>(entry.kid, doc, objnum);
+    doc->SetPageObjNum(i, objnum);
+    ++separated;
+  }
+  return separated;
+}
+
 // --- Dispatch -----------------------------------------------------------------------------
 
 bool ZuDeletePage(CPDF_Document* doc, int page_index) {

@@ -35,4 +35,9 @@ CPDF_RemovedPage* ZuDetachPage(CPDF_Document* doc, int page_index);
 bool ZuReattachPage(CPDF_Document* doc, int page_index, CPDF_RemovedPage* record);
 bool ZuMovePage(CPDF_Document* doc, int from, int to);
 
+// Gives every page dictionary that the page tree lists more than once a copy of its own for
+// each later listing, so that an edit of one page never shows on another; the number of
+// copies made.
+int ZuSeparateRepeatedPages(CPDF_Document* doc);
+
 #endif  // PDF_DOC_ENGINE_ZU_PAGE_TREE_H_

@@ -28,6 +28,7 @@ namespace {
 using pagecontent::ContentsArray;
 using pagecontent::Doc;
 using pagecontent::PageWithStreams;
+using pagecontent::Pixel;
 using pagecontent::Render;
 using pagecontent::Save;
 using pagecontent::StreamData;
@@ -132,8 +133,8 @@ TEST(Writers, NumbersAreNeverNegativeZero) {
   EXPECT_EQ(data.rfind("1 0 0 -1 0 200 cm\nq\n", 0), 0u) << data;
   EXPECT_EQ(data.find("-0 "), std::string::npos) << data;
   EXPECT_EQ(data.find(" -0\n"), std::string::npos) << data;
-  EXPECT_NE(data.find("1 0 0 rg 0 G 1 0 0 -1 0 200 cm 0 0 10 10 re f Q\nQ\n1 0 0 -1 0 200 cm\n"),
-            std::string::npos)
+  // Nothing after it needs the flip again.
+  EXPECT_NE(data.find("1 0 0 rg 0 G 1 0 0 -1 0 200 cm 0 0 10 10 re f Q\nQ\n"), std::string::npos)
       << data;
 }
 
@@ -175,7 +176,8 @@ TEST(StreamTracking, RemovingFirstAndLastCTMRecords) {
   EXPECT_EQ(page->GetLastCTMOfContentStream(0), m3);
 }
 
-TEST(StreamTracking, DroppedStreamRenumbersObjectsAndRecords) {
+TEST(StreamTracking, EmptiedStreamKeepsTheTransformationLaterStreamsNeed) {
+  // Each stream moves the CTM on; the third draws where the first two left it.
   Doc d(PageWithStreams({"1 0 0 1 10 0 cm 0 0 1 1 re f", "1 0 0 1 20 0 cm 2 2 1 1 re f",
                          "1 0 0 1 30 0 cm 4 4 1 1 re f"}));
   ASSERT_TRUE(d.page);
@@ -188,17 +190,27 @@ TEST(StreamTracking, DroppedStreamRenumbersObjectsAndRecords) {
   ASSERT_TRUE(FPDFPage_RemoveObject(d.page, middle));
   FPDFPageObj_Destroy(middle);
   ASSERT_TRUE(FPDFPage_GenerateContent(d.page, 0));
+  const std::vector<uint32_t> in_memory = Render(d.page);
 
-  ASSERT_EQ(ContentsArray(page)->size(), 2u);
-  EXPECT_EQ(ContentsArray(page)->GetStreamAt(1), third);
+  // The middle stream keeps the move the third one was drawn after, and nothing else.
+  ASSERT_EQ(ContentsArray(page)->size(), 3u);
+  EXPECT_EQ(ContentsArray(page)->GetStreamAt(2), third);
   EXPECT_EQ(StreamData(third), third_data);
-  const CPDF_PageObject* last = page->GetPageObjectByIndex(1);
-  EXPECT_EQ(last->GetContentStream(), 1);
-  EXPECT_EQ(last->GetContentStreams(), (std::set<int32_t>{1}));
-  EXPECT_EQ(page->GetFirstCTMOfContentStream(1), third_first);
-  EXPECT_EQ(page->GetLastCTMOfContentStream(1), third_last);
-  // Stream 0 now ends where the dropped stream ended.
-  EXPECT_EQ(page->GetLastCTMOfContentStream(0), CFX_Matrix(1, 0, 0, 1, 30, 0));
+  const std::string middle_data = StreamData(ContentsArray(page)->GetStreamAt(1));
+  EXPECT_EQ(middle_data.find(" re "), std::string::npos) << middle_data;
+  EXPECT_EQ(page->GetFirstCTMOfContentStream(2), third_first);
+  EXPECT_EQ(page->GetLastCTMOfContentStream(2), third_last);
+  EXPECT_EQ(page->GetLastCTMOfContentStream(0), CFX_Matrix(1, 0, 0, 1, 10, 0));
+  EXPECT_EQ(page->GetLastCTMOfContentStream(1), third_first);
+
+  // Read back, the third rectangle is where it was drawn before (x 64), not where the
+  // first stream alone would put it (x 44).
+  Doc saved(Save(d.doc));
+  ASSERT_TRUE(saved.page);
+  const std::vector<uint32_t> read_back = Render(saved.page);
+  EXPECT_EQ(Pixel(read_back, 64, 4), 0u);
+  EXPECT_EQ(Pixel(read_back, 44, 4), 0xFFFFFFu);
+  EXPECT_TRUE(read_back == in_memory);
 }
 
 TEST(Regeneration, StreamSetNamingAStreamThePageNoLongerHas) {

@@ -1,0 +1,27 @@
+// What a saved file must hold before it takes the place of the original: every page the
+// document could load, and every object the document could read that the file names.
+
+#ifndef PDF_DOC_FPDF_ZU_SAVECHECK_H_
+#define PDF_DOC_FPDF_ZU_SAVECHECK_H_
+
+#include "fpdfview.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The number of pages of |document|'s page tree whose page dictionary can be read, and in
+// |*listed| (when given) the number of pages the tree lists; 0 for null. Both count the
+// file's own page tree, also of an XFA form, whose pages a reader of the form replaces.
+FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLoadablePages(FPDF_DOCUMENT document, int* listed);
+
+// The number of objects that |written| names (from its trailer on, through every array,
+// dictionary and stream dictionary) but does not hold, while |source| holds them under the
+// same number: what a save of |source| into |written| lost. 0 when either is null.
+FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLostObjects(FPDF_DOCUMENT written, FPDF_DOCUMENT source);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif  // PDF_DOC_FPDF_ZU_SAVECHECK_H_
