@@ -135,8 +135,8 @@ void ZuPDFPagePrivateData::TextDocumentsItem::read(const QByteArray& p_bytes, bo
       delete textDocument;
       break;
     }
-    if (countsForNextId(id))
-      m_nextId = qMax(m_nextId, id + 1);
+    if (countsForNextId(documentId))
+      m_nextId = qMax(m_nextId, documentId + 1);
     m_textDocuments.append(textDocument);
   }
 }

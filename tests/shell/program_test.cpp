@@ -571,6 +571,8 @@ TEST(ProgramTest, DamagedSettingsFile) {
   world.writeSettingsFile(damaged);
   ProgramRun run(world, {world.path("a.pdf")});
   ASSERT_TRUE(run.waitForLog(kShown)) << run.log().toStdString();
+  // Said once, whether before or after the window shows.
+  EXPECT_TRUE(run.waitForLog("The settings file could not be read")) << run.log().toStdString();
   EXPECT_EQ(run.count("The settings file could not be read"), 1) << run.log().toStdString();
   run.signal(SIGTERM);
   EXPECT_EQ(run.waitForExit(), 0);

@@ -722,9 +722,10 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
       EXPECT_EQ(again.fontCache()->count(), parts);
       const QString resaved = dir.filePath(QStringLiteral("type1_%1_again.pdf").arg(n));
       ASSERT_EQ(saveCopy(again, resaved), 0);
-      QFile file(resaved);
-      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-      EXPECT_EQ(file.readAll().count("/FontFile"), 1);
+      // Read out of the object streams the save packs the descriptors into.
+      EXPECT_EQ(QByteArray::fromStdString(testpdf::ReadExpanded(resaved.toStdString()))
+                    .count("/FontFile"),
+                1);
       EXPECT_EQ(runTool(QStringLiteral("pdffonts"), {resaved})
                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                     .size(),

@@ -300,8 +300,9 @@ TEST(StreamState, EveryEditOfEveryShapeIsSavedAsTheViewShowsIt) {
       SCOPED_TRACE(std::string(shape.name) + ", " + kind.name);
       FPDF_DOCUMENT doc = FPDF_LoadMemDocument64(shape.pdf.data(), shape.pdf.size(), nullptr);
       ASSERT_TRUE(doc);
-      if (shape.separate)
+      if (shape.separate) {
         EXPECT_EQ(FPDF_SeparateRepeatedPages(doc), 1);
+      }
       const int page_count = FPDF_GetPageCount(doc);
       FPDF_PAGE page = FPDF_LoadPage(doc, 0);
       ASSERT_TRUE(page);
