@@ -1589,11 +1589,19 @@ TEST_F(DocumentWideTextWiring, AClickDuringTheRunAndUndoRedoPressedMeanwhileLose
   std::vector<std::string> contents;
   for (int i = 0; i < kLong; ++i) {
     std::string page;
-    for (int line = 0; line < 30; ++line)
-      page += Line(72, 740 - 20 * line,
-                   "Line " + std::to_string(line + 1) + " of sheet " + std::to_string(i + 1) +
-                       ": the quick brown fox jumps over the lazy dog",
-                   10);
+    // Each line in four text objects, as a typeset manual draws them: the run rewrites every
+    // page's objects, and with one object a line it ends before its window shows (500 ms
+    // after its first report), so that the click would come after it.
+    for (int line = 0; line < 30; ++line) {
+      const std::string pieces[] = {"Line " + std::to_string(line + 1),
+                                    "of sheet " + std::to_string(i + 1) + ":",
+                                    "the quick brown fox", "jumps over the lazy dog"};
+      int x = 72;
+      for (const std::string& piece : pieces) {
+        page += Line(x, 740 - 20 * line, piece, 10);
+        x += 6 * static_cast<int>(piece.size()) + 4;
+      }
+    }
     contents.push_back(page);
   }
   ASSERT_NO_FATAL_FAILURE(openDocument("manual.pdf", texttest::TextDocument(contents), 0));
@@ -1679,7 +1687,8 @@ TEST_F(DocumentWideTextWiring, AClickDuringTheRunAndUndoRedoPressedMeanwhileLose
   view->interactionManager()->clearSelection();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   watcher.stop();
-  ASSERT_TRUE(shown) << "the progress window showed";
+  ASSERT_TRUE(shown) << "the progress window showed; pages with the header already: "
+                     << headed(document);
   waitForAll();
   ASSERT_EQ(next, inputs.size());
   single->removeEventFilter(&pressesInWork);

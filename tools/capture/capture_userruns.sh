@@ -25,6 +25,10 @@
 #   ribbonkeys a text box drawn and typed into, clicks on the View and the Edit tab, a family
 #             clicked in the font chooser's list and one picked with its filter, Down and Return,
 #             typing after each and Ctrl+S: the saved page has every letter, in the picked faces.
+#   headerrun Edit > Header typed on a 1,500-page document, a click on the page 1 s into the
+#             run that writes it on every page, Ctrl+S: the file holds the header and the title
+#             no "*"; then Ctrl+Z three times and Ctrl+Y three times 300 ms apart, Ctrl+S: the
+#             file still has the header on every page.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -33,7 +37,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -737,6 +741,87 @@ verdict ribbonkeys-keyboard-pick "$(echo "$fonts" | grep -q 'DejaVuSerif[^=|]*=g
 SH
 )
 
+# ---- headerrun ----
+# "manual.pdf": 1,500 pages of 40 lines, each line in five text objects as a typeset manual draws
+# them, so that writing a header on every page takes seconds.
+headerrun_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/manual.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+n = 1500
+objs = ["<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join(f"{4 + 2 * i} 0 R" for i in range(n)), n),
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+for i in range(n):
+    body = ""
+    for line in range(40):
+        x = 72
+        for piece in (f"Line {line + 1}", f"of sheet {i + 1}:", "the quick brown", "fox jumps over", "the lazy dog"):
+            body += f"BT /F1 10 Tf {x} {740 - 16 * line} Td ({piece}) Tj ET\n"
+            x += 6 * len(piece) + 4
+    objs.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents %d 0 R /Resources << /Font << /F1 3 0 R >> >> >>" % (5 + 2 * i))
+    objs.append("<< /Length %d >>\nstream\n%sendstream" % (len(body), body))
+write_pdf(sys.argv[1], objs, b"")
+PY
+}
+headerrun_steps=$(cat <<'SH'
+title() { xdotool getwindowname "$main" 2> /dev/null || true; }
+running() { xdotool search --onlyvisible --name "^Apply text to all pages.$" 2> /dev/null | head -1; }
+# Up to 60 s for the work to end and the title to lose its "*", and to stay so for 2 s: the
+# keys pressed meanwhile run one after another, each with its window.
+settled() {
+  local calm=0
+  for _ in $(seq 600); do
+    if [ -z "$(running)" ] && case $(title) in *"*"*) false ;; *) true ;; esac; then
+      calm=$((calm + 1))
+      [ "$calm" -ge 20 ] && return 0
+    else
+      calm=0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+headed() { pdftotext "$work/manual.pdf" - 2> /dev/null | grep -c "Manual header" || true; }
+start "$work/manual.pdf"
+# Edit > Header: the new header's box on the first page has the keyboard.
+xdotool mousemove 330 44 click 1
+sleep 1
+xdotool mousemove 340 70 click 1
+sleep 1
+xdotool type --delay 60 "Manual header"
+sleep 0.5
+shot headerrun_typed
+# A click on the page below its text closes the box: the header goes on every page. A click on
+# the page 1 s into that run, Ctrl+S 100 ms after it, both while the run's window shows.
+xdotool mousemove 620 760 click 1
+sleep 1
+xdotool mousemove 620 450 click 1
+sleep 0.1
+xdotool key --clearmodifiers ctrl+s
+progress=$(running)
+shot headerrun_clicked
+settled && first_settled=1 || first_settled=0
+first_title=$(title)
+first=$(headed)
+shot headerrun_saved
+# Undo three times, redo three times, 300 ms apart, then Ctrl+S.
+for k in ctrl+z ctrl+z ctrl+z ctrl+y ctrl+y ctrl+y; do
+  xdotool key --clearmodifiers "$k"
+  sleep 0.3
+done
+xdotool key --clearmodifiers ctrl+s
+# The steps end at the saved state, where Save has nothing to do: the keys are done once no run
+# has shown its window for 2 s.
+settled && second_settled=1 || second_settled=0
+second_title=$(title)
+second=$(headed)
+shot headerrun_redone
+verdict headerrun-click-and-undo-redo-lose-no-save "$([ -n "$progress" ] && [ "$first_settled" = 1 ] && [ "$first" = 1500 ] && [ "$second_settled" = 1 ] && [ "$second" = 1500 ] && echo 1)" \
+  "progress window at Ctrl+S ${progress:-none}; after the click during the run and Ctrl+S: title \"$first_title\", pages with the header in the file $first of 1500; after Ctrl+Z x3, Ctrl+Y x3 and Ctrl+S: title \"$second_title\", pages with the header $second"
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -750,6 +835,7 @@ for check in $checks; do
     submitask) run_user submitask submitask_doc "$submitask_steps" '{"security/javascript": 1}' ;;
     linkscript) run_user linkscript linkscript_doc "$linkscript_steps" '{"security/javascript": 1}' ;;
     ribbonkeys) run_user ribbonkeys ribbonkeys_doc "$ribbonkeys_steps" ;;
+    headerrun) run_user headerrun headerrun_doc "$headerrun_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
