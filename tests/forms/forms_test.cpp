@@ -179,6 +179,20 @@ class SubmissionServer {
   QTcpServer m_server;
 };
 
+// A stand-in xdg-email, the shell script |p_script| in |p_bin|, put first on PATH so that the
+// program's mail hand-over runs it; |p_oldPath| gets the PATH to put back.
+void putMailStandIn(const QTemporaryDir& p_bin, const QString& p_script, QByteArray* p_oldPath) {
+  const QString tool = QDir(p_bin.path()).filePath(QStringLiteral("xdg-email"));
+  {
+    QFile file(tool);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(p_script.toUtf8());
+  }
+  QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  *p_oldPath = qgetenv("PATH");
+  qputenv("PATH", p_bin.path().toUtf8() + ":" + *p_oldPath);
+}
+
 // Records the URLs the program hands to the desktop.
 class UrlRecorder : public QObject {
   Q_OBJECT
@@ -371,15 +385,9 @@ TEST_F(FormsTest, MailHandOverStartsTheMailProgramWithoutWaitingUnderTheLock) {
   ZuEngineMutex::setWaitCheckEnabled(true);
   QTemporaryDir bin;
   const QString mailLog = QDir(bin.path()).filePath(QStringLiteral("mail.log"));
-  const QString tool = QDir(bin.path()).filePath(QStringLiteral("xdg-email"));
-  {
-    QFile file(tool);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(("#!/bin/sh\nsleep 1\necho \"$*\" >> '" + mailLog + "'\n").toUtf8());
-  }
-  QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QByteArray oldPath = qgetenv("PATH");
-  qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
+  QByteArray oldPath;
+  ASSERT_NO_FATAL_FAILURE(
+      putMailStandIn(bin, "#!/bin/sh\nsleep 1\necho \"$*\" >> '" + mailLog + "'\n", &oldPath));
   ZuPDFDocumentViewFormField::setMailRunner(nullptr);
   m_settings.setValue(QStringLiteral("security/ask_before_send_form_doc_mail"), false);
   auto waitBoxShown = []() {
@@ -651,16 +659,10 @@ TEST_F(FormsTest, MailGoesToXdgEmailAsAnArgumentList) {
   // A stand-in xdg-email first on PATH writes its arguments, one per line.
   QTemporaryDir bin;
   const QString log = QDir(bin.path()).filePath(QStringLiteral("args.txt"));
-  const QString tool = QDir(bin.path()).filePath(QStringLiteral("xdg-email"));
-  {
-    QFile file(tool);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log + "'; done\n").toUtf8());
-  }
-  QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QByteArray oldPath = qgetenv("PATH");
-  qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
+  QByteArray oldPath;
+  ASSERT_NO_FATAL_FAILURE(putMailStandIn(
+      bin, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log + "'; done\n",
+      &oldPath));
   m_settings.setValue(QStringLiteral("security/ask_before_send_form_doc_mail"), false);
   const std::string to = "Ann Example <ann$(touch /tmp/pwned)@example.com>; ;bob`id`@example.com";
   auto view = open(write(formDocument(
@@ -873,15 +875,9 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
   QDesktopServices::setUrlHandler(QStringLiteral("http"), &desktop, "openWeb");
   QTemporaryDir bin;
   const QString mailLog = QDir(bin.path()).filePath(QStringLiteral("mail.log"));
-  const QString tool = QDir(bin.path()).filePath(QStringLiteral("xdg-email"));
-  {
-    QFile file(tool);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(("#!/bin/sh\necho \"$*\" >> '" + mailLog + "'\n").toUtf8());
-  }
-  QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QByteArray oldPath = qgetenv("PATH");
-  qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
+  QByteArray oldPath;
+  ASSERT_NO_FATAL_FAILURE(
+      putMailStandIn(bin, "#!/bin/sh\necho \"$*\" >> '" + mailLog + "'\n", &oldPath));
   ZuPDFDocumentViewFormField::setMailRunner(nullptr);
   const QString marker = QDir(m_dir.path()).filePath(QStringLiteral("marker"));
   {
