@@ -144,6 +144,17 @@ bool ZuQPDFRun::run(const ArgumentBuilder& p_builder,
   return true;
 }
 
+bool ZuQPDFRun::rewriteInPlace(const QString& p_path,
+                               const ArgumentBuilder& p_builder,
+                               ZuProgressReportInterface* p_progress,
+                               const OutputCheck& p_check) {
+  const QString program = locateProgram();
+  if (program.isEmpty())
+    return false;
+  ZuQPDFRun run(program, p_path, p_path);
+  return run.run(p_builder, p_progress, p_check);
+}
+
 bool ZuQPDFRun::reduceFileSize(const QString& p_path,
                                int p_profile,
                                const QString& p_password,
@@ -152,13 +163,10 @@ bool ZuQPDFRun::reduceFileSize(const QString& p_path,
   if (p_profile == ZuPDFFileSizeReducerOptions::Custom)
     return false;
   const ZuPDFFileSizeReducerOptions options = ZuPDFFileSizeReducerOptions::forProfile(p_profile);
-  const QString program = locateProgram();
-  if (program.isEmpty())
-    return false;
   const QStringList leading =
       p_progress ? QStringList{QStringLiteral("--progress")} : QStringList();
-  ZuQPDFRun run(program, p_path, p_path);
-  return run.run(
+  return rewriteInPlace(
+      p_path,
       [&](const QString& p_input, const QString& p_output) {
         return options.toQpdfArguments(leading, p_input,
                                        p_password.isEmpty() ? nullptr : &p_password, p_output);
@@ -191,11 +199,8 @@ bool ZuQPDFRun::packObjects(const QString& p_path,
                             const QString& p_password,
                             ZuProgressReportInterface* p_progress,
                             const OutputCheck& p_check) {
-  const QString program = locateProgram();
-  if (program.isEmpty())
-    return false;
-  ZuQPDFRun run(program, p_path, p_path);
-  return run.run(
+  return rewriteInPlace(
+      p_path,
       [&](const QString& p_input, const QString& p_output) {
         return packArguments(p_objectStreams, p_password.isEmpty() ? nullptr : &p_password,
                              p_progress != nullptr, p_input, p_output);
@@ -210,11 +215,8 @@ bool ZuQPDFRun::applyPlannedSecurity(const QString& p_path,
                                      const OutputCheck& p_check) {
   if (!p_security.needsRun())
     return true;
-  const QString program = locateProgram();
-  if (program.isEmpty())
-    return false;
-  ZuQPDFRun run(program, p_path, p_path);
-  return run.run(
+  return rewriteInPlace(
+      p_path,
       [&](const QString& p_input, const QString& p_output) {
         return p_security.toQpdfArguments(p_password.isEmpty() ? nullptr : &p_password,
                                           p_progress != nullptr, p_input, p_output);

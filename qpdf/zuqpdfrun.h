@@ -76,6 +76,13 @@ class ZuQPDFRun {
                                    const OutputCheck& p_check = OutputCheck());
 
  private:
+  // The steps of a save: one run of the qpdf that comes with the program that rewrites p_path
+  // in place; false when there is no qpdf.
+  static bool rewriteInPlace(const QString& p_path,
+                             const ArgumentBuilder& p_builder,
+                             ZuProgressReportInterface* p_progress,
+                             const OutputCheck& p_check);
+
   QString m_program;
   QString m_inputPath;
   QString m_targetPath;

@@ -5,19 +5,17 @@
 #include <stdint.h>
 
 #include <QDir>
-#include <QFile>
-#include <QGuiApplication>
-#include <QTemporaryDir>
+
+#include <cstdlib>
 
 #include "converter/zupdfconverter.h"
 #include "model/zupdflibrary.h"
+#include "tests/common/fuzz_preamble.h"
 
 namespace {
 
-QTemporaryDir* g_dir = nullptr;
-
 void clearFolder() {
-  QDir dir(g_dir->path());
+  QDir dir(fuzzpreamble::folder().path());
   for (const QString& name : dir.entryList(QDir::Files))
     dir.remove(name);
 }
@@ -25,35 +23,29 @@ void clearFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(*argc, *argv);
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  fuzzpreamble::startGui(argc, argv);
   if (!ZuPDFLibrary::instance()->start())
     abort();
-  g_dir = new QTemporaryDir;
+  fuzzpreamble::folder();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clearFolder();
-  const QString input = g_dir->filePath(QStringLiteral("in.pdf"));
-  {
-    QFile file(input);
-    if (!file.open(QIODevice::WriteOnly))
-      return 0;
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-  }
+  const QString input = fuzzpreamble::writeInput(QStringLiteral("in.pdf"), data, size);
+  if (input.isEmpty())
+    return 0;
   ZuPDFConverter::Request request;
   request.inFormat = QStringLiteral("PDF");
   request.input = input;
   request.overwrite = true;
   QString error;
   request.outFormat = QStringLiteral("TXT");
-  request.output = g_dir->filePath(QStringLiteral("out.txt"));
+  request.output = fuzzpreamble::folder().filePath(QStringLiteral("out.txt"));
   ZuPDFConverter::run(request, &error);
   request.outFormat = QStringLiteral("PNG");
   request.extractImages = true;
-  request.output = g_dir->filePath(QStringLiteral("out.png"));
+  request.output = fuzzpreamble::folder().filePath(QStringLiteral("out.png"));
   ZuPDFConverter::run(request, &error);
   return 0;
 }

@@ -144,6 +144,55 @@ Answers::Answer pressOnMessageBoxes(int p_flag, QStringList* p_texts) {
   };
 }
 
+// A web server on this machine that a form submits to: it takes each request whole (its header
+// and the Content-Length bytes after it) into |request| before it answers 200, so that a check
+// never looks at half a request; |connections| counts the connections made.
+class SubmissionServer {
+ public:
+  SubmissionServer() {
+    QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+      ++connections;
+      QTcpSocket* socket = m_server.nextPendingConnection();
+      QObject::connect(socket, &QTcpSocket::readyRead, [this, socket] {
+        request += socket->readAll();
+        const int end = request.indexOf("\r\n\r\n");
+        const int at = request.indexOf("Content-Length: ");
+        if (end < 0 || at < 0)
+          return;
+        const int length = request.mid(at + 16, request.indexOf("\r\n", at) - at - 16).toInt();
+        if (request.size() - end - 4 < length)
+          return;
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+      });
+    });
+  }
+  bool listen() { return m_server.listen(QHostAddress::LocalHost); }
+  std::string url(const std::string& p_path) const {
+    return "http://127.0.0.1:" + std::to_string(m_server.serverPort()) + p_path;
+  }
+
+  QByteArray request;
+  int connections = 0;
+
+ private:
+  QTcpServer m_server;
+};
+
+// A stand-in xdg-email, the shell script |p_script| in |p_bin|, put first on PATH so that the
+// program's mail hand-over runs it; |p_oldPath| gets the PATH to put back.
+void putMailStandIn(const QTemporaryDir& p_bin, const QString& p_script, QByteArray* p_oldPath) {
+  const QString tool = QDir(p_bin.path()).filePath(QStringLiteral("xdg-email"));
+  {
+    QFile file(tool);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(p_script.toUtf8());
+  }
+  QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  *p_oldPath = qgetenv("PATH");
+  qputenv("PATH", p_bin.path().toUtf8() + ":" + *p_oldPath);
+}
+
 // Records the URLs the program hands to the desktop.
 class UrlRecorder : public QObject {
   Q_OBJECT
@@ -336,15 +385,9 @@ TEST_F(FormsTest, MailHandOverStartsTheMailProgramWithoutWaitingUnderTheLock) {
   ZuEngineMutex::setWaitCheckEnabled(true);
   QTemporaryDir bin;
   const QString mailLog = QDir(bin.path()).filePath(QStringLiteral("mail.log"));
-  const QString tool = QDir(bin.path()).filePath(QStringLiteral("xdg-email"));
-  {
-    QFile file(tool);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(("#!/bin/sh\nsleep 1\necho \"$*\" >> '" + mailLog + "'\n").toUtf8());
-  }
-  QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QByteArray oldPath = qgetenv("PATH");
-  qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
+  QByteArray oldPath;
+  ASSERT_NO_FATAL_FAILURE(
+      putMailStandIn(bin, "#!/bin/sh\nsleep 1\necho \"$*\" >> '" + mailLog + "'\n", &oldPath));
   ZuPDFDocumentViewFormField::setMailRunner(nullptr);
   m_settings.setValue(QStringLiteral("security/ask_before_send_form_doc_mail"), false);
   auto waitBoxShown = []() {
@@ -488,25 +531,10 @@ TEST_F(FormsTest, ButtonActionsRunOnlyWithPermission) {
 // ---- Submission ----
 
 TEST_F(FormsTest, SubmitFormPostsTheEnginesBytesAndReportsRefusedUrls) {
-  QTcpServer server;
-  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-  QByteArray request;
-  QObject::connect(&server, &QTcpServer::newConnection, [&] {
-    QTcpSocket* socket = server.nextPendingConnection();
-    QObject::connect(socket, &QTcpSocket::readyRead, [&, socket] {
-      request += socket->readAll();
-      const int end = request.indexOf("\r\n\r\n");
-      const int at = request.indexOf("Content-Length: ");
-      if (end < 0 || at < 0)
-        return;
-      const int length = request.mid(at + 16, request.indexOf("\r\n", at) - at - 16).toInt();
-      if (request.size() - end - 4 < length)
-        return;
-      socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-      socket->disconnectFromHost();
-    });
-  });
-  const std::string url = "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/submit";
+  SubmissionServer server;
+  ASSERT_TRUE(server.listen());
+  QByteArray& request = server.request;
+  const std::string url = server.url("/submit");
   // A port nothing listens on: the connection is refused.
   QTcpServer closed;
   ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
@@ -556,27 +584,11 @@ TEST_F(FormsTest, SubmitFormPostsTheEnginesBytesAndReportsRefusedUrls) {
 // named members, the format from cSubmitAs or bFDF, the fields from aFields or the whole form.
 // Each is asked first; Allow sends the fields, No sends nothing.
 TEST_F(FormsTest, ScriptSubmissionsTakeBothArgumentFormsAndAreAskedFirst) {
-  QTcpServer server;
-  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-  QByteArray request;
-  int connections = 0;
-  QObject::connect(&server, &QTcpServer::newConnection, [&] {
-    ++connections;
-    QTcpSocket* socket = server.nextPendingConnection();
-    QObject::connect(socket, &QTcpSocket::readyRead, [&, socket] {
-      request += socket->readAll();
-      const int end = request.indexOf("\r\n\r\n");
-      const int at = request.indexOf("Content-Length: ");
-      if (end < 0 || at < 0)
-        return;
-      const int length = request.mid(at + 16, request.indexOf("\r\n", at) - at - 16).toInt();
-      if (request.size() - end - 4 < length)
-        return;
-      socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-      socket->disconnectFromHost();
-    });
-  });
-  const std::string url = "http://127.0.0.1:" + std::to_string(server.serverPort()) + "/x";
+  SubmissionServer server;
+  ASSERT_TRUE(server.listen());
+  QByteArray& request = server.request;
+  int& connections = server.connections;
+  const std::string url = server.url("/x");
   struct Case {
     std::string call;
     QByteArrayList sent;
@@ -647,16 +659,10 @@ TEST_F(FormsTest, MailGoesToXdgEmailAsAnArgumentList) {
   // A stand-in xdg-email first on PATH writes its arguments, one per line.
   QTemporaryDir bin;
   const QString log = QDir(bin.path()).filePath(QStringLiteral("args.txt"));
-  const QString tool = QDir(bin.path()).filePath(QStringLiteral("xdg-email"));
-  {
-    QFile file(tool);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        ("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log + "'; done\n").toUtf8());
-  }
-  QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QByteArray oldPath = qgetenv("PATH");
-  qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
+  QByteArray oldPath;
+  ASSERT_NO_FATAL_FAILURE(putMailStandIn(
+      bin, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + log + "'; done\n",
+      &oldPath));
   m_settings.setValue(QStringLiteral("security/ask_before_send_form_doc_mail"), false);
   const std::string to = "Ann Example <ann$(touch /tmp/pwned)@example.com>; ;bob`id`@example.com";
   auto view = open(write(formDocument(
@@ -869,15 +875,9 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
   QDesktopServices::setUrlHandler(QStringLiteral("http"), &desktop, "openWeb");
   QTemporaryDir bin;
   const QString mailLog = QDir(bin.path()).filePath(QStringLiteral("mail.log"));
-  const QString tool = QDir(bin.path()).filePath(QStringLiteral("xdg-email"));
-  {
-    QFile file(tool);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(("#!/bin/sh\necho \"$*\" >> '" + mailLog + "'\n").toUtf8());
-  }
-  QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QByteArray oldPath = qgetenv("PATH");
-  qputenv("PATH", bin.path().toUtf8() + ":" + oldPath);
+  QByteArray oldPath;
+  ASSERT_NO_FATAL_FAILURE(
+      putMailStandIn(bin, "#!/bin/sh\necho \"$*\" >> '" + mailLog + "'\n", &oldPath));
   ZuPDFDocumentViewFormField::setMailRunner(nullptr);
   const QString marker = QDir(m_dir.path()).filePath(QStringLiteral("marker"));
   {

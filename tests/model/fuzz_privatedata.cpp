@@ -7,7 +7,6 @@
 #include <stdint.h>
 
 #include <QByteArray>
-#include <QGuiApplication>
 
 #include <memory>
 
@@ -17,6 +16,7 @@
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpageprivatedata.h"
+#include "tests/common/fuzz_preamble.h"
 
 namespace {
 
@@ -26,9 +26,7 @@ FPDF_PAGE g_page = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(*argc, *argv);
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  fuzzpreamble::startGui(argc, argv);
   if (!ZuPDFLibrary::instance()->start())
     abort();
   const ZuEngineLock lock;

@@ -9,69 +9,25 @@
 // (no arguments: the program reads its own command line as files to open)
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMutexLocker>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "commands/framework/zucommandids.h"
-#include "commands/framework/zucommandmanager.h"
-#include "commands/framework/zupdftoolids.h"
 #include "fpdfview.h"
-#include "interaction/zupdfdocumentwidetextinteractables.h"
-#include "interaction/zupdfinteractionmanager.h"
-#include "mainwindow/zumainwidget.h"
-#include "mainwindow/zumainwidgetcommands.h"
-#include "model/zupdfdocument.h"
-#include "model/zupdflibrary.h"
-#include "program/zumainwidgetadapter.h"
-#include "services/zusettings.h"
-#include "shell/zuapplication.h"
-#include "shell/zumain.h"
 #include "tests/common/bench_util.h"
-#include "tests/common/text_pdf.h"
-#include "tests/program/bench_gui_figures.h"
-#include "text/zuftstartup.h"
-#include "view/zupdfdocumentsingleview.h"
-#include "view/zupdfdocumentview.h"
+#include "tests/program/bench_program.h"
 #include "widgets/ribbonitems/zusearchtextitem.h"
-#include "widgets/window/zucustomtitlebarwindow.h"
 #include "widgets/window/zusidemenu.h"
 
+using benchprogram::allocatedMb;
+using benchprogram::residentMb;
+using benchprogram::settle;
+
 namespace {
-
-double residentMb() {
-  QFile file(QStringLiteral("/proc/self/status"));
-  if (!file.open(QIODevice::ReadOnly))
-    return -1;
-  for (const QByteArray& line : file.readAll().split('\n'))
-    if (line.startsWith("VmRSS:"))
-      return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024.0;
-  return -1;
-}
-
-// What the allocator hands out and has not got back.
-double allocatedMb() {
-#ifdef __GLIBC__
-  const struct mallinfo2 info = mallinfo2();
-  return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-#else
-  return -1;
-#endif
-}
 
 // The raw engine: open, render every tenth page at 100 %, close; the resident memory grown
 // by it once the document is closed.
@@ -103,69 +59,26 @@ double rawEngineKept(const QString& p_path, double* p_peak) {
   return residentMb() - before;
 }
 
-void settle(int p_ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < p_ms) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(20);
-  }
-}
-
-template <typename Box>
-Box* selectedBox(ZuPDFDocumentView* p_view) {
-  auto* manager = qobject_cast<ZuPDFInteractionManager*>(p_view->interactionManager());
-  if (!manager)
-    return nullptr;
-  for (ZuPDFInteractable* selected : manager->selectedInteractables())
-    if (auto* box = qobject_cast<Box*>(selected))
-      return box;
-  return nullptr;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchutil::offscreenUnlessAsked();
   QApplication qapp(argc, argv);
   QTemporaryDir home;
-  QString file = qEnvironmentVariable("PDFQ_BENCH_PDF");
-  const int rounds = std::max(1, qEnvironmentVariableIntValue("PDFQ_BENCH_ROUNDS") > 0
-                                     ? qEnvironmentVariableIntValue("PDFQ_BENCH_ROUNDS")
-                                     : 20);
-  if (file.isEmpty()) {
-    file = home.filePath(QStringLiteral("thousand.pdf"));
-    benchgui::writeSheets(file, 1000);
-  }
-  if (!QFileInfo::exists(file)) {
-    std::printf("no %s\n", qPrintable(file));
+  const QString file = benchprogram::documentToOpen(home);
+  const int rounds = benchprogram::rounds(1, 20);
+  if (file.isEmpty())
     return 2;
-  }
-  if (!ZuPDFLibrary::instance()->start() || !ZuFTStartup::startFontLibrary(nullptr))
+  if (!benchprogram::startEngine())
     return 2;
 
-  ZuMainWidgetAdapter::registerServices();
   const benchgui::MessageBoxesToOutput boxes;
-  auto app = std::make_unique<ZuApplication>();
-  app->adoptSettings(new ZuSettings(home.filePath(QStringLiteral("settings.json"))));
-  std::unique_ptr<ZuCustomTitlebarWindow> window(ZuMain::createMainWindow(app.get()));
-  ZuMainWidget* mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
-  window->resize(1200, 900);
-  window->show();
-  if (!QTest::qWaitForWindowExposed(window.get()))
-    qWarning("the window was not shown");
+  benchprogram::Program program(home);
+  ZuMainWidget* mainWidget = program.mainWidget();
   settle(1000);
   const double start = residentMb();
 
-  const auto open = [&]() -> ZuPDFDocumentView* {
-    app->queueHandOver({QStringLiteral("PDFQuillmark2"), file});
-    ZuPDFDocumentView* view = nullptr;
-    for (int i = 0; i < 1000 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
-      QTest::qWait(20);
-    for (int i = 0; i < 200 && view && !view->activeSingleView(); ++i)
-      QTest::qWait(20);
-    return view && view->pdfDocument() && view->activeSingleView() ? view : nullptr;
-  };
+  const auto open = [&]() { return program.open(file); };
   // A few pages far apart, each drawn.
   const auto page = [&](ZuPDFDocumentView* p_view) {
     const int count = p_view->pdfDocument()->pageCount();
@@ -210,31 +123,14 @@ int main(int argc, char** argv) {
       edit->setText(QStringLiteral("fox"));
   for (int i = 0; i < 5; ++i)
     view->commandManager()->executeCommand(ZuCommandIds::searchText(1));
-  view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3));
-  settle(200);
-  if (auto* box = selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view)) {
-    view->activeSingleView()->repaint();
-    settle(200);
-    if (box->editor())
-      QTest::keyClicks(view->activeSingleView(), QStringLiteral("Page {n} of {N}"));
-    settle(200);
-  }
-  view->interactionManager()->clearSelection();
-  settle(300);
-  view->setActiveTool(ZuPDFToolId::TextSelect);
-  view->commandManager()->executeCommand(ZuCommandIds::SelectAllText);
-  view->commandManager()->executeCommand(ZuCommandIds::textSelectToolbarMarkup(1));
-  settle(300);
+  benchprogram::writeDocumentWideText(view, 3, QStringLiteral("Page {n} of {N}"));
+  benchprogram::highlightAllText(view);
   view->undo();
   view->undo();
   view->redo();
   view->redo();
   settle(300);
-  ZuSaveDocumentViewArguments arguments;
-  arguments.view = view;
-  arguments.path = home.filePath(QStringLiteral("saved.pdf"));
-  mainWidget->commandManager()->executeCommand(ZuCommandIds::savePDFDocument(1), &arguments);
-  settle(300);
+  benchprogram::saveAs(mainWidget, view, home.filePath(QStringLiteral("saved.pdf")));
   const double used = residentMb();
   close();
   const double featured = residentMb();
@@ -248,12 +144,7 @@ int main(int argc, char** argv) {
   std::printf("%-44s %+9.1f MB (peak %.1f MB)\n", "raw engine: kept after its close", raw, rawPeak);
   std::printf("worst with no document open: %+.1f MB over the start (goal <= 50)\n", worst - start);
 
-  mainWidget->closeWithoutQuestions();
-  app->setMainWindow(nullptr, nullptr);
-  window.reset();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  app.reset();
-  ZuFTStartup::stopFontLibrary();
-  ZuPDFLibrary::instance()->stop();
+  program.quit();
+  benchprogram::stopEngine();
   return worst - start <= 50 ? 0 : 1;
 }

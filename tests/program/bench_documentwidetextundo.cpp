@@ -39,6 +39,7 @@
 #include "tests/common/bench_util.h"
 #include "tests/common/text_pdf.h"
 #include "tests/program/bench_gui_figures.h"
+#include "tests/program/bench_program.h"
 #include "text/zuftstartup.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -75,53 +76,23 @@ double rawEngineRun(const QString& p_path) {
   return ms;
 }
 
-template <typename Box>
-Box* selectedBox(ZuPDFDocumentView* p_view) {
-  auto* manager = qobject_cast<ZuPDFInteractionManager*>(p_view->interactionManager());
-  if (!manager)
-    return nullptr;
-  for (ZuPDFInteractable* selected : manager->selectedInteractables())
-    if (auto* box = qobject_cast<Box*>(selected))
-      return box;
-  return nullptr;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchutil::offscreenUnlessAsked();
   QApplication qapp(argc, argv);
   QTemporaryDir home;
-  QString file = qEnvironmentVariable("PDFQ_BENCH_PDF");
-  if (file.isEmpty()) {
-    file = home.filePath(QStringLiteral("thousand.pdf"));
-    benchgui::writeSheets(file, 1000);
-  }
-  if (!QFileInfo::exists(file)) {
-    std::printf("no %s\n", qPrintable(file));
+  const QString file = benchprogram::documentToOpen(home);
+  if (file.isEmpty())
     return 2;
-  }
-  if (!ZuPDFLibrary::instance()->start() || !ZuFTStartup::startFontLibrary(nullptr))
+  if (!benchprogram::startEngine())
     return 2;
   const double raw = rawEngineRun(file);
 
-  ZuMainWidgetAdapter::registerServices();
   const benchgui::MessageBoxesToOutput boxes;
-  auto app = std::make_unique<ZuApplication>();
-  app->adoptSettings(new ZuSettings(home.filePath(QStringLiteral("settings.json"))));
-  std::unique_ptr<ZuCustomTitlebarWindow> window(ZuMain::createMainWindow(app.get()));
-  ZuMainWidget* mainWidget = static_cast<ZuMainWidgetAdapter*>(app->mainWidget())->mainWidget();
-  window->resize(1200, 900);
-  window->show();
-  if (!QTest::qWaitForWindowExposed(window.get()))
-    qWarning("the window was not shown");
-  app->queueHandOver({QStringLiteral("PDFQuillmark2"), file});
-  ZuPDFDocumentView* view = nullptr;
-  for (int i = 0; i < 1000 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
-    QTest::qWait(20);
-  for (int i = 0; i < 200 && view && !view->activeSingleView(); ++i)
-    QTest::qWait(20);
-  if (!view || !view->pdfDocument() || !view->activeSingleView()) {
+  benchprogram::Program program(home);
+  ZuPDFDocumentView* view = program.open(file);
+  if (!view) {
     std::printf("%s did not open\n", qPrintable(file));
     return 3;
   }
@@ -130,7 +101,7 @@ int main(int argc, char** argv) {
   ZuPDFDocumentSingleView* single = view->activeSingleView();
   view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3));
   QTest::qWait(200);
-  auto* box = selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
+  auto* box = benchprogram::selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
   single->repaint();
   QTest::qWait(200);
   if (!box || !box->editor()) {
@@ -181,12 +152,7 @@ int main(int argc, char** argv) {
   std::printf("%-34s %10.1f %18.1f\n", "redo of the text", redoText.stepMs,
               redoText.longestBlockMs);
 
-  mainWidget->closeWithoutQuestions();
-  app->setMainWindow(nullptr, nullptr);
-  window.reset();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  app.reset();
-  ZuFTStartup::stopFontLibrary();
-  ZuPDFLibrary::instance()->stop();
+  program.quit();
+  benchprogram::stopEngine();
   return footed == pages ? 0 : 1;
 }

@@ -125,6 +125,33 @@ std::string pdftotext(const std::string& p_path, const char* p_page = "1") {
                              false);
 }
 
+// What a row's file must show: |p_text| in the file qpdf writes out expanded, in qpdf's JSON of
+// it, or in the first page's text.
+std::function<bool(const std::string&)> expandedHas(const std::string& p_text) {
+  return [p_text](const std::string& p_path) {
+    return expanded(p_path).find(p_text) != std::string::npos;
+  };
+}
+
+std::function<bool(const std::string&)> jsonHas(const std::string& p_text) {
+  return [p_text](const std::string& p_path) {
+    return qpdfJson(p_path).find(p_text) != std::string::npos;
+  };
+}
+
+std::function<bool(const std::string&)> textHas(const std::string& p_text) {
+  return [p_text](const std::string& p_path) {
+    return pdftotext(p_path).find(p_text) != std::string::npos;
+  };
+}
+
+std::function<bool(const std::string&)> pageCountIs(int p_pages) {
+  return [p_pages](const std::string& p_path) {
+    return testpdf::RunCapture({"qpdf", "--show-npages", p_path}, nullptr, false) ==
+           std::to_string(p_pages) + "\n";
+  };
+}
+
 // Answers every save question with |p_button| and counts them.
 class Answerer {
  public:
@@ -233,8 +260,8 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     settle();
   }
 
-  void drag(const QPointF& p_from, const QPointF& p_to) {
-    const QPoint from = at(p_from), to = at(p_to);
+  void drag(const QPointF& p_from, const QPointF& p_to, int p_page = 0) {
+    const QPoint from = at(p_from, p_page), to = at(p_to, p_page);
     QTest::mouseMove(single, from);
     QTest::mousePress(single, Qt::LeftButton, Qt::NoModifier, from);
     for (int step = 1; step <= 4; ++step) {
@@ -315,9 +342,7 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     ASSERT_TRUE(label);
     label->setText(p_title);
     settle();
-    ASSERT_TRUE(page->applyButton()->isEnabled());
-    page->applyButton()->click();
-    settle();
+    ASSERT_NO_FATAL_FAILURE(apply(page->applyButton()));
   }
 
   // The field chosen on the page with the form editing tool shows its properties.
@@ -394,6 +419,33 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     settle();
   }
 
+  // The tool chosen as the ribbon chooses it, its cursor settled before the first step.
+  void useTool(int p_tool) {
+    view->setActiveTool(p_tool);
+    settle();
+  }
+
+  // A document-wide text of the ribbon's kind |p_kind| added, then a click away from it.
+  void addDocumentWideText(int p_kind, ZuCommandArguments* p_arguments = nullptr) {
+    ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(p_kind),
+                                                     p_arguments),
+              0);
+    leaveSelection();
+  }
+
+  void leaveSelection() {
+    settle();
+    view->interactionManager()->clearSelection();
+    settle();
+  }
+
+  // A properties page's Apply, which must be offered after the edit.
+  static void apply(QPushButton* p_button) {
+    ASSERT_TRUE(p_button->isEnabled());
+    p_button->click();
+    settle();
+  }
+
   ZuPDFDocumentPrivateData::TextDocumentsItem* texts() {
     return dynamic_cast<ZuPDFDocumentPrivateData::TextDocumentsItem*>(
         document->privateData()->item(ZuPDFDocumentPrivateData::TextDocumentsId));
@@ -414,14 +466,7 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
     std::function<bool(const std::string& p_path)> holds;
   };
   const QList<Row> rows{
-      {"numbering alone",
-       [&] {
-         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(6)),
-                   0);
-         settle();
-         view->interactionManager()->clearSelection();
-         settle();
-       },
+      {"numbering alone", [&] { ASSERT_NO_FATAL_FAILURE(addDocumentWideText(6)); },
        [](const std::string& p_path) {
          return QString::fromStdString(pdftotext(p_path)).trimmed().contains('1');
        }},
@@ -429,12 +474,7 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
        [&] {
          auto arguments = std::make_unique<ZuAddEditDocumentWideTextEditCommand::Arguments>(
              QStringLiteral("Draft"));
-         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(10),
-                                                          arguments.get()),
-                   0);
-         settle();
-         view->interactionManager()->clearSelection();
-         settle();
+         ASSERT_NO_FATAL_FAILURE(addDocumentWideText(10, arguments.get()));
        },
        [](const std::string& p_path) {
          return !QString::fromStdString(pdftotext(p_path)).trimmed().isEmpty();
@@ -457,30 +497,22 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
          ASSERT_EQ(view->toolManager()->activeToolId(), int(ZuPDFToolId::Stamp));
          click(QPointF(300, 400));
        },
-       [](const std::string& p_path) {
-         return expanded(p_path).find("/Subtype /Stamp") != std::string::npos;
-       }},
+       expandedHas("/Subtype /Stamp")},
       {"text box",
        [&] {
-         view->setActiveTool(ZuPDFToolId::TextBox);
-         settle();
+         useTool(ZuPDFToolId::TextBox);
          drag(QPointF(100, 500), QPointF(350, 440));
          ASSERT_EQ(view->toolManager()->activeToolId(), int(ZuPDFToolId::HandEditor));
          // Editing starts with the first paint of the new box.
          single->repaint();
          settle();
          QTest::keyClicks(single, QStringLiteral("Boxed"));
-         settle();
-         view->interactionManager()->clearSelection();
-         settle();
+         leaveSelection();
        },
-       [](const std::string& p_path) {
-         return pdftotext(p_path).find("Boxed") != std::string::npos;
-       }},
+       textHas("Boxed")},
       {"blackening",
        [&] {
-         view->setActiveTool(ZuPDFToolId::TextSelect);
-         settle();
+         useTool(ZuPDFToolId::TextSelect);
          ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::SelectAllText), 0);
          settle();
          ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::textSelectToolbarMarkup(6)),
@@ -492,57 +524,39 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
        }},
       {"field value typed",
        [&] {
-         view->setActiveTool(ZuPDFToolId::Hand);
-         settle();
+         useTool(ZuPDFToolId::Hand);
          click(QPointF(150, 695));
          QTest::keyClicks(single, QStringLiteral("typed"));
          settle();
          click(QPointF(400, 300));
        },
-       [](const std::string& p_path) {
-         return expanded(p_path).find("/V (typed)") != std::string::npos;
-       }},
+       expandedHas("/V (typed)")},
       {"rectangle comment",
        [&] {
-         view->setActiveTool(ZuPDFToolId::Rectangle);
-         settle();
+         useTool(ZuPDFToolId::Rectangle);
          drag(QPointF(100, 500), QPointF(250, 400));
        },
-       [](const std::string& p_path) {
-         return expanded(p_path).find("/Subtype /Square") != std::string::npos;
-       }},
+       expandedHas("/Subtype /Square")},
       {"header typed",
        [&] {
-         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(0)),
-                   0);
-         settle();
-         view->interactionManager()->clearSelection();
-         settle();
+         ASSERT_NO_FATAL_FAILURE(addDocumentWideText(0));
          programtest::setDocumentWideText(view, texts()->header(),
                                           QStringLiteral("Quarterly figures"), 12, 1.0);
          ASSERT_TRUE(view->applyDocumentWideText(
              false, true, {ZuPDFDocumentPrivateData::HeaderKind}, false, -1, -1, false, {}, -1));
          settle();
        },
-       [](const std::string& p_path) {
-         return pdftotext(p_path).find("Quarterly figures") != std::string::npos;
-       }},
+       textHas("Quarterly figures")},
       {"footer typed",
        [&] {
-         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)),
-                   0);
-         settle();
-         view->interactionManager()->clearSelection();
-         settle();
+         ASSERT_NO_FATAL_FAILURE(addDocumentWideText(3));
          programtest::setDocumentWideText(view, texts()->footer(),
                                           QStringLiteral("Confidential draft"), 12, 1.0);
          ASSERT_TRUE(view->applyDocumentWideText(
              false, true, {ZuPDFDocumentPrivateData::FooterKind}, false, -1, -1, false, {}, -1));
          settle();
        },
-       [](const std::string& p_path) {
-         return pdftotext(p_path).find("Confidential draft") != std::string::npos;
-       }},
+       textHas("Confidential draft")},
       {"image watermark",
        [&] {
          QImage picture(40, 20, QImage::Format_RGB32);
@@ -555,17 +569,10 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
              view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(11));
          ZuAddEditDocumentWideTextEditCommand::imageChooser() = chooser;
          ASSERT_EQ(done, 0);
-         settle();
-         view->interactionManager()->clearSelection();
-         settle();
+         leaveSelection();
        },
-       [](const std::string& p_path) {
-         return expanded(p_path).find("/Subtype /Image") != std::string::npos;
-       }},
-      {"bookmark", [&] { renameBookmark(QStringLiteral("Renamed")); },
-       [](const std::string& p_path) {
-         return qpdfJson(p_path).find("u:Renamed") != std::string::npos;
-       }},
+       expandedHas("/Subtype /Image")},
+      {"bookmark", [&] { renameBookmark(QStringLiteral("Renamed")); }, jsonHas("u:Renamed")},
       {"field action edit",
        [&] {
          ZuPDFAcroFormFieldPropertiesSideMenu* props = nullptr;
@@ -582,13 +589,9 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
          props->actionsButton()->click();
          ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(nullptr);
          ASSERT_EQ(driven, 1);
-         ASSERT_TRUE(props->applyButton()->isEnabled());
-         props->applyButton()->click();
-         settle();
+         ASSERT_NO_FATAL_FAILURE(apply(props->applyButton()));
        },
-       [](const std::string& p_path) {
-         return expanded(p_path).find("/URI (https://example.org/f)") != std::string::npos;
-       }},
+       expandedHas("/URI (https://example.org/f)")},
       {"bookmark action edit",
        [&] {
          ZuPDFBookmarkPropertiesSideMenu* page = nullptr;
@@ -598,13 +601,9 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
          type->setCurrentIndex(3);  // an action
          ASSERT_NO_FATAL_FAILURE(
              addWebAddress(page->actionEditor(), QStringLiteral("https://example.org/b")));
-         ASSERT_TRUE(page->applyButton()->isEnabled());
-         page->applyButton()->click();
-         settle();
+         ASSERT_NO_FATAL_FAILURE(apply(page->applyButton()));
        },
-       [](const std::string& p_path) {
-         return expanded(p_path).find("/URI (https://example.org/b)") != std::string::npos;
-       }},
+       expandedHas("/URI (https://example.org/b)")},
       {"link action edit",
        [&] {
          ZuPDFLinkPropertiesSideMenu* page = nullptr;
@@ -612,13 +611,9 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
          page->linkTypeComboBox()->setCurrentIndex(3);  // an action
          ASSERT_NO_FATAL_FAILURE(
              addWebAddress(page->actionEditor(), QStringLiteral("https://example.org/l")));
-         ASSERT_TRUE(page->applyButton()->isEnabled());
-         page->applyButton()->click();
-         settle();
+         ASSERT_NO_FATAL_FAILURE(apply(page->applyButton()));
        },
-       [](const std::string& p_path) {
-         return expanded(p_path).find("/URI (https://example.org/l)") != std::string::npos;
-       }},
+       expandedHas("/URI (https://example.org/l)")},
       {"review state",
        [&] {
          ZuPDFCommentsSideMenu* panel = nullptr;
@@ -627,9 +622,7 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
          panel->onActionReviewStateSubActionTriggered(panel->reviewStateActions().at(1));
          settle();
        },
-       [](const std::string& p_path) {
-         return expanded(p_path).find("/StateModel") != std::string::npos;
-       }},
+       expandedHas("/StateModel")},
       {"comment reply",
        [&] {
          ZuPDFCommentsSideMenu* panel = nullptr;
@@ -648,9 +641,7 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
          panel->onActionRespondTriggered();
          settle();
        },
-       [](const std::string& p_path) {
-         return qpdfJson(p_path).find("Seen and agreed") != std::string::npos;
-       }},
+       jsonHas("Seen and agreed")},
       {"field property",
        [&] {
          ZuPDFAcroFormFieldPropertiesSideMenu* props = nullptr;
@@ -658,17 +649,12 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
          props->nameEdit()->selectAll();
          QTest::keyClicks(props->nameEdit(), QStringLiteral("surname"));
          settle();
-         ASSERT_TRUE(props->applyButton()->isEnabled());
-         props->applyButton()->click();
-         settle();
+         ASSERT_NO_FATAL_FAILURE(apply(props->applyButton()));
        },
-       [](const std::string& p_path) {
-         return qpdfJson(p_path).find("surname") != std::string::npos;
-       }},
+       jsonHas("surname")},
       {"link",
        [&] {
-         view->setActiveTool(ZuPDFToolId::LinkRect);
-         settle();
+         useTool(ZuPDFToolId::LinkRect);
          drag(QPointF(300, 300), QPointF(450, 260));
        },
        [](const std::string& p_path) {
@@ -688,13 +674,10 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
            ~Restore() { ZuPDFImageTool::setFileChooser(nullptr); }
          } restore;
          ZuPDFImageTool::setFileChooser([image](QWidget*) { return image; });
-         view->setActiveTool(ZuPDFToolId::Image);
-         settle();
+         useTool(ZuPDFToolId::Image);
          click(QPointF(306, 300));
        },
-       [](const std::string& p_path) {
-         return expanded(p_path).find("/Subtype /Image") != std::string::npos;
-       }},
+       expandedHas("/Subtype /Image")},
       {"table of contents",
        [&] {
          // "Secret" on the second page marked as a headline of the first level, then the
@@ -705,18 +688,9 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
          view->setActiveTool(ZuPDFToolId::MarkHeadline);
          single->goToPage(2, 1, true, false, true);
          settle();
-         const QPoint from = at(QPointF(73, 608), 1), to = at(QPointF(140, 608), 1);
-         ASSERT_TRUE(single->rect().contains(from) && single->rect().contains(to));
-         QTest::mouseMove(single, from);
-         QTest::mousePress(single, Qt::LeftButton, Qt::NoModifier, from);
-         for (int step = 1; step <= 4; ++step) {
-           const QPoint through = from + (to - from) * step / 4;
-           QMouseEvent move(QEvent::MouseMove, through, single->mapToGlobal(through), Qt::NoButton,
-                            Qt::LeftButton, Qt::NoModifier);
-           QApplication::sendEvent(single, &move);
-         }
-         QTest::mouseRelease(single, Qt::LeftButton, Qt::NoModifier, to);
-         settle();
+         const QPointF from(73, 608), to(140, 608);
+         ASSERT_TRUE(single->rect().contains(at(from, 1)) && single->rect().contains(at(to, 1)));
+         drag(from, to, 1);
          bool clicked = false;
          QTimer poll;
          QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -735,13 +709,8 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
          ASSERT_TRUE(clicked) << "the options window showed";
          settle();
        },
-       [](const std::string& p_path) {
-         return pdftotext(p_path).find("Secret") != std::string::npos;
-       }},
-      {"page delete", [&] { runPageCommand(new ZuPDFPageDeleteUndoRedoCmd({1})); },
-       [](const std::string& p_path) {
-         return testpdf::RunCapture({"qpdf", "--show-npages", p_path}, nullptr, false) == "1\n";
-       }},
+       textHas("Secret")},
+      {"page delete", [&] { runPageCommand(new ZuPDFPageDeleteUndoRedoCmd({1})); }, pageCountIs(1)},
       {"page insert",
        [&] {
          // The new page's size and count as the insert dialog's OK gives them.
@@ -758,9 +727,7 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
              });
          runPageCommand(new ZuPDFPageInsertUndoRedoCmd(2));
        },
-       [](const std::string& p_path) {
-         return testpdf::RunCapture({"qpdf", "--show-npages", p_path}, nullptr, false) == "3\n";
-       }},
+       pageCountIs(3)},
       {"page move", [&] { runPageCommand(new ZuPDFPageMoveUndoRedoCmd(0, false)); },
        [](const std::string& p_path) {
          // The page with the field is the second now.
@@ -776,10 +743,7 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
          return fields.size() == 1 &&
                 fields.at(0).toObject().value(QStringLiteral("pageposfrom1")).toInt() == 2;
        }},
-      {"page rotate", [&] { rotatePage(0, false); },
-       [](const std::string& p_path) {
-         return expanded(p_path).find("/Rotate 90") != std::string::npos;
-       }},
+      {"page rotate", [&] { rotatePage(0, false); }, expandedHas("/Rotate 90")},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -836,34 +800,24 @@ TEST_F(ChangeMarksWiring, WhatChangesNothingLeavesTheDocumentUnmarked) {
       {"zoom", [&] { view->commandManager()->executeCommand(ZuCommandIds::ScaleViewLarger); }},
       {"rectangle dragged to no width",
        [&] {
-         view->setActiveTool(ZuPDFToolId::Rectangle);
-         settle();
+         useTool(ZuPDFToolId::Rectangle);
          drag(QPointF(100, 500), QPointF(100, 300));
        }},
       {"rectangle dragged to no height",
        [&] {
-         view->setActiveTool(ZuPDFToolId::Rectangle);
-         settle();
+         useTool(ZuPDFToolId::Rectangle);
          drag(QPointF(100, 500), QPointF(300, 500));
        }},
       {"saved page numbers entered and left as they were",
        [&] {
-         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(6)),
-                   0);
-         settle();
-         view->interactionManager()->clearSelection();
-         settle();
+         ASSERT_NO_FATAL_FAILURE(addDocumentWideText(6));
          ASSERT_TRUE(document->isModified());
          ASSERT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::savePDFDocument(0)),
                    0);
          settle();
          ASSERT_FALSE(document->isModified());
          // Edit -> Numbering opens the numbers that are there; a click away leaves them.
-         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(6)),
-                   0);
-         settle();
-         view->interactionManager()->clearSelection();
-         settle();
+         ASSERT_NO_FATAL_FAILURE(addDocumentWideText(6));
        }},
   };
   int n = 0;

@@ -4,33 +4,21 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
+#include <cstdlib>
 
 #include "services/zusettings.h"
-
-namespace {
-
-QTemporaryDir* g_dir = nullptr;
-
-}  // namespace
+#include "tests/common/fuzz_preamble.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static QCoreApplication app(*argc, *argv);
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-  g_dir = new QTemporaryDir;
+  fuzzpreamble::startCore(argc, argv);
+  fuzzpreamble::folder();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QString path = g_dir->filePath(QStringLiteral("settings.json"));
-  {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      abort();
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-  }
+  const QString path = fuzzpreamble::writeInput(QStringLiteral("settings.json"), data, size);
+  if (path.isEmpty())
+    abort();
   ZuSettings settings(path);
   if (settings.load()) {
     settings.normalize();

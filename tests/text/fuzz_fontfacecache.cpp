@@ -5,35 +5,25 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QByteArray>
 
+#include <cstdlib>
+
+#include "tests/common/fuzz_preamble.h"
 #include "text/zuftfontdbface.h"
 #include "text/zuftfontfacecache.h"
 
-namespace {
-
-QTemporaryDir* g_dir = nullptr;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static QCoreApplication app(*argc, *argv);
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-  g_dir = new QTemporaryDir;
+  fuzzpreamble::startCore(argc, argv);
+  fuzzpreamble::folder();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-  const QString path = g_dir->filePath(QStringLiteral("font-faces"));
-  {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      abort();
-    file.write(bytes);
-  }
+  const QString path = fuzzpreamble::writeInput(QStringLiteral("font-faces"), data, size);
+  if (path.isEmpty())
+    abort();
   ZuFTFontFaceCache cache(path);
   cache.load();
   ZuFTFileFontDBFace face(0, QStringLiteral("/nowhere/face.ttf"));
