@@ -32,8 +32,10 @@ if(PDFQ_SANITIZE)
   # nonnull-attribute is off: the engine copies empty buffers as memcpy(dst, nullptr, 0) in
   # many places, which is harmless and would stop every run. float-cast-overflow is named:
   # GCC's "undefined" leaves it out, and outside numbers reach float-to-int casts.
+  # -g1 keeps the line tables a report names and leaves out the types and variables, which
+  # made the sanitized test programs up to a gigabyte each.
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
-                      -fno-sanitize=vptr -fno-sanitize=nonnull-attribute)
+                      -fno-sanitize=vptr -fno-sanitize=nonnull-attribute -g1)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 

@@ -6,7 +6,9 @@
 # wrote.
 #   tools/test.sh
 # PDFQ_NO_SANITIZE=1 skips the sanitizer pass, PDFQ_NO_FUZZ=1 the fuzzing;
-# PDFQ_FUZZ_SECONDS changes the time of each target.
+# PDFQ_FUZZ_SECONDS changes the time of each target. PDFQ_FREE_SPACE=1 (CI sets it) empties
+# the sanitizer and fuzz build trees once their pass is green: their programs are several
+# gigabytes, and a clean machine's disk may not hold all three trees at once.
 # Before the build it refuses any C++ file that drifts from .clang-format
 # (tools/format_check.sh --all); PDFQ_NO_FORMAT_CHECK=1 skips that. It refuses too a blocking
 # wait of ours that does not announce itself to the lock-and-wait check (tools/wait_check.py).
@@ -34,6 +36,9 @@ if [ "${PDFQ_NO_SANITIZE:-0}" != 1 ]; then
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   cmake --build "$bdir" -j "$(nproc)" --target pdfq_sanitized_tests
   ctest --test-dir "$bdir" --output-on-failure -j "$(nproc)" --timeout 900 -L '^(pdf|sanitize)$'
+  if [ "${PDFQ_FREE_SPACE:-0}" = 1 ]; then
+    cmake --build "$bdir" --target clean
+  fi
 fi
 if [ "${PDFQ_NO_FUZZ:-0}" != 1 ]; then
   fdir="$root/build-fuzz"
@@ -44,4 +49,7 @@ if [ "${PDFQ_NO_FUZZ:-0}" != 1 ]; then
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
   cmake --build "$fdir" -j "$(nproc)" --target pdfq_fuzzers
   "$root/tools/fuzz.sh" "$fdir" "$root/build/fuzz-corpus" "${PDFQ_FUZZ_SECONDS:-60}"
+  if [ "${PDFQ_FREE_SPACE:-0}" = 1 ]; then
+    cmake --build "$fdir" --target clean
+  fi
 fi
