@@ -27,6 +27,7 @@
 #include "mainwindow/zumainwidget.h"
 #include "services/zusettings.h"
 #include "tests/appcommands/boxscript.h"
+#include "tests/filetools/filetoolwindowtest.h"
 #include "tests/pdf/common/test_pdf.h"
 
 namespace {
@@ -75,62 +76,19 @@ bool showsRedText(QWidget* p_box) {
   return false;
 }
 
-int qpdfRun(const QStringList& p_arguments, QString* p_out = nullptr) {
-  QProcess qpdf;
-  qpdf.start(QStringLiteral("qpdf"), p_arguments);
-  qpdf.waitForFinished(60000);
-  if (p_out)
-    *p_out = QString::fromLocal8Bit(qpdf.readAllStandardOutput()).trimmed();
-  return qpdf.exitCode();
-}
+using filetooltest::qpdfRun;
 
-class FileSizeReducerTest : public ::testing::Test {
+class FileSizeReducerTest : public filetooltest::FileToolWindowTest<Widget> {
  protected:
-  void SetUp() override {
-    settings = std::make_unique<ZuSettings>(QString());
-    ZuSettings::setApplication(settings.get());
-    ZuAppCommandServices::install();
-    mw = std::make_unique<ZuMainWidget>();
-    mw->resize(900, 700);
-    mw->show();
-  }
-  void TearDown() override {
-    mw.reset();
-    ZuAppCommandServices::instance() = ZuAppCommandServices();
-    ZuSettings::setApplication(nullptr);
-  }
-  QString write(const std::string& p_name, const std::string& p_data) {
-    const std::string path = dir.File(p_name);
-    EXPECT_TRUE(testpdf::WriteFile(path, p_data));
-    return QString::fromStdString(path);
-  }
-  QString path(const QString& p_name) const {
-    return QString::fromStdString(dir.path()) + '/' + p_name;
-  }
-
   // Opens the tool through its command and runs |p_body| on the widget while the window is up.
   void withTool(const std::function<void(Widget*)>& p_body) {
-    bool ran = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&]() {
-      if (ran)
-        return;
-      for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* widget = top->findChild<Widget*>();
-        // The tool's own window, not the main widget it stands over.
-        if (!widget || widget->window() != top || !top->isVisible())
-          continue;
-        ran = true;
-        p_body(widget);
-        top->close();
-        return;
-      }
-    });
-    poll.start(20);
-    EXPECT_EQ(mw->commandManager()->executeCommand(ZuCommandIds::OpenFileSizeReduceTool, nullptr,
-                                                   nullptr),
-              0);
-    EXPECT_TRUE(ran);
+    whileToolIsUp(
+        [&]() {
+          EXPECT_EQ(mw->commandManager()->executeCommand(ZuCommandIds::OpenFileSizeReduceTool,
+                                                         nullptr, nullptr),
+                    0);
+        },
+        p_body);
   }
   // Clicks the tool's buttons of that text.
   static void clickButton(Widget* p_tool, const QString& p_text) {
@@ -144,18 +102,6 @@ class FileSizeReducerTest : public ::testing::Test {
       if (box->text() == p_text)
         box->setChecked(true);
   }
-  static bool waitFor(const std::function<bool()>& p_done, int p_ms = 60000) {
-    for (int waited = 0; waited < p_ms; waited += 20) {
-      if (p_done())
-        return true;
-      QTest::qWait(20);
-    }
-    return p_done();
-  }
-
-  testpdf::TempDir dir;
-  std::unique_ptr<ZuSettings> settings;
-  std::unique_ptr<ZuMainWidget> mw;
 };
 
 TEST(FileSizeReducerFormatTest, FileSizes) {

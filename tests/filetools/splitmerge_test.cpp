@@ -31,6 +31,7 @@
 #include "model/zupdfpage.h"
 #include "services/zusettings.h"
 #include "tests/appcommands/boxscript.h"
+#include "tests/filetools/filetoolwindowtest.h"
 #include "tests/pdf/common/test_pdf.h"
 
 namespace {
@@ -61,14 +62,7 @@ std::string numberedDocument(int p_pages, int p_tag = 0) {
   return b.Build();
 }
 
-int qpdfRun(const QStringList& p_arguments, QString* p_out = nullptr) {
-  QProcess qpdf;
-  qpdf.start(QStringLiteral("qpdf"), p_arguments);
-  qpdf.waitForFinished(120000);
-  if (p_out)
-    *p_out = QString::fromLocal8Bit(qpdf.readAllStandardOutput()).trimmed();
-  return qpdf.exitCode();
-}
+using filetooltest::qpdfRun;
 
 // The pages of a file as the engine draws them.
 QList<QImage> renderPages(const QString& p_path, const QString& p_password = QString()) {
@@ -92,29 +86,8 @@ T* findButton(QWidget* p_tool, const QString& p_text) {
   return nullptr;
 }
 
-class SplitMergeTest : public ::testing::Test {
+class SplitMergeTest : public filetooltest::FileToolWindowTest<Widget> {
  protected:
-  void SetUp() override {
-    settings = std::make_unique<ZuSettings>(QString());
-    ZuSettings::setApplication(settings.get());
-    ZuAppCommandServices::install();
-    mw = std::make_unique<ZuMainWidget>();
-    mw->resize(900, 700);
-    mw->show();
-  }
-  void TearDown() override {
-    mw.reset();
-    ZuAppCommandServices::instance() = ZuAppCommandServices();
-    ZuSettings::setApplication(nullptr);
-  }
-  QString write(const std::string& p_name, const std::string& p_data) {
-    const std::string path = dir.File(p_name);
-    EXPECT_TRUE(testpdf::WriteFile(path, p_data));
-    return QString::fromStdString(path);
-  }
-  QString path(const QString& p_name) const {
-    return QString::fromStdString(dir.path()) + '/' + p_name;
-  }
   QString encrypted(const QString& p_name, const std::string& p_data, const QString& p_password) {
     const QString plain = write(("plain_" + p_name).toStdString(), p_data);
     EXPECT_EQ(qpdfRun({"--encrypt", p_password, "owner", "256", "--", plain, path(p_name)}), 0);
@@ -125,48 +98,26 @@ class SplitMergeTest : public ::testing::Test {
   // Opens the tool through its command (or the landing page's button) and runs |p_body| on the
   // widget while the window is up.
   void withTool(const std::function<void(Widget*)>& p_body, bool p_fromLandingPage = false) {
-    bool ran = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&]() {
-      if (ran)
-        return;
-      for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* widget = top->findChild<Widget*>();
-        if (!widget || widget->window() != top || !top->isVisible())
-          continue;
-        ran = true;
-        p_body(widget);
-        top->close();
-        return;
-      }
-    });
-    poll.start(20);
     EXPECT_TRUE(mw->commandManager()->isCommandEnabled(ZuCommandIds::OpenSplitMergeTool));
-    if (p_fromLandingPage) {
-      QToolButton* button = nullptr;
-      for (QToolButton* candidate :
-           mw->findChildren<ZuLandingPageWidget*>().value(0)->findChildren<QToolButton*>()) {
-        auto* action = qobject_cast<ZuCommandAction*>(candidate->defaultAction());
-        if (action && action->commandId() == ZuCommandIds::OpenSplitMergeTool)
-          button = candidate;
-      }
-      ASSERT_NE(button, nullptr);
-      ASSERT_TRUE(button->isEnabled());
-      button->click();
-    } else {
+    whileToolIsUp([&]() { open(p_fromLandingPage); }, p_body);
+  }
+  void open(bool p_fromLandingPage) {
+    if (!p_fromLandingPage) {
       EXPECT_EQ(
           mw->commandManager()->executeCommand(ZuCommandIds::OpenSplitMergeTool, nullptr, nullptr),
           0);
+      return;
     }
-    EXPECT_TRUE(ran);
-  }
-  static bool waitFor(const std::function<bool()>& p_done, int p_ms = 120000) {
-    for (int waited = 0; waited < p_ms; waited += 20) {
-      if (p_done())
-        return true;
-      QTest::qWait(20);
+    QToolButton* button = nullptr;
+    for (QToolButton* candidate :
+         mw->findChildren<ZuLandingPageWidget*>().value(0)->findChildren<QToolButton*>()) {
+      auto* action = qobject_cast<ZuCommandAction*>(candidate->defaultAction());
+      if (action && action->commandId() == ZuCommandIds::OpenSplitMergeTool)
+        button = candidate;
     }
-    return p_done();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
   }
   static void selectInputs(Widget* p_tool, const QList<int>& p_rows) {
     p_tool->inputList()->clearSelection();
@@ -202,10 +153,6 @@ class SplitMergeTest : public ::testing::Test {
           << p_sources[i].second + 1;
     }
   }
-
-  testpdf::TempDir dir;
-  std::unique_ptr<ZuSettings> settings;
-  std::unique_ptr<ZuMainWidget> mw;
 };
 
 TEST(SplitMergeNamesTest, OutputFileNames) {
