@@ -29,6 +29,9 @@
 #             run that writes it on every page, Ctrl+S: the file holds the header and the title
 #             no "*"; then Ctrl+Z three times and Ctrl+Y three times 300 ms apart, Ctrl+S: the
 #             file still has the header on every page.
+#   securitykeys File > the planned security's "[ edit ]", Set new password, a wrong password
+#             typed, Ctrl+A and the right one typed over it, the repeat, Apply, Ctrl+S: the
+#             title shows "*" until the save, and the saved file opens with the right password.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -37,7 +40,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -822,6 +825,49 @@ verdict headerrun-click-and-undo-redo-lose-no-save "$([ -n "$progress" ] && [ "$
 SH
 )
 
+# ---- securitykeys ----
+securitykeys_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "Security" "A new password is planned for this file."
+}
+securitykeys_steps=$(cat <<'SH'
+keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.3; done; }
+start "$work/doc.pdf"
+# File, then the "[ edit ]" link of the current document's planned security.
+xdotool mousemove 25 44 click 1
+sleep 1.5
+shot securitykeys_menu
+xdotool mousemove 492 478 click 1
+dialog=$(wait_window "^Edit document security settings$" || true)
+sleep 0.5
+# Set new password; a wrong one typed, Ctrl+A and the right one over it; then the repeat.
+xdotool mousemove 448 326 click 1
+sleep 0.5
+xdotool mousemove 700 356 click 1
+sleep 0.3
+xdotool type --delay 60 "wrongpw"
+keys ctrl+a
+xdotool type --delay 60 "secret1"
+xdotool mousemove 700 387 click 1
+sleep 0.3
+xdotool type --delay 60 "secret1"
+sleep 0.5
+shot securitykeys_dialog
+xdotool mousemove 710 550 click 1
+sleep 1
+planned_title=$(xdotool getwindowname "$main" 2> /dev/null || true)
+xdotool windowactivate --sync "$main"
+keys ctrl+s
+sleep 2
+saved_title=$(xdotool getwindowname "$main" 2> /dev/null || true)
+shot securitykeys_saved
+qpdf --password=secret1 --check "$work/doc.pdf" > /dev/null 2>&1 && right=1 || right=0
+qpdf --password=wrongpwsecret1 --check "$work/doc.pdf" > /dev/null 2>&1 && joined=1 || joined=0
+qpdf --check "$work/doc.pdf" > /dev/null 2>&1 && open=1 || open=0
+verdict securitykeys-ctrl-a-selects-the-password "$([ -n "$dialog" ] && [ "$right" = 1 ] && [ "$joined" = 0 ] && [ "$open" = 0 ] && [[ "$planned_title" == *"doc.pdf*"* ]] && [[ "$saved_title" != *"*"* ]] && echo 1)" \
+  "dialog ${dialog:-none}; title after Apply \"$planned_title\", after Ctrl+S \"$saved_title\"; the saved file opens with the password typed over the selection $right, with both typed $joined, with none $open"
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -836,6 +882,7 @@ for check in $checks; do
     linkscript) run_user linkscript linkscript_doc "$linkscript_steps" '{"security/javascript": 1}' ;;
     ribbonkeys) run_user ribbonkeys ribbonkeys_doc "$ribbonkeys_steps" ;;
     headerrun) run_user headerrun headerrun_doc "$headerrun_steps" ;;
+    securitykeys) run_user securitykeys securitykeys_doc "$securitykeys_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
