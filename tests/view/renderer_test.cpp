@@ -330,18 +330,29 @@ TEST_F(RenderFixture, ImagesOfDroppedGroupsStayWithinTheBudget) {
     // The hand-over of the dropped group's image, which the renderer ignores, lets the thread
     // go on to the new job.
     QCoreApplication::sendPostedEvents(&renderer, QEvent::MetaCall);
-    // Finished by the thread, not yet handed over: no other events are handled meanwhile.
-    QElapsedTimer clock;
-    clock.start();
+    // Finished by the thread, and as a rule not yet handed over. The dropped group's hand-over
+    // may be posted only after the call above (the thread is slow to get there on a loaded
+    // machine); the thread waits for it before it takes the new job, so it is delivered here.
+    // Delivering it may in turn deliver the new job's own, which the signal reports.
+    qint64 imageBytes = -1;
+    const QMetaObject::Connection delivered =
+        QObject::connect(&renderer, &ZuPDFAsyncPageRenderer::sRenderJobFinished,
+                         [&](const Job& p_job) { imageBytes = p_job.image.sizeInBytes(); });
     auto finished = [&] {
       const QList<Job> jobs = renderer.jobs();
-      return !jobs.isEmpty() && jobs.first().finished;
+      if (!jobs.isEmpty() && jobs.first().finished)
+        imageBytes = jobs.first().image.sizeInBytes();
+      return imageBytes >= 0;
     };
-    while (!finished() && clock.elapsed() < 10000)
+    QElapsedTimer clock;
+    clock.start();
+    while (!finished() && clock.elapsed() < 60000) {
+      QCoreApplication::sendPostedEvents(&renderer, QEvent::MetaCall);
       QThread::msleep(1);
+    }
+    QObject::disconnect(delivered);
     ASSERT_TRUE(finished());
-    const QList<Job> jobs = renderer.jobs();
-    largest = qMax(largest, jobs.first().image.sizeInBytes());
+    largest = qMax(largest, imageBytes);
     most = qMax(most, renderer.resultBytes());
   }
   renderer.addJobs({makeJob(0, 2.5)}, true);
