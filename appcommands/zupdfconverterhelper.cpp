@@ -22,7 +22,19 @@
 
 namespace {
 
-const char* const kSuffixes[] = {"docx", "rtf", "txt", "xls", "png", "png"};
+using Format = ZuPDFConverterHelper::Format;
+
+// The one table of the formats: the number their commands add to the first id, the suffix
+// the converter is given, and whether the converter also reads the format.
+constexpr struct {
+  Format format;
+  const char* suffix;
+  bool imports;
+} kFormats[] = {
+    {Format::Docx, "docx", true},       {Format::Rtf, "rtf", true},
+    {Format::Txt, "txt", true},         {Format::Xls, "xls", false},
+    {Format::PageImages, "png", false}, {Format::DocumentImages, "png", false},
+};
 constexpr int kMaxTemporaryNumber = 999999;
 // The engine's save flag that writes the copy without the document's security.
 constexpr int kSaveWithoutSecurity = 3;
@@ -49,6 +61,23 @@ ZuMainWidget* asMainWidget(QWidget* p_widget) {
 }
 
 }  // namespace
+
+bool ZuPDFConverterHelper::formatOf(int p_number, bool p_import, Format* p_format) {
+  for (const auto& entry : kFormats) {
+    if (static_cast<int>(entry.format) == p_number && (entry.imports || !p_import)) {
+      *p_format = entry.format;
+      return true;
+    }
+  }
+  return false;
+}
+
+QString ZuPDFConverterHelper::suffixOf(Format p_format) {
+  for (const auto& entry : kFormats)
+    if (entry.format == p_format)
+      return QString::fromLatin1(entry.suffix);
+  return QString();
+}
 
 ZuPDFConverterHelper::ZuPDFConverterHelper() : QObject(nullptr) {
   // The converter that came with the program, never one of the folder the user started in.
@@ -117,15 +146,17 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
                                           QWidget* p_mainWidget) {
   if (!p_document || !p_view)
     return false;
-  if (p_format < 0 || p_format > 5)
-    return true;
+  // A number no format has is a failure: nothing was exported.
+  Format format = Format::Docx;
+  if (!formatOf(p_format, false, &format))
+    return false;
   QWidget* window = p_mainWidget ? p_mainWidget->window() : nullptr;
   if (m_converterPath.isEmpty() || !QFileInfo(m_converterPath).isFile()) {
     showError(p_mainWidget, tr("Failed to export PDF. Missing dependency. (1)"));
     return false;
   }
-  QString suffix = QString::fromLatin1(kSuffixes[p_format]);
-  const bool images = p_format >= 4;
+  QString suffix = suffixOf(format);
+  const bool images = format == Format::PageImages || format == Format::DocumentImages;
   const QString suggested = suggestedName(p_document->filePath(), p_document->title(), suffix);
 
   QString filter;
@@ -168,11 +199,11 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
   }
 
   bool exists = false;
-  if (p_format == 4) {
+  if (format == Format::PageImages) {
     for (int n = 1; n <= p_document->pageCount() && !exists; ++n)
       exists =
           QFileInfo::exists(joinFilePath(folder, base + QStringLiteral("_p%1").arg(n), suffix));
-  } else if (p_format == 5) {
+  } else if (format == Format::DocumentImages) {
     for (int n = 1; n <= p_document->pageCount() && !exists; ++n)
       for (int k = 1; k <= 100 && !exists; ++k)
         exists = QFileInfo::exists(
@@ -233,9 +264,10 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
     return false;
   }
 
-  ZuAsyncTask task(m_converterPath,
-                   exportArguments(suffix, overwrite, p_format == 5, temporary, output), QVariant(),
-                   output);
+  ZuAsyncTask task(
+      m_converterPath,
+      exportArguments(suffix, overwrite, format == Format::DocumentImages, temporary, output),
+      QVariant(), output);
   task.setProgressInterface(new ZuPDFConverterAsyncTaskProgressImplementation);
   connect(&task, &ZuAsyncTask::sProgressMade, this,
           [&progress](const ZuAsyncTask*, double p_value) {
@@ -280,14 +312,15 @@ bool ZuPDFConverterHelper::importDocument(int p_format,
                                           QWidget* p_mainWidget,
                                           bool p_hasPath,
                                           const QString& p_path) {
-  if (p_format < 0 || p_format > 2)
+  Format format = Format::Docx;
+  if (!formatOf(p_format, true, &format))
     return false;
   QWidget* window = p_mainWidget ? p_mainWidget->window() : nullptr;
   if (m_converterPath.isEmpty() || !QFileInfo(m_converterPath).isFile()) {
     showError(p_mainWidget, tr("Failed to import PDF. Missing dependency. (1)"));
     return false;
   }
-  const QString suffix = QString::fromLatin1(kSuffixes[p_format]);
+  const QString suffix = suffixOf(format);
   const QString upper = suffix.toUpper();
   QString source = p_hasPath ? p_path : QString();
   if (source.isNull()) {
