@@ -60,6 +60,37 @@ ZuMainWidget* asMainWidget(QWidget* p_widget) {
   return qobject_cast<ZuMainWidget*>(p_widget);
 }
 
+// An exit code with a text of its own.
+struct KnownFailure {
+  int code;
+  QString text;
+};
+
+// The message of a failed conversion: the text of the direction's own exit code or of a
+// conversion error, else |p_failed| with the code; then the file, and the converter's last
+// word on what was missing or went wrong (LibreOffice not installed, say).
+QString failureText(const ZuAsyncTask& p_task,
+                    const KnownFailure& p_own,
+                    const QString& p_conversionError,
+                    const QString& p_failed,
+                    const QString& p_path) {
+  using H = ZuPDFConverterHelper;
+  const int code = p_task.exitCode();
+  QString text;
+  if (H::isExitCode(code, p_own.code))
+    text = p_own.text;
+  else if (H::isExitCode(code, H::ConversionError))
+    text = p_conversionError;
+  else
+    text =
+        p_failed + QStringLiteral(" (") + H::tr("Error") + QString::number(code) + QLatin1Char(')');
+  text += QStringLiteral("\n\n") + p_path;
+  const QString reason = p_task.stderrText().trimmed();
+  if (!reason.isEmpty())
+    text += QStringLiteral("\n\n") + reason.section(QLatin1Char('\n'), -1);
+  return text;
+}
+
 }  // namespace
 
 bool ZuPDFConverterHelper::formatOf(int p_number, bool p_import, Format* p_format) {
@@ -285,20 +316,9 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
   task.waitForFinished();
   const bool success = task.isSuccess();
   if (!success && !cancelled) {
-    const int code = task.exitCode();
-    QString text;
-    if (isExitCode(code, OutputNotCreated))
-      text = tr("Export failed. Unable to create output file.");
-    else if (isExitCode(code, ConversionError))
-      text = tr("Export failed. Conversion error.");
-    else
-      text = tr("Export failed.") + QStringLiteral(" (") + tr("Error") + QString::number(code) +
-             QLatin1Char(')');
-    text += QStringLiteral("\n\n") + output;
-    // The converter says what was missing or went wrong (LibreOffice not installed, say).
-    const QString reason = task.stderrText().trimmed();
-    if (!reason.isEmpty())
-      text += QStringLiteral("\n\n") + reason.section(QLatin1Char('\n'), -1);
+    const QString text =
+        failureText(task, {OutputNotCreated, tr("Export failed. Unable to create output file.")},
+                    tr("Export failed. Conversion error."), tr("Export failed."), output);
     QFile::remove(temporary);
     progress.generalProgress()->destroyWindow();
     showError(p_mainWidget, text);
@@ -358,19 +378,9 @@ bool ZuPDFConverterHelper::importDocument(int p_format,
   task.waitForFinished();
   progress.addProgress(1);
   if (!task.isSuccess()) {
-    const int code = task.exitCode();
-    QString text;
-    if (isExitCode(code, InputNotOpened))
-      text = tr("Import failed. Unable to open file.");
-    else if (isExitCode(code, ConversionError))
-      text = tr("Import failed. Conversion error.");
-    else
-      text = tr("Import failed.") + QStringLiteral(" (") + tr("Error") + QString::number(code) +
-             QLatin1Char(')');
-    text += QStringLiteral("\n\n") + source;
-    const QString reason = task.stderrText().trimmed();
-    if (!reason.isEmpty())
-      text += QStringLiteral("\n\n") + reason.section(QLatin1Char('\n'), -1);
+    const QString text =
+        failureText(task, {InputNotOpened, tr("Import failed. Unable to open file.")},
+                    tr("Import failed. Conversion error."), tr("Import failed."), source);
     progress.addProgress(1);
     QFile::remove(temporary);
     progress.generalProgress()->destroyWindow();
