@@ -186,7 +186,7 @@ void ZuPDFTextSelectTool::applyCursor(ZuPDFDocumentSingleView* p_view) {
     return;
   Qt::CursorShape shape = m_overText ? Qt::IBeamCursor : Qt::ArrowCursor;
   if (m_dragging)
-    shape = m_rectangleMode == 1 ? Qt::CrossCursor : Qt::IBeamCursor;
+    shape = m_gesture == Gesture::Rectangle ? Qt::CrossCursor : Qt::IBeamCursor;
   p_view->setRequiredCursor(1, ZuCursor::shaped(shape));
 }
 
@@ -219,7 +219,7 @@ void ZuPDFTextSelectTool::updateCursor(ZuPDFDocumentSingleView* p_view,
 
 void ZuPDFTextSelectTool::clearState() {
   m_overText = m_overSelection = m_dragging = m_acted = false;
-  m_rectangleMode = 0;
+  m_gesture = Gesture::Flow;
   m_anchor = m_focus = SelectionEnd();
   m_caretShown = m_blinkOff = false;
   m_caretPage = -1;
@@ -275,13 +275,13 @@ void ZuPDFTextSelectTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEven
   updateCursor(p_view, p_event->localPos());
   m_dragging = true;
   m_acted = false;
-  m_rectangleMode = m_overText ? 0 : 1;
+  m_gesture = m_overText ? Gesture::Flow : Gesture::Rectangle;
   m_anchor = endAt(p_view, p_event->localPos());
   m_anchor.pageIndex = p_view->pageIndexAt(p_event->localPos());
   if (m_anchor.pageIndex < 0)
     m_anchor.pageIndex = p_view->nearestPageIndexAt(p_event->localPos());
   m_anchor.textPos = -1;
-  if (m_rectangleMode == 0) {
+  if (m_gesture == Gesture::Flow) {
     HeldText text = pageTextOf(m_anchor.pageIndex, true);
     m_anchor.textPos = text ? text->positionAt(m_anchor.pagePos, true, true, nullptr) : -1;
     if (m_anchor.textPos < 0)
@@ -327,7 +327,7 @@ void ZuPDFTextSelectTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent
   m_focus.overText = overText;
   m_focus.overSelection = overSelection;
   m_focus.textPos = oldPos;
-  if (m_rectangleMode == 0) {
+  if (m_gesture == Gesture::Flow) {
     HeldText text = pageTextOf(m_focus.pageIndex, true);
     const double position = text ? text->positionAt(m_focus.pagePos, true, true, nullptr) : -1;
     if (position >= 0)
@@ -372,7 +372,7 @@ void ZuPDFTextSelectTool::mouseDoubleClick(ZuPDFDocumentSingleView* p_view, QMou
   double start = 0, end = 0;
   if (position < 0 || !text->wordAt(position, &start, &end))
     return;
-  m_rectangleMode = 0;
+  m_gesture = Gesture::Flow;
   m_anchor = SelectionEnd();
   m_anchor.pageIndex = page;
   m_anchor.textPos = start;
@@ -439,8 +439,8 @@ void ZuPDFTextSelectTool::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p
     position = forward ? 0 : doc->pageTextCharCount(other) - 0.00001;
   }
   if (shift) {
-    if (m_caretShown || m_rectangleMode == 1) {
-      m_rectangleMode = 0;
+    if (m_caretShown || m_gesture == Gesture::Rectangle) {
+      m_gesture = Gesture::Flow;
       m_anchor = SelectionEnd();
       m_anchor.pageIndex = m_caretPage;
       m_anchor.textPos = m_caretPos;
@@ -501,7 +501,7 @@ void ZuPDFTextSelectTool::applySelection(ZuPDFDocumentSingleView* p_view, bool p
     end.pageIndex = start.pageIndex;
     end.textPos = doc->pageTextCharCount(start.pageIndex) - 1 + kLastSide;
   }
-  if (m_rectangleMode == 1) {
+  if (m_gesture == Gesture::Rectangle) {
     const QRectF band = QRectF(m_anchor.layoutPos, m_focus.layoutPos).normalized();
     const ZuPDFPageGridLayout& layout = p_view->layout();
     const int from = std::min(m_anchor.pageIndex, m_focus.pageIndex);
@@ -543,18 +543,18 @@ void ZuPDFTextSelectTool::applySelection(ZuPDFDocumentSingleView* p_view, bool p
     const bool endHas = endText && endText->hasSelection();
     double caretAtEnd = endHas ? endText->selectionLast() + kLastSide : end.textPos;
     double caretAtStart = startHas ? startText->selectionFirst() : start.textPos;
-    if (m_rectangleMode == 1 && (!startHas || !endHas)) {
+    if (m_gesture == Gesture::Rectangle && (!startHas || !endHas)) {
       caretAtEnd = endHas ? caretAtEnd : -1;
       caretAtStart = startHas ? caretAtStart : -1;
     }
-    const bool toStart = reversed || m_rectangleMode == 1;
+    const bool toStart = reversed || m_gesture == Gesture::Rectangle;
     m_caretPage = toStart ? start.pageIndex : end.pageIndex;
     m_caretPos = toStart ? caretAtStart : caretAtEnd;
     m_caretShown = start.pageIndex == end.pageIndex && start.textPos >= 0 && end.textPos >= 0 &&
-                   qRound(start.textPos) == qRound(end.textPos) && m_rectangleMode == 0;
+                   qRound(start.textPos) == qRound(end.textPos) && m_gesture == Gesture::Flow;
     updateCaretLine();
   }
-  updateCommands(!m_caretShown && (m_rectangleMode == 0 || doc->selectedText().size() > 0));
+  updateCommands(!m_caretShown && (m_gesture == Gesture::Flow || doc->selectedText().size() > 0));
 }
 
 void ZuPDFTextSelectTool::updateCommands(bool p_hasSelection, bool p_everything) {
@@ -588,7 +588,7 @@ void ZuPDFTextSelectTool::selectAll() {
   const int count = doc->pageCount();
   if (count < 1 || !pageTextOf(count - 1, true))
     return;
-  m_rectangleMode = 0;
+  m_gesture = Gesture::Flow;
   m_anchor = SelectionEnd();
   m_anchor.pageIndex = 0;
   m_anchor.textPos = 0;
@@ -602,7 +602,7 @@ void ZuPDFTextSelectTool::selectAll() {
 
 void ZuPDFTextSelectTool::resetSelection() {
   m_anchor = m_focus = SelectionEnd();
-  m_rectangleMode = 0;
+  m_gesture = Gesture::Flow;
   if (ZuPDFDocumentSingleView* view = singleView()) {
     applySelection(view, true);
     view->updateView(false, false);
@@ -649,7 +649,8 @@ void ZuPDFTextSelectTool::updateToolbar(ZuPDFDocumentSingleView* p_view,
 void ZuPDFTextSelectTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
   if (p_view != singleView() || !p_painter)
     return;
-  if (m_dragging && m_rectangleMode == 1 && m_anchor.pageIndex >= 0 && m_focus.pageIndex >= 0) {
+  if (m_dragging && m_gesture == Gesture::Rectangle && m_anchor.pageIndex >= 0 &&
+      m_focus.pageIndex >= 0) {
     int a = m_anchor.pageIndex;
     int f = m_focus.pageIndex;
     const QRectF band(p_view->mapPoint(m_anchor.pagePos, S::PdfPage, S::Widget, &a),

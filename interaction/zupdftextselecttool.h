@@ -140,7 +140,10 @@ class ZuPDFTextSelectTool : public ZuPDFTool {
   bool m_overSelection = false;
   bool m_dragging = false;
   bool m_acted = false;
-  int m_rectangleMode = 0;
+  // How the gesture selects: along the text from a point on it, or by the rectangle dragged
+  // from a point beside the text.
+  enum class Gesture { Flow, Rectangle };
+  Gesture m_gesture = Gesture::Flow;
   SelectionEnd m_anchor;
   SelectionEnd m_focus;
   bool m_caretShown = false;
