@@ -22,7 +22,19 @@
 
 namespace {
 
-const char* const kSuffixes[] = {"docx", "rtf", "txt", "xls", "png", "png"};
+using Format = ZuPDFConverterHelper::Format;
+
+// The one table of the formats: the number their commands add to the first id, the suffix
+// the converter is given, and whether the converter also reads the format.
+constexpr struct {
+  Format format;
+  const char* suffix;
+  bool imports;
+} kFormats[] = {
+    {Format::Docx, "docx", true},       {Format::Rtf, "rtf", true},
+    {Format::Txt, "txt", true},         {Format::Xls, "xls", false},
+    {Format::PageImages, "png", false}, {Format::DocumentImages, "png", false},
+};
 constexpr int kMaxTemporaryNumber = 999999;
 // The engine's save flag that writes the copy without the document's security.
 constexpr int kSaveWithoutSecurity = 3;
@@ -48,7 +60,55 @@ ZuMainWidget* asMainWidget(QWidget* p_widget) {
   return qobject_cast<ZuMainWidget*>(p_widget);
 }
 
+// An exit code with a text of its own.
+struct KnownFailure {
+  int code;
+  QString text;
+};
+
+// The message of a failed conversion: the text of the direction's own exit code or of a
+// conversion error, else |p_failed| with the code; then the file, and the converter's last
+// word on what was missing or went wrong (LibreOffice not installed, say).
+QString failureText(const ZuAsyncTask& p_task,
+                    const KnownFailure& p_own,
+                    const QString& p_conversionError,
+                    const QString& p_failed,
+                    const QString& p_path) {
+  using H = ZuPDFConverterHelper;
+  const int code = p_task.exitCode();
+  QString text;
+  if (H::isExitCode(code, p_own.code))
+    text = p_own.text;
+  else if (H::isExitCode(code, H::ConversionError))
+    text = p_conversionError;
+  else
+    text =
+        p_failed + QStringLiteral(" (") + H::tr("Error") + QString::number(code) + QLatin1Char(')');
+  text += QStringLiteral("\n\n") + p_path;
+  const QString reason = p_task.stderrText().trimmed();
+  if (!reason.isEmpty())
+    text += QStringLiteral("\n\n") + reason.section(QLatin1Char('\n'), -1);
+  return text;
+}
+
 }  // namespace
+
+bool ZuPDFConverterHelper::formatOf(int p_number, bool p_import, Format* p_format) {
+  for (const auto& entry : kFormats) {
+    if (static_cast<int>(entry.format) == p_number && (entry.imports || !p_import)) {
+      *p_format = entry.format;
+      return true;
+    }
+  }
+  return false;
+}
+
+QString ZuPDFConverterHelper::suffixOf(Format p_format) {
+  for (const auto& entry : kFormats)
+    if (entry.format == p_format)
+      return QString::fromLatin1(entry.suffix);
+  return QString();
+}
 
 ZuPDFConverterHelper::ZuPDFConverterHelper() : QObject(nullptr) {
   // The converter that came with the program, never one of the folder the user started in.
@@ -117,15 +177,17 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
                                           QWidget* p_mainWidget) {
   if (!p_document || !p_view)
     return false;
-  if (p_format < 0 || p_format > 5)
-    return true;
+  // A number no format has is a failure: nothing was exported.
+  Format format = Format::Docx;
+  if (!formatOf(p_format, false, &format))
+    return false;
   QWidget* window = p_mainWidget ? p_mainWidget->window() : nullptr;
   if (m_converterPath.isEmpty() || !QFileInfo(m_converterPath).isFile()) {
     showError(p_mainWidget, tr("Failed to export PDF. Missing dependency. (1)"));
     return false;
   }
-  QString suffix = QString::fromLatin1(kSuffixes[p_format]);
-  const bool images = p_format >= 4;
+  QString suffix = suffixOf(format);
+  const bool images = format == Format::PageImages || format == Format::DocumentImages;
   const QString suggested = suggestedName(p_document->filePath(), p_document->title(), suffix);
 
   QString filter;
@@ -168,11 +230,11 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
   }
 
   bool exists = false;
-  if (p_format == 4) {
+  if (format == Format::PageImages) {
     for (int n = 1; n <= p_document->pageCount() && !exists; ++n)
       exists =
           QFileInfo::exists(joinFilePath(folder, base + QStringLiteral("_p%1").arg(n), suffix));
-  } else if (p_format == 5) {
+  } else if (format == Format::DocumentImages) {
     for (int n = 1; n <= p_document->pageCount() && !exists; ++n)
       for (int k = 1; k <= 100 && !exists; ++k)
         exists = QFileInfo::exists(
@@ -233,9 +295,10 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
     return false;
   }
 
-  ZuAsyncTask task(m_converterPath,
-                   exportArguments(suffix, overwrite, p_format == 5, temporary, output), QVariant(),
-                   output);
+  ZuAsyncTask task(
+      m_converterPath,
+      exportArguments(suffix, overwrite, format == Format::DocumentImages, temporary, output),
+      QVariant(), output);
   task.setProgressInterface(new ZuPDFConverterAsyncTaskProgressImplementation);
   connect(&task, &ZuAsyncTask::sProgressMade, this,
           [&progress](const ZuAsyncTask*, double p_value) {
@@ -253,20 +316,9 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
   task.waitForFinished();
   const bool success = task.isSuccess();
   if (!success && !cancelled) {
-    const int code = task.exitCode();
-    QString text;
-    if (isExitCode(code, OutputNotCreated))
-      text = tr("Export failed. Unable to create output file.");
-    else if (isExitCode(code, ConversionError))
-      text = tr("Export failed. Conversion error.");
-    else
-      text = tr("Export failed.") + QStringLiteral(" (") + tr("Error") + QString::number(code) +
-             QLatin1Char(')');
-    text += QStringLiteral("\n\n") + output;
-    // The converter says what was missing or went wrong (LibreOffice not installed, say).
-    const QString reason = task.stderrText().trimmed();
-    if (!reason.isEmpty())
-      text += QStringLiteral("\n\n") + reason.section(QLatin1Char('\n'), -1);
+    const QString text =
+        failureText(task, {OutputNotCreated, tr("Export failed. Unable to create output file.")},
+                    tr("Export failed. Conversion error."), tr("Export failed."), output);
     QFile::remove(temporary);
     progress.generalProgress()->destroyWindow();
     showError(p_mainWidget, text);
@@ -280,14 +332,15 @@ bool ZuPDFConverterHelper::importDocument(int p_format,
                                           QWidget* p_mainWidget,
                                           bool p_hasPath,
                                           const QString& p_path) {
-  if (p_format < 0 || p_format > 2)
+  Format format = Format::Docx;
+  if (!formatOf(p_format, true, &format))
     return false;
   QWidget* window = p_mainWidget ? p_mainWidget->window() : nullptr;
   if (m_converterPath.isEmpty() || !QFileInfo(m_converterPath).isFile()) {
     showError(p_mainWidget, tr("Failed to import PDF. Missing dependency. (1)"));
     return false;
   }
-  const QString suffix = QString::fromLatin1(kSuffixes[p_format]);
+  const QString suffix = suffixOf(format);
   const QString upper = suffix.toUpper();
   QString source = p_hasPath ? p_path : QString();
   if (source.isNull()) {
@@ -325,19 +378,9 @@ bool ZuPDFConverterHelper::importDocument(int p_format,
   task.waitForFinished();
   progress.addProgress(1);
   if (!task.isSuccess()) {
-    const int code = task.exitCode();
-    QString text;
-    if (isExitCode(code, InputNotOpened))
-      text = tr("Import failed. Unable to open file.");
-    else if (isExitCode(code, ConversionError))
-      text = tr("Import failed. Conversion error.");
-    else
-      text = tr("Import failed.") + QStringLiteral(" (") + tr("Error") + QString::number(code) +
-             QLatin1Char(')');
-    text += QStringLiteral("\n\n") + source;
-    const QString reason = task.stderrText().trimmed();
-    if (!reason.isEmpty())
-      text += QStringLiteral("\n\n") + reason.section(QLatin1Char('\n'), -1);
+    const QString text =
+        failureText(task, {InputNotOpened, tr("Import failed. Unable to open file.")},
+                    tr("Import failed. Conversion error."), tr("Import failed."), source);
     progress.addProgress(1);
     QFile::remove(temporary);
     progress.generalProgress()->destroyWindow();

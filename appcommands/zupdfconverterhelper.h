@@ -28,14 +28,29 @@ class ZuPDFConverterHelper : public QObject {
   QString converterPath() const { return m_converterPath; }
   void setConverterPath(const QString& p_path) { m_converterPath = p_path; }
 
-  // Formats 0 DOCX, 1 RTF, 2 TXT, 3 XLS, 4 page images, 5 the document's images. True when
-  // the export finished or the user gave it up before the conversion started.
+  // The formats of the converter. A format's number is what the export and import commands
+  // add to their first id, and those ids are stored in settings: the numbers never change.
+  enum class Format : int {
+    Docx = 0,
+    Rtf = 1,
+    Txt = 2,
+    Xls = 3,
+    PageImages = 4,
+    DocumentImages = 5,
+  };
+  // The format of a command's number; false for a number no format has, and with |p_import|
+  // for a format that does not import (only DOCX, RTF and TXT do).
+  static bool formatOf(int p_number, bool p_import, Format* p_format);
+  static QString suffixOf(Format p_format);
+
+  // The export formats by their number. True when the export finished or the user gave it up
+  // before the conversion started; false on a failure and for a number no format has.
   bool exportDocument(ZuPDFDocument* p_document,
                       ZuPDFDocumentView* p_view,
                       int p_format,
                       QWidget* p_mainWidget);
-  // Formats 0 DOCX, 1 RTF, 2 TXT. True when a new tab was opened or the file dialog was
-  // cancelled.
+  // The import formats by their number. True when a new tab was opened or the file dialog was
+  // cancelled; false on a failure and for a number no import format has.
   bool importDocument(int p_format, QWidget* p_mainWidget, bool p_hasPath, const QString& p_path);
 
   // The converter command lines.

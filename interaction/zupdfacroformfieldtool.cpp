@@ -10,6 +10,7 @@
 #include "model/zuchangereport.h"
 #include "model/zupdfacroformfieldidmarking.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdffieldkind.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
@@ -20,8 +21,18 @@ namespace S = ZuPDFViewCoordSpace;
 
 namespace {
 
-// Tool ids 37 to 42 by field kind 1 to 6.
-constexpr int kToolOfKind[7] = {-1, 37, 38, 39, 41, 40, 42};
+// The tools that draw a field, by the kind they draw.
+constexpr struct {
+  ZuPDFFieldKind kind;
+  int toolId;
+} kFieldTools[] = {
+    {ZuPDFFieldKind::PushButton, ZuPDFToolId::PushButtonField},
+    {ZuPDFFieldKind::CheckBox, ZuPDFToolId::CheckBoxField},
+    {ZuPDFFieldKind::RadioButton, ZuPDFToolId::RadioButtonField},
+    {ZuPDFFieldKind::ComboBox, ZuPDFToolId::ComboBoxField},
+    {ZuPDFFieldKind::ListBox, ZuPDFToolId::ListBoxField},
+    {ZuPDFFieldKind::TextField, ZuPDFToolId::TextField},
+};
 
 FPDF_FORMHANDLE formHandleOf(ZuPDFDocumentView* p_view) {
   ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
@@ -51,14 +62,17 @@ ZuPDFTool* ZuPDFAcroFormFieldTool::create(int p_toolId, ZuPDFDocumentView* p_vie
 }
 
 int ZuPDFAcroFormFieldTool::toolIdOfKind(int p_kind) {
-  return p_kind >= 1 && p_kind <= 6 ? kToolOfKind[p_kind] : -1;
+  for (const auto& tool : kFieldTools)
+    if (tool.kind == ZuPDFFieldKinds::fromNumber(p_kind))
+      return tool.toolId;
+  return ZuPDFToolId::None;
 }
 
 int ZuPDFAcroFormFieldTool::kindOfToolId(int p_toolId) {
-  for (int kind = 1; kind <= 6; ++kind)
-    if (kToolOfKind[kind] == p_toolId)
-      return kind;
-  return 0;
+  for (const auto& tool : kFieldTools)
+    if (tool.toolId == p_toolId)
+      return ZuPDFFieldKinds::number(tool.kind);
+  return ZuPDFFieldKinds::number(ZuPDFFieldKind::Unknown);
 }
 
 void ZuPDFAcroFormFieldTool::reset() {

@@ -35,17 +35,19 @@ namespace S = ZuPDFViewCoordSpace;
 
 namespace {
 
-int subtypeOfType(int p_type) {
+using T = ZuTextSelectType;
+
+int subtypeOfType(ZuTextSelectType p_type) {
   switch (p_type) {
-    case 1:
+    case T::Highlight:
       return FPDF_ANNOT_HIGHLIGHT;
-    case 2:
+    case T::Underline:
       return FPDF_ANNOT_UNDERLINE;
-    case 3:
+    case T::Squiggly:
       return FPDF_ANNOT_SQUIGGLY;
-    case 4:
+    case T::StrikeOut:
       return FPDF_ANNOT_STRIKEOUT;
-    case 5:
+    case T::Link:
       return FPDF_ANNOT_LINK;
     default:
       return 0;
@@ -54,29 +56,45 @@ int subtypeOfType(int p_type) {
 
 constexpr double kLastSide = ZuPDFPageText::RightSide;
 
-// The tools of the text-select kind: their selection type (0 select, 1 highlight, 2 underline,
-// 3 zig-zag underline, 4 strike out, 5 link, 6 blacken, 7 reconstruct, 8 mark and 9 erase a
-// headline), the markups also with a comment opened on them.
+// The tools of the text-select kind by their type, the markups also with a comment opened on
+// them: the one table between the tool ids (stored in settings) and the types.
 struct SelectToolKind {
   int toolId;
-  int type;
+  ZuTextSelectType type;
   bool withComment;
 };
 
 constexpr SelectToolKind kSelectToolKinds[] = {
-    {ZuPDFToolId::TextSelect, 0, false},         {ZuPDFToolId::Highlight, 1, false},
-    {ZuPDFToolId::HighlightAndComment, 1, true}, {ZuPDFToolId::Underline, 2, false},
-    {ZuPDFToolId::UnderlineAndComment, 2, true}, {ZuPDFToolId::Squiggly, 3, false},
-    {ZuPDFToolId::SquigglyAndComment, 3, true},  {ZuPDFToolId::StrikeOut, 4, false},
-    {ZuPDFToolId::StrikeOutAndComment, 4, true}, {ZuPDFToolId::TextLink, 5, false},
-    {ZuPDFToolId::BlackenText, 6, false},        {ZuPDFToolId::ReconstructText, 7, false},
-    {ZuPDFToolId::MarkHeadline, 8, false},       {ZuPDFToolId::EraseHeadline, 9, false},
+    {ZuPDFToolId::TextSelect, T::Select, false},
+    {ZuPDFToolId::Highlight, T::Highlight, false},
+    {ZuPDFToolId::HighlightAndComment, T::Highlight, true},
+    {ZuPDFToolId::Underline, T::Underline, false},
+    {ZuPDFToolId::UnderlineAndComment, T::Underline, true},
+    {ZuPDFToolId::Squiggly, T::Squiggly, false},
+    {ZuPDFToolId::SquigglyAndComment, T::Squiggly, true},
+    {ZuPDFToolId::StrikeOut, T::StrikeOut, false},
+    {ZuPDFToolId::StrikeOutAndComment, T::StrikeOut, true},
+    {ZuPDFToolId::TextLink, T::Link, false},
+    {ZuPDFToolId::BlackenText, T::Blacken, false},
+    {ZuPDFToolId::ReconstructText, T::Reconstruct, false},
+    {ZuPDFToolId::MarkHeadline, T::MarkHeadline, false},
+    {ZuPDFToolId::EraseHeadline, T::EraseHeadline, false},
 };
 
 }  // namespace
 
-int ZuPDFTextSelectTool::toolIdFor(int p_type, bool p_withComment) {
-  const bool withComment = p_withComment && p_type >= 1 && p_type <= 4;
+bool ZuTextSelectTypes::fromNumber(int p_number, ZuTextSelectType* p_type) {
+  for (const SelectToolKind& kind : kSelectToolKinds) {
+    if (number(kind.type) == p_number) {
+      *p_type = kind.type;
+      return true;
+    }
+  }
+  return false;
+}
+
+int ZuPDFTextSelectTool::toolIdFor(ZuTextSelectType p_type, bool p_withComment) {
+  const bool withComment = p_withComment && ZuTextSelectTypes::carriesComment(p_type);
   for (const SelectToolKind& kind : kSelectToolKinds) {
     if (kind.type == p_type && kind.withComment == withComment)
       return kind.toolId;
@@ -92,16 +110,18 @@ ZuPDFTextSelectTool* ZuPDFTextSelectTool::create(int p_toolId, ZuPDFDocumentView
   return nullptr;
 }
 
-ZuPDFTextSelectTool::ZuPDFTextSelectTool(ZuPDFDocumentView* p_view, int p_type, bool p_withComment)
-    : ZuPDFTool(toolIdFor(p_type, p_withComment && p_type >= 1 && p_type <= 4), p_view),
+ZuPDFTextSelectTool::ZuPDFTextSelectTool(ZuPDFDocumentView* p_view,
+                                         ZuTextSelectType p_type,
+                                         bool p_withComment)
+    : ZuPDFTool(toolIdFor(p_type, p_withComment), p_view),
       m_type(p_type),
-      m_withComment(p_withComment && p_type >= 1 && p_type <= 5),
-      m_wholeObjects(p_type == 8),
-      m_pageChangeWhileScrolling(p_type != 8) {
+      m_withComment(p_withComment && ZuTextSelectTypes::carriesComment(p_type)),
+      m_wholeObjects(p_type == T::MarkHeadline),
+      m_pageChangeWhileScrolling(p_type != T::MarkHeadline) {
   m_blinkTimer.setInterval(500);
   m_blinkTimer.setSingleShot(false);
   connect(&m_blinkTimer, &QTimer::timeout, this, &ZuPDFTextSelectTool::onBlinkTimerTimeout);
-  if (m_type == 0 && p_view) {
+  if (m_type == T::Select && p_view) {
     ZuCommandManager* manager = p_view->commandManager();
     const struct {
       const char* text;
@@ -166,7 +186,7 @@ void ZuPDFTextSelectTool::applyCursor(ZuPDFDocumentSingleView* p_view) {
     return;
   Qt::CursorShape shape = m_overText ? Qt::IBeamCursor : Qt::ArrowCursor;
   if (m_dragging)
-    shape = m_rectangleMode == 1 ? Qt::CrossCursor : Qt::IBeamCursor;
+    shape = m_gesture == Gesture::Rectangle ? Qt::CrossCursor : Qt::IBeamCursor;
   p_view->setRequiredCursor(1, ZuCursor::shaped(shape));
 }
 
@@ -199,7 +219,7 @@ void ZuPDFTextSelectTool::updateCursor(ZuPDFDocumentSingleView* p_view,
 
 void ZuPDFTextSelectTool::clearState() {
   m_overText = m_overSelection = m_dragging = m_acted = false;
-  m_rectangleMode = 0;
+  m_gesture = Gesture::Flow;
   m_anchor = m_focus = SelectionEnd();
   m_caretShown = m_blinkOff = false;
   m_caretPage = -1;
@@ -240,7 +260,7 @@ void ZuPDFTextSelectTool::viewChanged(ZuPDFDocumentSingleView* p_view, ZuPDFView
 }
 
 void ZuPDFTextSelectTool::onBlinkTimerTimeout() {
-  if (m_type != 0)
+  if (m_type != T::Select)
     return;
   m_blinkOff = !m_blinkOff;
   if (isActive() && singleView() && m_caretShown)
@@ -255,13 +275,13 @@ void ZuPDFTextSelectTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEven
   updateCursor(p_view, p_event->localPos());
   m_dragging = true;
   m_acted = false;
-  m_rectangleMode = m_overText ? 0 : 1;
+  m_gesture = m_overText ? Gesture::Flow : Gesture::Rectangle;
   m_anchor = endAt(p_view, p_event->localPos());
   m_anchor.pageIndex = p_view->pageIndexAt(p_event->localPos());
   if (m_anchor.pageIndex < 0)
     m_anchor.pageIndex = p_view->nearestPageIndexAt(p_event->localPos());
   m_anchor.textPos = -1;
-  if (m_rectangleMode == 0) {
+  if (m_gesture == Gesture::Flow) {
     HeldText text = pageTextOf(m_anchor.pageIndex, true);
     m_anchor.textPos = text ? text->positionAt(m_anchor.pagePos, true, true, nullptr) : -1;
     if (m_anchor.textPos < 0)
@@ -307,7 +327,7 @@ void ZuPDFTextSelectTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent
   m_focus.overText = overText;
   m_focus.overSelection = overSelection;
   m_focus.textPos = oldPos;
-  if (m_rectangleMode == 0) {
+  if (m_gesture == Gesture::Flow) {
     HeldText text = pageTextOf(m_focus.pageIndex, true);
     const double position = text ? text->positionAt(m_focus.pagePos, true, true, nullptr) : -1;
     if (position >= 0)
@@ -330,11 +350,11 @@ void ZuPDFTextSelectTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEv
   m_cursorApplied = false;
   updateCursor(p_view, p_event->localPos());
   applyCursor(p_view);
-  if (m_type >= 1)
+  if (m_type != T::Select)
     applyToSelection(false, m_type);
   m_acted = false;
   updateToolbar(p_view, true, p_event->localPos());
-  p_view->updateView(m_type != 0, false);
+  p_view->updateView(m_type != T::Select, false);
   p_event->accept();
 }
 
@@ -352,7 +372,7 @@ void ZuPDFTextSelectTool::mouseDoubleClick(ZuPDFDocumentSingleView* p_view, QMou
   double start = 0, end = 0;
   if (position < 0 || !text->wordAt(position, &start, &end))
     return;
-  m_rectangleMode = 0;
+  m_gesture = Gesture::Flow;
   m_anchor = SelectionEnd();
   m_anchor.pageIndex = page;
   m_anchor.textPos = start;
@@ -365,18 +385,19 @@ void ZuPDFTextSelectTool::mouseDoubleClick(ZuPDFDocumentSingleView* p_view, QMou
   updateCursor(p_view, p_event->localPos());
   applyCursor(p_view);
   m_acted = true;
-  if (m_type >= 1)
+  if (m_type != T::Select)
     applyToSelection(false, m_type);
   m_acted = false;
   updateToolbar(p_view, true, p_event->localPos());
-  p_view->updateView(m_type != 0, false);
+  p_view->updateView(m_type != T::Select, false);
   p_event->accept();
 }
 
 // ---- Keys ----
 
 void ZuPDFTextSelectTool::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
-  if (p_view != singleView() || m_type != 0 || m_dragging || m_caretPage < 0 || m_caretPos < 0)
+  if (p_view != singleView() || m_type != T::Select || m_dragging || m_caretPage < 0 ||
+      m_caretPos < 0)
     return;
   ZuPDFDocument* doc = document();
   HeldText text = pageTextOf(m_caretPage, true);
@@ -418,8 +439,8 @@ void ZuPDFTextSelectTool::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p
     position = forward ? 0 : doc->pageTextCharCount(other) - 0.00001;
   }
   if (shift) {
-    if (m_caretShown || m_rectangleMode == 1) {
-      m_rectangleMode = 0;
+    if (m_caretShown || m_gesture == Gesture::Rectangle) {
+      m_gesture = Gesture::Flow;
       m_anchor = SelectionEnd();
       m_anchor.pageIndex = m_caretPage;
       m_anchor.textPos = m_caretPos;
@@ -476,11 +497,11 @@ void ZuPDFTextSelectTool::applySelection(ZuPDFDocumentSingleView* p_view, bool p
                    m_focus.textPos >= 0 && m_focus.textPos < m_anchor.textPos);
   SelectionEnd start = reversed ? m_focus : m_anchor;
   SelectionEnd end = reversed ? m_anchor : m_focus;
-  if (m_type == 8 && start.pageIndex != end.pageIndex) {
+  if (m_type == T::MarkHeadline && start.pageIndex != end.pageIndex) {
     end.pageIndex = start.pageIndex;
     end.textPos = doc->pageTextCharCount(start.pageIndex) - 1 + kLastSide;
   }
-  if (m_rectangleMode == 1) {
+  if (m_gesture == Gesture::Rectangle) {
     const QRectF band = QRectF(m_anchor.layoutPos, m_focus.layoutPos).normalized();
     const ZuPDFPageGridLayout& layout = p_view->layout();
     const int from = std::min(m_anchor.pageIndex, m_focus.pageIndex);
@@ -515,29 +536,29 @@ void ZuPDFTextSelectTool::applySelection(ZuPDFDocumentSingleView* p_view, bool p
       text->setSelection(qRound(from), qRound(to) - 1, m_wholeObjects);
     }
   }
-  if (m_type == 0 && p_resetCaret) {
+  if (m_type == T::Select && p_resetCaret) {
     HeldText startText = pageTextOf(start.pageIndex, true);
     HeldText endText = pageTextOf(end.pageIndex, true);
     const bool startHas = startText && startText->hasSelection();
     const bool endHas = endText && endText->hasSelection();
     double caretAtEnd = endHas ? endText->selectionLast() + kLastSide : end.textPos;
     double caretAtStart = startHas ? startText->selectionFirst() : start.textPos;
-    if (m_rectangleMode == 1 && (!startHas || !endHas)) {
+    if (m_gesture == Gesture::Rectangle && (!startHas || !endHas)) {
       caretAtEnd = endHas ? caretAtEnd : -1;
       caretAtStart = startHas ? caretAtStart : -1;
     }
-    const bool toStart = reversed || m_rectangleMode == 1;
+    const bool toStart = reversed || m_gesture == Gesture::Rectangle;
     m_caretPage = toStart ? start.pageIndex : end.pageIndex;
     m_caretPos = toStart ? caretAtStart : caretAtEnd;
     m_caretShown = start.pageIndex == end.pageIndex && start.textPos >= 0 && end.textPos >= 0 &&
-                   qRound(start.textPos) == qRound(end.textPos) && m_rectangleMode == 0;
+                   qRound(start.textPos) == qRound(end.textPos) && m_gesture == Gesture::Flow;
     updateCaretLine();
   }
-  updateCommands(!m_caretShown && (m_rectangleMode == 0 || doc->selectedText().size() > 0));
+  updateCommands(!m_caretShown && (m_gesture == Gesture::Flow || doc->selectedText().size() > 0));
 }
 
 void ZuPDFTextSelectTool::updateCommands(bool p_hasSelection, bool p_everything) {
-  if (m_type != 0 || !documentView())
+  if (m_type != T::Select || !documentView())
     return;
   ZuCommandManager* manager = documentView()->commandManager();
   manager->setCommandEnabled(ZuCommandIds::SelectAllText, !p_everything);
@@ -546,7 +567,7 @@ void ZuPDFTextSelectTool::updateCommands(bool p_hasSelection, bool p_everything)
 }
 
 void ZuPDFTextSelectTool::updateCaretLine() {
-  if (m_type != 0)
+  if (m_type != T::Select)
     return;
   m_caretLine = QLineF();
   if (m_caretPage < 0 || m_caretPos < 0)
@@ -567,7 +588,7 @@ void ZuPDFTextSelectTool::selectAll() {
   const int count = doc->pageCount();
   if (count < 1 || !pageTextOf(count - 1, true))
     return;
-  m_rectangleMode = 0;
+  m_gesture = Gesture::Flow;
   m_anchor = SelectionEnd();
   m_anchor.pageIndex = 0;
   m_anchor.textPos = 0;
@@ -581,7 +602,7 @@ void ZuPDFTextSelectTool::selectAll() {
 
 void ZuPDFTextSelectTool::resetSelection() {
   m_anchor = m_focus = SelectionEnd();
-  m_rectangleMode = 0;
+  m_gesture = Gesture::Flow;
   if (ZuPDFDocumentSingleView* view = singleView()) {
     applySelection(view, true);
     view->updateView(false, false);
@@ -596,7 +617,7 @@ void ZuPDFTextSelectTool::resetSelection() {
 void ZuPDFTextSelectTool::updateToolbar(ZuPDFDocumentSingleView* p_view,
                                         bool p_atPoint,
                                         const QPointF& p_widgetPoint) {
-  if (m_type != 0 || !p_view)
+  if (m_type != T::Select || !p_view)
     return;
   if (p_view != singleView()) {
     if (singleView())
@@ -628,7 +649,8 @@ void ZuPDFTextSelectTool::updateToolbar(ZuPDFDocumentSingleView* p_view,
 void ZuPDFTextSelectTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {
   if (p_view != singleView() || !p_painter)
     return;
-  if (m_dragging && m_rectangleMode == 1 && m_anchor.pageIndex >= 0 && m_focus.pageIndex >= 0) {
+  if (m_dragging && m_gesture == Gesture::Rectangle && m_anchor.pageIndex >= 0 &&
+      m_focus.pageIndex >= 0) {
     int a = m_anchor.pageIndex;
     int f = m_focus.pageIndex;
     const QRectF band(p_view->mapPoint(m_anchor.pagePos, S::PdfPage, S::Widget, &a),
@@ -639,7 +661,7 @@ void ZuPDFTextSelectTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_pai
     p_painter->drawRect(band.normalized());
     p_painter->restore();
   }
-  if (m_type == 0 && m_caretShown && !m_blinkOff && !m_caretLine.isNull()) {
+  if (m_type == T::Select && m_caretShown && !m_blinkOff && !m_caretLine.isNull()) {
     int page = m_caretPage;
     const QPointF a = p_view->mapPoint(m_caretLine.p1(), S::PdfPage, S::Widget, &page);
     const QPointF b = p_view->mapPoint(m_caretLine.p2(), S::PdfPage, S::Widget, &page);
@@ -652,39 +674,50 @@ void ZuPDFTextSelectTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_pai
 
 // ---- Actions ----
 
-void ZuPDFTextSelectTool::applyFromToolbar(int p_type) {
-  if (m_type != 0 || p_type == 0)
+void ZuPDFTextSelectTool::applyFromToolbar(ZuTextSelectType p_type) {
+  if (m_type != T::Select || p_type == T::Select)
     return;
   applyToSelection(true, p_type);
   if (singleView())
     singleView()->updateView(true, false);
 }
 
-void ZuPDFTextSelectTool::applyToSelection(bool p_override, int p_type) {
-  const int type = p_override ? p_type : m_type;
-  if (type <= 0)
+void ZuPDFTextSelectTool::applyToSelection(bool p_override, ZuTextSelectType p_type) {
+  const ZuTextSelectType type = p_override ? p_type : m_type;
+  if (type == T::Select)
     return;
-  const int ownType = m_type;
+  const ZuTextSelectType ownType = m_type;
   if (p_override)
     m_type = type;
-  if (type >= 1 && type <= 5)
-    annotate(type, p_override);
-  else if (type == 8 || type == 9)
-    markHeadline(type == 9);
-  else if (type == 6) {
-    if (p_override)
-      m_acted = true;
-    blackenSelection();
-  } else if (type == 7) {
-    if (p_override)
-      m_acted = true;
-    reconstructSelection();
-  } else
-    resetSelection();
+  switch (type) {
+    case T::Highlight:
+    case T::Underline:
+    case T::Squiggly:
+    case T::StrikeOut:
+    case T::Link:
+      annotate(type, p_override);
+      break;
+    case T::MarkHeadline:
+    case T::EraseHeadline:
+      markHeadline(type == T::EraseHeadline);
+      break;
+    case T::Blacken:
+      if (p_override)
+        m_acted = true;
+      blackenSelection();
+      break;
+    case T::Reconstruct:
+      if (p_override)
+        m_acted = true;
+      reconstructSelection();
+      break;
+    case T::Select:
+      break;
+  }
   m_type = ownType;
 }
 
-void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
+void ZuPDFTextSelectTool::annotate(ZuTextSelectType p_type, bool p_override) {
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* doc = document();
   QColor colour = Qt::transparent;
@@ -693,10 +726,10 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
           manager ? manager->commentToolFormatting() : nullptr) {
     colour = formatting->effectiveColor();
     // The toolbar's markup with the automatic colour takes each kind's own default.
-    if (p_override && p_type <= 4 && formatting->color().type == 2)
+    if (p_override && ZuTextSelectTypes::isMarkup(p_type) && formatting->color().type == 2)
       colour = ZuPDFAnnotationHelper::defaultColor(subtypeOfType(p_type));
   }
-  if (p_type == 5)
+  if (p_type == T::Link)
     colour = QColor(0, 0, 0);
   const bool withComment = p_override ? false : m_withComment;
   QList<ZuPDFPageText::Annotated> made;
@@ -706,15 +739,16 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
     const QDateTime time = QDateTime::currentDateTime();
     const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
     if (recording)
-      command =
-          new ZuPDFAnnotateSelectedTextCreateUndoRedoCmd(author, time, p_type, colour, withComment);
+      command = new ZuPDFAnnotateSelectedTextCreateUndoRedoCmd(
+          author, time, ZuTextSelectTypes::number(p_type), colour, withComment);
     const ZuEngineLock locker;
     const ZuPDFAnnotationIdMarking marking =
         ZuPDFAnnotationIdMarking::topLevel(subtypeOfType(p_type));
     // Every page with a selection, one loaded at a time: the annotations live in the document.
     doc->visitTextSelection([&](ZuPDFPage*, ZuPDFPageText* text) {
       ZuPDFPageText::Annotated annotated;
-      if (!text->annotateSelection(p_type, withComment, colour, author, time, &annotated))
+      if (!text->annotateSelection(ZuTextSelectTypes::number(p_type), withComment, colour, author,
+                                   time, &annotated))
         return;
       made.append(annotated);
       if (!command)
@@ -749,11 +783,11 @@ void ZuPDFTextSelectTool::annotate(int p_type, bool p_override) {
   }
   resetSelection();
   if (view && !made.isEmpty()) {
-    if (p_type == 5)
+    if (p_type == T::Link)
       view->setActiveTool(ZuPDFToolId::HandEditor);
     else if (withComment)
       view->setActiveTool(ZuPDFToolId::Hand);
-    if (p_type == 5 || withComment)
+    if (p_type == T::Link || withComment)
       ZuPDFEditRecording::report(view, ZuChangeReportOrigin::Tool, id(), ZuReportChangeSelection,
                                  made.last().pageIndex, {made.last().annotation});
   }

@@ -11,13 +11,50 @@ class ZuPDFDocument;
 class ZuPDFPage;
 class ZuPDFPageText;
 
-// One tool class for the text tools: type 0 selects text (drag, rectangle, double-click word,
+// What a text tool does with the text selected when a gesture ends. The numbers are the kinds
+// the text-select toolbar, the page texts and the undo records pass on (the markups and the
+// link are ZuPDFPageText::annotateSelection's kinds 1 to 5); they never change.
+enum class ZuTextSelectType : int {
+  Select = 0,
+  Highlight = 1,
+  Underline = 2,
+  Squiggly = 3,
+  StrikeOut = 4,
+  Link = 5,
+  Blacken = 6,
+  Reconstruct = 7,
+  MarkHeadline = 8,
+  EraseHeadline = 9,
+};
+
+namespace ZuTextSelectTypes {
+// The number a type is passed on as.
+constexpr int number(ZuTextSelectType p_type) {
+  return static_cast<int>(p_type);
+}
+// The type of a number passed in; false for a number no type has.
+bool fromNumber(int p_number, ZuTextSelectType* p_type);
+// Highlight, underline, zig-zag underline and strike-out: the text markups.
+constexpr bool isMarkup(ZuTextSelectType p_type) {
+  return p_type >= ZuTextSelectType::Highlight && p_type <= ZuTextSelectType::StrikeOut;
+}
+// The types that end in an annotation over the text: the markups and the link.
+constexpr bool isAnnotation(ZuTextSelectType p_type) {
+  return isMarkup(p_type) || p_type == ZuTextSelectType::Link;
+}
+// Only a markup opens a comment on itself: a link has no pop-up to open.
+constexpr bool carriesComment(ZuTextSelectType p_type) {
+  return isMarkup(p_type);
+}
+}  // namespace ZuTextSelectTypes
+
+// One tool class for the text tools: Select selects text (drag, rectangle, double-click word,
 // caret keys with Shift, copy, select all) and shows the text-select toolbar beside the
-// selection; types 1 to 5 end each selection gesture with a highlight, underline, zig-zag
+// selection; the other types end each selection gesture with a highlight, underline, zig-zag
 // underline, strike-out (each with or without a comment) or a link over the selected text,
-// blacken it (type 6), rebuild it as editable text boxes (type 7), or mark or erase
-// table-of-contents headlines on the selected text objects. The selection itself lives in the page
-// texts; the tool keeps the two ends of the gesture.
+// blacken it, rebuild it as editable text boxes, or mark or erase table-of-contents headlines
+// on the selected text objects. The selection itself lives in the page texts; the tool keeps
+// the two ends of the gesture.
 class ZuPDFTextSelectTool : public ZuPDFTool {
   Q_OBJECT
 
@@ -36,22 +73,23 @@ class ZuPDFTextSelectTool : public ZuPDFTool {
     double textPos = -1;
   };
 
-  ZuPDFTextSelectTool(ZuPDFDocumentView* p_view, int p_type, bool p_withComment);
+  // The comment is kept only for the types that carry one.
+  ZuPDFTextSelectTool(ZuPDFDocumentView* p_view, ZuTextSelectType p_type, bool p_withComment);
   ~ZuPDFTextSelectTool() override;
 
   // The tool for id 7 to 20; null for other ids.
   static ZuPDFTextSelectTool* create(int p_toolId, ZuPDFDocumentView* p_view);
-  static int toolIdFor(int p_type, bool p_withComment);
+  static int toolIdFor(ZuTextSelectType p_type, bool p_withComment);
 
   bool isImplemented() const override { return true; }
-  int markupType() const { return m_type; }
+  ZuTextSelectType markupType() const { return m_type; }
   bool withComment() const { return m_withComment; }
 
   void selectAll();
   void resetSelection();
-  // The type-0 tool runs action |p_type| (1 to 7) on its selection, as the toolbar asks.
-  void applyFromToolbar(int p_type);
-  void applyToSelection(bool p_override, int p_type);
+  // The Select tool runs the action of |p_type| on its selection, as the toolbar asks.
+  void applyFromToolbar(ZuTextSelectType p_type);
+  void applyToSelection(bool p_override, ZuTextSelectType p_type);
 
   // For tests and the view: the caret.
   bool isCaretShown() const { return m_caretShown; }
@@ -93,7 +131,7 @@ class ZuPDFTextSelectTool : public ZuPDFTool {
   void updateCaretLine();
   void updateToolbar(ZuPDFDocumentSingleView* p_view, bool p_atPoint, const QPointF& p_widgetPoint);
   void clearState();
-  void annotate(int p_type, bool p_override);
+  void annotate(ZuTextSelectType p_type, bool p_override);
   void markHeadline(bool p_erase);
   void blackenSelection();
   void reconstructSelection();
@@ -102,7 +140,10 @@ class ZuPDFTextSelectTool : public ZuPDFTool {
   bool m_overSelection = false;
   bool m_dragging = false;
   bool m_acted = false;
-  int m_rectangleMode = 0;
+  // How the gesture selects: along the text from a point on it, or by the rectangle dragged
+  // from a point beside the text.
+  enum class Gesture { Flow, Rectangle };
+  Gesture m_gesture = Gesture::Flow;
   SelectionEnd m_anchor;
   SelectionEnd m_focus;
   bool m_caretShown = false;
@@ -111,7 +152,7 @@ class ZuPDFTextSelectTool : public ZuPDFTool {
   double m_caretPos = -1;
   QLineF m_caretLine;
   QTimer m_blinkTimer;
-  int m_type;
+  ZuTextSelectType m_type;
   bool m_withComment;
   bool m_wholeObjects;
   bool m_pageChangeWhileScrolling;

@@ -389,7 +389,7 @@ void ZuPDFCommentToolFormatting::fillState(ZuPDFCommentFormattingState* p_state)
 
 void ZuPDFCommentToolFormatting::setActiveToolId(int p_toolId) {
   ZuPDFToolFormatting::setActiveToolId(p_toolId);
-  if (p_toolId == 0)
+  if (p_toolId == ZuPDFToolId::Hand)
     return;
   // Stroke types, fill types, opacity, stroke width, rubber width, dash, icon; the line
   // endings of the line tools are their own, so those controls stay off for every tool.
@@ -398,7 +398,7 @@ void ZuPDFCommentToolFormatting::setActiveToolId(int p_toolId) {
     bool opacity, width, rubber, dash, icon;
   };
   Row row{0, 0, false, false, false, false, false};
-  if (p_toolId >= 8 && p_toolId <= 15)
+  if (p_toolId >= ZuPDFToolId::Highlight && p_toolId <= ZuPDFToolId::StrikeOutAndComment)
     row = {6, 0, true, false, false, false, false};
   else if (p_toolId == ZuPDFToolId::TextNote)
     row = {6, 0, true, false, false, false, true};
@@ -608,9 +608,11 @@ ZuPDFToolManager::~ZuPDFToolManager() {
 
 bool ZuPDFToolManager::applyTextSelectionMarkup(int p_kind) {
   auto* tool = qobject_cast<ZuPDFTextSelectTool*>(m_activeTool);
-  if (!tool || tool->markupType() != 0)
+  if (!tool || tool->markupType() != ZuTextSelectType::Select)
     return false;
-  tool->applyFromToolbar(p_kind);
+  ZuTextSelectType type = ZuTextSelectType::Select;
+  if (ZuTextSelectTypes::fromNumber(p_kind, &type))
+    tool->applyFromToolbar(type);
   return true;
 }
 
@@ -650,8 +652,8 @@ void ZuPDFToolManager::setActiveTool(int p_toolId) {
   // that open a comment as well wait for the user's own selection.
   auto* selecting = qobject_cast<ZuPDFTextSelectTool*>(m_activeTool);
   auto* marking = qobject_cast<ZuPDFTextSelectTool*>(next);
-  if (selecting && marking && selecting->markupType() == 0 && !marking->withComment() &&
-      marking->markupType() >= 1 && marking->markupType() <= 4)
+  if (selecting && marking && selecting->markupType() == ZuTextSelectType::Select &&
+      !marking->withComment() && ZuTextSelectTypes::isMarkup(marking->markupType()))
     selecting->applyFromToolbar(marking->markupType());
   if (m_activeTool)
     m_activeTool->setActive(false);

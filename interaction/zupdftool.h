@@ -180,7 +180,7 @@ class ZuPDFCommentToolFormatting : public ZuPDFToolFormatting,
 
  private:
   // The hand tool follows the current comment.
-  bool followsSelection() const { return activeToolId() == 0; }
+  bool followsSelection() const { return activeToolId() == ZuPDFToolId::Hand; }
   // The current comment's annotation (else the first selected comment's); null without one.
   FPDF_ZU_ANNOTATION currentComment() const;
   // The current comment's values read under the engine lock; false without one.

@@ -28,6 +28,7 @@
 #include "model/zuchangereport.h"
 #include "model/zupdfacroformfieldidmarking.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdffieldkind.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
 #include "panels/zupdfchoiceentrieseditor.h"
@@ -46,61 +47,66 @@
 #include "widgets/kit/zumessageinputbox.h"
 
 namespace H = ZuPDFAcroFormFieldHelper;
+namespace FK = ZuPDFFieldKinds;
+using K = ZuPDFFieldKind;
 
 namespace {
 
 enum KindPage { NoPage = 0, ButtonPage = 1, CheckPage = 2, TextPage = 3, ChoicePage = 4 };
 
-int pageOfKind(int p_kind) {
+int pageOfKind(ZuPDFFieldKind p_kind) {
   switch (p_kind) {
-    case 1:
+    case K::PushButton:
       return ButtonPage;
-    case 2:
-    case 3:
+    case K::CheckBox:
+    case K::RadioButton:
       return CheckPage;
-    case 4:
-    case 5:
+    case K::ComboBox:
+    case K::ListBox:
       return ChoicePage;
-    case 6:
+    case K::TextField:
       return TextPage;
-    default:
-      return NoPage;
+    case K::Signature:
+    case K::Unknown:
+      break;
   }
+  return NoPage;
 }
 
 // The heading of the page: "[ kind ]".
-QString headingText(int p_kind, bool p_group, bool p_form) {
+QString headingText(ZuPDFFieldKind p_kind, bool p_group, bool p_form) {
   using M = ZuPDFAcroFormFieldPropertiesSideMenu;
   QString text;
   if (p_form)
     text = M::tr("Form");
   else if (p_group)
-    text = p_kind == 2 ? M::tr("Check box group")
-                       : (p_kind == 3 ? M::tr("Radio button group") : M::tr("Field"));
+    text = p_kind == K::CheckBox
+               ? M::tr("Check box group")
+               : (p_kind == K::RadioButton ? M::tr("Radio button group") : M::tr("Field"));
   else
     switch (p_kind) {
-      case 1:
+      case K::PushButton:
         text = M::tr("Push button");
         break;
-      case 2:
+      case K::CheckBox:
         text = M::tr("Check box");
         break;
-      case 3:
+      case K::RadioButton:
         text = M::tr("Radio button");
         break;
-      case 4:
+      case K::ComboBox:
         text = M::tr("Combo box");
         break;
-      case 5:
+      case K::ListBox:
         text = M::tr("List box");
         break;
-      case 6:
+      case K::TextField:
         text = M::tr("Text field");
         break;
-      case 7:
+      case K::Signature:
         text = M::tr("Signature");
         break;
-      default:
+      case K::Unknown:
         text = M::tr("Field");
         break;
     }
@@ -214,8 +220,16 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   layout->addWidget(m_tabs, 1);
   // Without the tabs (the whole form) the heading stays at the top.
   layout->addStretch(0);
+  m_tabs->addTab(buildGeneralTab(), tr("General"));
+  m_tabs->addTab(buildStyleTab(), tr("Style"));
+  m_tabs->addTab(buildOptionsTab(), tr("Options"));
+  m_tabs->addTab(buildActionsTab(), tr("Actions"));
+  layout->addLayout(buildApplyButtons());
+  connectEdits();
+}
 
-  // General
+// Names, field flags, position, size and turn.
+QWidget* ZuPDFAcroFormFieldPropertiesSideMenu::buildGeneralTab() {
   auto* general = new QWidget;
   auto* generalLayout = new QVBoxLayout(general);
   auto* names = new QWidget;
@@ -294,9 +308,11 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   p->setColumnStretch(1, 1);
   generalLayout->addWidget(position);
   generalLayout->addStretch(1);
-  m_tabs->addTab(general, tr("General"));
+  return general;
+}
 
-  // Appearance
+// The look, the text and its colours, the border and the button captions.
+QWidget* ZuPDFAcroFormFieldPropertiesSideMenu::buildStyleTab() {
   auto* look = new QWidget;
   auto* lookLayout = new QVBoxLayout(look);
   auto* lookForm = new QWidget;
@@ -378,12 +394,23 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   }
   lookLayout->addWidget(captions);
   lookLayout->addStretch(1);
-  m_tabs->addTab(look, tr("Style"));
+  return look;
+}
 
-  // Options by kind
+// A page of options for each kind of field, the one of the kind shown in front.
+QWidget* ZuPDFAcroFormFieldPropertiesSideMenu::buildOptionsTab() {
   m_kindPages = new QStackedWidget;
   m_kindPages->addWidget(new QWidget);
   m_kindPages->addWidget(new QWidget);  // push buttons: the captions are under Appearance
+  m_kindPages->addWidget(buildCheckOptions());
+  m_kindPages->addWidget(buildTextOptions());
+  m_kindPages->addWidget(buildChoiceOptions());
+  return m_kindPages;
+}
+
+// Check boxes and radio buttons: the group, the option and export names, the toggle flags,
+// the selected and the default option.
+QWidget* ZuPDFAcroFormFieldPropertiesSideMenu::buildCheckOptions() {
   auto* check = new QWidget;
   auto* c = new QFormLayout(check);
   m_groupName = new QComboBox;
@@ -440,7 +467,11 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
       tr("Default selected option in the group. The default will be set if the form is reset."));
   m_defaultLabel = new QLabel(tr("Default:"));
   c->addRow(m_defaultLabel, m_defaultBox);
-  m_kindPages->addWidget(check);
+  return check;
+}
+
+// Text fields: the text and default text, the length and the text flags.
+QWidget* ZuPDFAcroFormFieldPropertiesSideMenu::buildTextOptions() {
   auto* text = new QWidget;
   auto* t = new QFormLayout(text);
   // The values are shown by their first line and edited in a dialog of their own.
@@ -511,7 +542,11 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
     m_textFlagBoxes[f.index] = box;
     t->addRow(box);
   }
-  m_kindPages->addWidget(text);
+  return text;
+}
+
+// Combo and list boxes: the entries and the choice flags.
+QWidget* ZuPDFAcroFormFieldPropertiesSideMenu::buildChoiceOptions() {
   auto* choice = new QWidget;
   auto* ch = new QVBoxLayout(choice);
   m_entryList = new QListWidget;
@@ -554,10 +589,11 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   ch->addWidget(m_multiSelect);
   ch->addWidget(m_choiceFlagBoxes[3]);
   ch->addWidget(m_choiceFlagBoxes[4]);
-  m_kindPages->addWidget(choice);
-  m_tabs->addTab(m_kindPages, tr("Options"));
+  return choice;
+}
 
-  // Actions
+// The field's actions, edited in a dialog of their own.
+QWidget* ZuPDFAcroFormFieldPropertiesSideMenu::buildActionsTab() {
   auto* actions = new QWidget;
   auto* ac = new QVBoxLayout(actions);
   auto* actionsRow = new QHBoxLayout;
@@ -576,8 +612,10 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   actionsRow->addWidget(m_actionsButton);
   ac->addLayout(actionsRow);
   ac->addStretch(1);
-  m_tabs->addTab(actions, tr("Actions"));
+  return actions;
+}
 
+QLayout* ZuPDFAcroFormFieldPropertiesSideMenu::buildApplyButtons() {
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);
   m_apply = new QPushButton(QIcon(QStringLiteral(":/img/misc/checkbox_tick_24x24.png")),
@@ -594,8 +632,11 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
           &ZuPDFAcroFormFieldPropertiesSideMenu::onRevertClicked);
   bottom->addWidget(m_apply);
   bottom->addWidget(m_revert);
-  layout->addLayout(bottom);
+  return bottom;
+}
 
+// Every edit marks the page edited; some boxes have rules of their own.
+void ZuPDFAcroFormFieldPropertiesSideMenu::connectEdits() {
   for (QLineEdit* edit :
        {m_name, m_tooltip, m_mapping, m_captionEdits[0], m_captionEdits[1], m_captionEdits[2]})
     connect(edit, &QLineEdit::textEdited, this, &ZuPDFAcroFormFieldPropertiesSideMenu::onEdited);
@@ -652,12 +693,12 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::buildUi() {
   });
 }
 
-void ZuPDFAcroFormFieldPropertiesSideMenu::showKind(int p_kind) {
+void ZuPDFAcroFormFieldPropertiesSideMenu::showKind(ZuPDFFieldKind p_kind) {
   m_kindPages->setCurrentIndex(pageOfKind(p_kind));
-  m_editable->setVisible(p_kind == 4);
-  m_multiSelect->setVisible(p_kind == 5);
+  m_editable->setVisible(p_kind == K::ComboBox);
+  m_multiSelect->setVisible(p_kind == K::ListBox);
   // Spell checking concerns the typed text of an editable combo box.
-  m_choiceFlagBoxes[3]->setEnabled(p_kind == 4);
+  m_choiceFlagBoxes[3]->setEnabled(p_kind == K::ComboBox);
 }
 
 // Flags that exclude each other: checking one unchecks the others; combs need a maximum length.
@@ -710,8 +751,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onChoiceFlagClicked(QCheckBox* p_box,
 void ZuPDFAcroFormFieldPropertiesSideMenu::showPage() {
   const bool form = m_holder.formFlag;
   const bool group = m_holder.groupFlag;
-  const int kind = m_record.kind;
-  const bool cbrb = (kind == 2 || kind == 3) && !group;
+  const bool cbrb = FK::isCheckOrRadio(recordKind()) && !group;
   m_tabs->setVisible(!form && m_holder.widget);
   for (int i = 1; i < m_tabs->count(); ++i)
     m_tabs->setTabEnabled(i, !group);
@@ -724,11 +764,11 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::showPage() {
 }
 
 bool ZuPDFAcroFormFieldPropertiesSideMenu::textPropertiesAvailable(int p_look) const {
-  const int kind = m_record.kind;
+  const ZuPDFFieldKind kind = recordKind();
   if (p_look == 0)
-    return kind == 6 || kind == 1 || kind == 4 || kind == 5;
+    return kind == K::TextField || kind == K::PushButton || FK::isChoice(kind);
   if (p_look == 1)
-    return kind >= 1 && kind <= 6;
+    return kind != K::Unknown && kind != K::Signature;
   return false;
 }
 
@@ -736,23 +776,22 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::textPropertiesAvailable(int p_look) c
 // radio buttons; the text controls by look and kind; the captions for push buttons, and for
 // check boxes and radio buttons in the modern look.
 void ZuPDFAcroFormFieldPropertiesSideMenu::applyLookRules(int p_look) {
-  const int kind = m_record.kind;
-  const bool cbrb = kind == 2 || kind == 3;
+  const ZuPDFFieldKind kind = recordKind();
+  const bool cbrb = FK::isCheckOrRadio(kind);
   m_checkShapeLabel->setEnabled(cbrb && p_look == 0);
   m_checkShape->setEnabled(cbrb && p_look == 0);
   const bool text = textPropertiesAvailable(p_look);
-  m_alignment->setEnabled(text && kind != 4 && kind != 5);
+  m_alignment->setEnabled(text && !FK::isChoice(kind));
   m_fontSize->setEnabled(text);
-  m_multiline->setEnabled(text && kind == 6);
-  m_captions->setVisible(kind == 1 || (cbrb && p_look == 1));
+  m_multiline->setEnabled(text && kind == K::TextField);
+  m_captions->setVisible(kind == K::PushButton || (cbrb && p_look == 1));
 }
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::onLookChanged(int p_index) {
   if (m_filling || !currentProperties() || m_holder.groupFlag)
     return;
   m_filling = true;
-  const int kind = m_record.kind;
-  const bool cbrb = kind == 2 || kind == 3;
+  const bool cbrb = FK::isCheckOrRadio(recordKind());
   applyLookRules(p_index);
   if (cbrb && p_index == 0 && m_checkShape->currentIndex() < 0)
     m_checkShape->setCurrentIndex(0);
@@ -933,12 +972,12 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::fillOptionBoxes() {
 void ZuPDFAcroFormFieldPropertiesSideMenu::fillCheckBoxRadioButtonPage(bool p_keepGroupList) {
   FPDF_DOCUMENT document = m_holder.document;
   FPDF_ZU_ACROFORM_FIELD widget = m_holder.widget;
-  const int kind = m_record.kind;
-  if (kind != 2 && kind != 3)
+  const ZuPDFFieldKind kind = recordKind();
+  if (!FK::isCheckOrRadio(kind))
     return;
   if (!p_keepGroupList) {
     m_groupName->clear();
-    for (const H::NamedField& group : H::groupNames(document, kind))
+    for (const H::NamedField& group : H::groupNames(document, FK::number(kind)))
       m_groupName->addItem(group.name);
     m_groupName->setEditText(H::partialName(widget));
   }
@@ -950,7 +989,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::fillCheckBoxRadioButtonPage(bool p_ke
   m_useExportName->setEnabled(true);
   m_exportName->setText(H::onStateName(document, widget, true));
   m_exportName->setEnabled(opt);
-  if (kind == 2) {
+  if (kind == K::CheckBox) {
     m_canToggleOff->setChecked(true);
     m_unison->setChecked(true);
     m_canToggleOff->setEnabled(false);
@@ -969,7 +1008,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::fillCheckBoxRadioButtonPage(bool p_ke
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::onGroupNameEdited(const QString&) {
   if (m_filling || !currentProperties() || m_holder.groupFlag || m_holder.formFlag ||
-      (m_record.kind != 2 && m_record.kind != 3))
+      !FK::isCheckOrRadio(recordKind()))
     return;
   const ZuEngineLock lock;
   // Moving to another group restores the rest of the page from the document and locks it.
@@ -1046,8 +1085,9 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::clearTriggerActions() {
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFieldRecord& r) {
   m_filling = true;
-  m_heading->setText(headingText(r.kind, m_holder.groupFlag, m_holder.formFlag));
-  showKind(r.kind);
+  const ZuPDFFieldKind kind = FK::fromNumber(r.kind);
+  m_heading->setText(headingText(kind, m_holder.groupFlag, m_holder.formFlag));
+  showKind(kind);
   m_name->setText(r.name);
   m_hasTooltip->setChecked(r.hasAlternateName);
   m_tooltip->setText(r.alternateName);
@@ -1067,7 +1107,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFi
   m_captionChecks[0]->setChecked(!r.caption.isEmpty());
   m_captionEdits[0]->setText(r.caption);
   m_captionEdits[0]->setEnabled(!r.caption.isEmpty());
-  if (r.kind == 2 || r.kind == 3) {
+  if (FK::isCheckOrRadio(kind)) {
     // A name other than the group's is a move to that group, as if typed into the box.
     m_groupName->setEditText(r.name);
     if (!m_holder.groupFlag && m_holder.widget && r.name != H::partialName(m_holder.widget)) {
@@ -1093,7 +1133,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFi
   m_editable->setChecked(r.editable);
   m_multiSelect->setChecked(r.multiSelect);
   m_choiceFlagBoxes[1]->setChecked((r.choiceFlags >> 1) & 1);
-  m_choiceFlagBoxes[3]->setChecked(r.kind == 4 && !((r.choiceFlags >> 3) & 1));
+  m_choiceFlagBoxes[3]->setChecked(kind == K::ComboBox && !((r.choiceFlags >> 3) & 1));
   m_choiceFlagBoxes[4]->setChecked((r.choiceFlags >> 4) & 1);
   m_entries = r.entries;
   m_scripts = r.scripts;
@@ -1112,7 +1152,8 @@ double ZuPDFAcroFormFieldPropertiesSideMenu::shownBorderWidth(double p_width) co
 
 ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() const {
   ZuPDFAcroFormFieldRecord r = m_record;
-  const bool cbrb = (r.kind == 2 || r.kind == 3) && !m_holder.groupFlag;
+  const ZuPDFFieldKind kind = FK::fromNumber(r.kind);
+  const bool cbrb = FK::isCheckOrRadio(kind) && !m_holder.groupFlag;
   r.name = cbrb ? m_groupName->currentText() : m_name->text();
   r.hasAlternateName = m_hasTooltip->isChecked();
   r.alternateName = r.hasAlternateName ? m_tooltip->text() : m_record.alternateName;
@@ -1134,11 +1175,11 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() co
   r.backgroundColor = buttonColor(m_backgroundColor);
   r.borderWidth = float(m_borderWidth->value());
   r.alignment = m_alignment->currentIndex();
-  if (r.kind == 1)
+  if (kind == K::PushButton)
     r.caption = m_captionChecks[0]->isChecked() ? m_captionEdits[0]->text() : QString();
-  if (r.kind == 2 || r.kind == 3)
+  if (FK::isCheckOrRadio(kind))
     r.exportValue = m_exportValue->text();
-  if (r.kind == 6) {
+  if (kind == K::TextField) {
     r.textValue = realText(m_text);
     r.defaultText = realText(m_defaultText);
     r.maxLen = m_hasMaxLen->isChecked() ? m_maxLen->value() : 0;
@@ -1151,14 +1192,14 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() co
         r.textFlags |= 1 << i;
     }
   }
-  if (r.kind == 4 || r.kind == 5) {
+  if (FK::isChoice(kind)) {
     r.entries = m_entries;
     r.editable = m_editable->isChecked();
     r.multiSelect = m_multiSelect->isChecked();
     r.choiceFlags = 0;
     if (m_choiceFlagBoxes[1]->isChecked())
       r.choiceFlags |= 1 << 1;
-    if (!(m_choiceFlagBoxes[3]->isChecked() && r.kind == 4))
+    if (!(m_choiceFlagBoxes[3]->isChecked() && kind == K::ComboBox))
       r.choiceFlags |= 1 << 3;
     if (m_choiceFlagBoxes[4]->isChecked())
       r.choiceFlags |= 1 << 4;
@@ -1199,7 +1240,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::attachProperties(ZuPDFProperties* p_p
                               m_holder.pageCount > 0 && m_holder.formHandle);
   if (m_holder.formFlag || !m_holder.widget) {
     m_record = ZuPDFAcroFormFieldRecord();
-    m_heading->setText(headingText(0, false, m_holder.formFlag));
+    m_heading->setText(headingText(K::Unknown, false, m_holder.formFlag));
     showPage();
     m_apply->setEnabled(false);
     m_revert->setEnabled(false);
@@ -1208,7 +1249,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::attachProperties(ZuPDFProperties* p_p
   }
   m_record = ZuPDFAcroFormFieldRecord::read(m_holder.document, m_holder.widget);
   m_filling = true;
-  if (m_record.kind == 2 || m_record.kind == 3)
+  if (FK::isCheckOrRadio(recordKind()))
     fillCheckBoxRadioButtonPage(false);
   m_checkShape->setCurrentIndex(std::max(-1, FPDFField_GetCheckStyle(m_holder.widget)));
   {
@@ -1433,84 +1474,135 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onApplyClicked() {
   apply();
 }
 
+// What one apply works on, what was edited, and what writing it changed.
+struct ZuPDFAcroFormFieldPropertiesSideMenu::ApplyRun {
+  ApplyRun(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_field)
+      : document(p_document), field(p_field), recorder(p_document, p_field) {}
+
+  // A change the field's look shows: the appearance is brought up to date, and with
+  // |p_regenerate| one made by another program is offered to be made anew.
+  void affects(int p_bits, bool p_regenerate = true) {
+    bits |= p_bits;
+    appearance = true;
+    regeneration = regeneration || p_regenerate;
+  }
+  // A change the engine's form handler only takes when it is made anew.
+  void needsHandler(int p_bits) {
+    bits |= p_bits;
+    refresh = true;
+  }
+
+  FPDF_DOCUMENT document;
+  FPDF_ZU_ACROFORM_FIELD field;
+  ZuPDFFieldKind kind = ZuPDFFieldKind::Unknown;
+  // A whole check-box or radio-button field; |cbrb| one of their widgets.
+  bool group = false;
+  bool cbrb = false;
+  ZuPDFAcroFormFieldRecord edited;
+  int oldLook = 1;
+  int newLook = 1;
+  bool recording = false;
+  QString groupText;
+  bool groupMove = false;
+  bool useExport = false;
+  ZuPDFAcroformFieldChangeRecorder recorder;
+  int bits = 0;
+  bool appearance = false;
+  bool regeneration = false;
+  bool refresh = false;
+};
+
 bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* pdf = view ? view->pdfDocument() : nullptr;
   if (!pdf || !m_holder.document || !m_holder.widget || m_holder.formFlag || !currentProperties())
     return false;
-  QWidget* parent = view;
   ZuEngineLock lock;
-  // A refusal's message box runs a nested loop: the lock goes first.
-  auto refuse = [&](const QString& p_text) {
-    lock.unlock();
-    showError(parent, p_text);
-    return false;
-  };
-  FPDF_DOCUMENT document = m_holder.document;
-  FPDF_ZU_ACROFORM_FIELD field = m_holder.widget;
-  const int kind = FPDFField_GetType(field);
-  const bool group = m_holder.groupFlag;
-  const bool cbrb = (kind == 2 || kind == 3) && !group;
-  const ZuPDFAcroFormFieldRecord edited = editedRecord();
+  ApplyRun run(m_holder.document, m_holder.widget);
+  FPDF_ZU_ACROFORM_FIELD field = run.field;
+  run.kind = FK::fromNumber(FPDFField_GetType(field));
+  run.group = m_holder.groupFlag;
+  run.cbrb = FK::isCheckOrRadio(run.kind) && !run.group;
+  run.edited = editedRecord();
   // A field without a look of ours counts as the modern look, so that applying it does not
   // convert it by itself.
-  const int oldLook =
-      FPDFField_GetUIStyleChecked(field) < 0 ? 1 : FPDFField_GetUIStyleChecked(field);
-  const int newLook = edited.uiStyle < 0 ? 1 : edited.uiStyle;
-  const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
-  const QString groupText = m_groupName->currentText();
-  const bool groupMove = cbrb && (m_groupNameEdited || groupText != H::partialName(field));
-  const bool useExport = m_useExportName->isChecked();
+  run.oldLook = FPDFField_GetUIStyleChecked(field) < 0 ? 1 : FPDFField_GetUIStyleChecked(field);
+  run.newLook = run.edited.uiStyle < 0 ? 1 : run.edited.uiStyle;
+  run.recording = ZuPDFEditRecording::isUndoRecordingEnabled();
+  run.groupText = m_groupName->currentText();
+  run.groupMove = run.cbrb && (m_groupNameEdited || run.groupText != H::partialName(field));
+  run.useExport = m_useExportName->isChecked();
 
-  // Everything is checked before anything is written.
-  if (!cbrb) {
-    if (edited.name.isEmpty()) {
-      return refuse(tr("Name of field must not be empty."));
-    }
-    // A dot would split the name into levels of the field tree.
-    if (edited.name.contains(QLatin1Char('.'))) {
-      return refuse(tr("Name of field must not contain a period (\".\")."));
-    }
-  } else if (groupMove) {
-    if (groupText.isEmpty()) {
-      return refuse(tr("Group name of field must not be empty."));
-    }
-    if (groupText.contains(QLatin1Char('.'))) {
-      return refuse(tr("Name of field must not contain a period (\".\")."));
-    }
-  } else if (!useExport) {
-    if (m_exportValue->text().isEmpty()) {
-      return refuse(tr("Option name of field must not be empty."));
-    }
-    if (m_exportValue->text() == QLatin1String("Off")) {
-      return refuse(tr("The option name \"Off\" is reserved and can not be used."));
-    }
-  } else {
-    if (m_exportName->text().isEmpty()) {
-      return refuse(tr("Export name of field must not be empty."));
-    }
-    if (m_exportName->text() == QLatin1String("Off")) {
-      return refuse(tr("The export name \"Off\" is reserved and can not be used."));
-    }
+  // Everything is checked before anything is written. A refusal's message box runs a nested
+  // loop: the lock goes first.
+  const QString refusal = refusalOf(run);
+  if (!refusal.isEmpty()) {
+    lock.unlock();
+    showError(view, refusal);
+    return false;
   }
 
-  ZuPDFAcroformFieldChangeRecorder recorder(document, field);
-  int bits = 0;
-  bool appearance = false, regeneration = false, refresh = false;
-  auto affects = [&](int p_bits, bool p_regenerate = true) {
-    bits |= p_bits;
-    appearance = true;
-    regeneration = regeneration || p_regenerate;
-  };
+  applyNames(run);
+  if (run.cbrb && !run.groupMove)
+    applyCheckOptions(run);
+  else if (run.cbrb && run.groupText != H::partialName(field))
+    applyGroupMove(run);
+  if (!run.group) {
+    applyValues(run);
+    applyFieldFlags(run);
+    applyActions(run, pdf);
+    applyPosition(run);
+    applyStyle(run);
+    applyKindFlags(run);
+  }
+  bool regenerationFailed = false;
+  const bool regenerated = regenerateAppearance(run, &lock, &regenerationFailed);
+  finishApply(run, regenerated);
+  if (regenerationFailed) {
+    lock.unlock();
+    showError(view, tr("Failed to regenerate field's appearance."));
+  }
+  return true;
+}
 
-  // Names.
-  if (!cbrb) {
+QString ZuPDFAcroFormFieldPropertiesSideMenu::refusalOf(const ApplyRun& p_run) const {
+  if (!p_run.cbrb) {
+    if (p_run.edited.name.isEmpty())
+      return tr("Name of field must not be empty.");
+    // A dot would split the name into levels of the field tree.
+    if (p_run.edited.name.contains(QLatin1Char('.')))
+      return tr("Name of field must not contain a period (\".\").");
+  } else if (p_run.groupMove) {
+    if (p_run.groupText.isEmpty())
+      return tr("Group name of field must not be empty.");
+    if (p_run.groupText.contains(QLatin1Char('.')))
+      return tr("Name of field must not contain a period (\".\").");
+  } else if (!p_run.useExport) {
+    if (m_exportValue->text().isEmpty())
+      return tr("Option name of field must not be empty.");
+    if (m_exportValue->text() == QLatin1String("Off"))
+      return tr("The option name \"Off\" is reserved and can not be used.");
+  } else {
+    if (m_exportName->text().isEmpty())
+      return tr("Export name of field must not be empty.");
+    if (m_exportName->text() == QLatin1String("Off"))
+      return tr("The export name \"Off\" is reserved and can not be used.");
+  }
+  return QString();
+}
+
+// The field's name, its name in the user interface and its export name.
+void ZuPDFAcroFormFieldPropertiesSideMenu::applyNames(ApplyRun& p_run) {
+  FPDF_DOCUMENT document = p_run.document;
+  FPDF_ZU_ACROFORM_FIELD field = p_run.field;
+  const ZuPDFAcroFormFieldRecord& edited = p_run.edited;
+  if (!p_run.cbrb) {
     const QString oldName = H::partialName(field);
     if (edited.name != oldName) {
       H::setPartialName(document, field, edited.name);
-      bits |= 0x10;
-      if (recording)
-        recorder.recordPartialName(oldName, H::partialName(field));
+      p_run.bits |= 0x10;
+      if (p_run.recording)
+        p_run.recorder.recordPartialName(oldName, H::partialName(field));
     }
   }
   {
@@ -1521,9 +1613,9 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
         H::setAlternateName(document, field, edited.alternateName);
       else
         FPDFField_RemoveAlternateName(document, field);
-      bits |= 0x20;
-      if (recording)
-        recorder.recordAlternateName(has, old, edited.hasAlternateName, edited.alternateName);
+      p_run.bits |= 0x20;
+      if (p_run.recording)
+        p_run.recorder.recordAlternateName(has, old, edited.hasAlternateName, edited.alternateName);
     }
   }
   {
@@ -1534,115 +1626,124 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
         H::setMappingName(document, field, edited.mappingName);
       else
         FPDFField_RemoveMappingName(document, field);
-      bits |= 0x40;
-      if (recording)
-        recorder.recordMappingName(has, old, edited.hasMappingName, edited.mappingName);
+      p_run.bits |= 0x40;
+      if (p_run.recording)
+        p_run.recorder.recordMappingName(has, old, edited.hasMappingName, edited.mappingName);
     }
   }
+}
 
-  // Check boxes and radio buttons: the group, the option names, the flags, the options.
-  if (cbrb && !groupMove) {
-    const bool hadOpt = FPDFField_HasOptExportValues(field);
-    if (useExport != hadOpt) {
-      FPDFField_ConvertOptToOnStates(document, field, useExport);
-      bits |= 0x100;
-      refresh = true;
-      if (recording)
-        recorder.recordUseOpt(hadOpt, useExport);
+// A check box's or radio button's option names, the radio flags and the selected and default
+// options of its group.
+void ZuPDFAcroFormFieldPropertiesSideMenu::applyCheckOptions(ApplyRun& p_run) {
+  FPDF_DOCUMENT document = p_run.document;
+  FPDF_ZU_ACROFORM_FIELD field = p_run.field;
+  const bool useExport = p_run.useExport;
+  ZuPDFAcroformFieldChangeRecorder& recorder = p_run.recorder;
+  const bool hadOpt = FPDFField_HasOptExportValues(field);
+  if (useExport != hadOpt) {
+    FPDFField_ConvertOptToOnStates(document, field, useExport);
+    p_run.needsHandler(0x100);
+    if (p_run.recording)
+      recorder.recordUseOpt(hadOpt, useExport);
+  }
+  const QString oldName = H::onStateName(document, field, useExport);
+  const QString newName = useExport ? m_exportName->text() : m_exportValue->text();
+  if (oldName != newName && H::setOnStateName(document, field, newName, useExport)) {
+    p_run.needsHandler(0x80);
+    if (p_run.recording)
+      recorder.recordOnStateName(useExport, oldName, newName);
+  }
+  if (p_run.kind == K::RadioButton) {
+    int noToggle = 1, unison = 1;
+    if (!FPDFField_GetNoToggleToOff(field, &noToggle))
+      noToggle = 1;
+    const bool newNoToggle = !m_canToggleOff->isChecked();
+    if (bool(noToggle) != newNoToggle) {
+      FPDFField_SetNoToggleToOff(field, newNoToggle);
+      p_run.needsHandler(0x8);
+      if (p_run.recording)
+        recorder.recordRadioButtonFlag(0, noToggle, newNoToggle, true);
     }
-    const QString oldName = H::onStateName(document, field, useExport);
-    const QString newName = useExport ? m_exportName->text() : m_exportValue->text();
-    if (oldName != newName && H::setOnStateName(document, field, newName, useExport)) {
-      bits |= 0x80;
-      refresh = true;
-      if (recording)
-        recorder.recordOnStateName(useExport, oldName, newName);
-    }
-    if (kind == 3) {
-      int noToggle = 1, unison = 1;
-      if (!FPDFField_GetNoToggleToOff(field, &noToggle))
-        noToggle = 1;
-      const bool newNoToggle = !m_canToggleOff->isChecked();
-      if (bool(noToggle) != newNoToggle) {
-        FPDFField_SetNoToggleToOff(field, newNoToggle);
-        bits |= 0x8;
-        refresh = true;
-        if (recording)
-          recorder.recordRadioButtonFlag(0, noToggle, newNoToggle, true);
-      }
-      if (!FPDFField_GetRadiosInUnison(field, &unison))
-        unison = 1;
-      if (bool(unison) != m_unison->isChecked()) {
-        FPDFField_SetRadiosInUnison(field, m_unison->isChecked());
-        bits |= 0x8;
-        refresh = true;
-        if (recording)
-          recorder.recordRadioButtonFlag(1, unison, m_unison->isChecked(), true);
-      }
-    }
-    if (!m_optionNamesEdited) {
-      const auto kidOf = [](QComboBox* p_box) {
-        return reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(
-            quintptr(p_box->currentData().toULongLong()));
-      };
-      FPDF_ZU_ACROFORM_FIELD oldChecked = FPDFField_GetGroupCheckedKid(field);
-      FPDF_ZU_ACROFORM_FIELD newChecked = kidOf(m_selectionBox);
-      if (m_selectionBox->currentIndex() >= 0 && oldChecked != newChecked) {
-        FPDFField_SetGroupCheckedKid(document, field, newChecked);
-        bits |= 0x400;
-        refresh = true;
-        if (recording)
-          recorder.recordCheckedOrDefaultKid(false, oldChecked, newChecked);
-      }
-      FPDF_ZU_ACROFORM_FIELD oldDefault = FPDFField_GetGroupDefaultKid(field);
-      FPDF_ZU_ACROFORM_FIELD newDefault = kidOf(m_defaultBox);
-      if (m_defaultBox->currentIndex() >= 0 && oldDefault != newDefault) {
-        FPDFField_SetGroupDefaultKid(document, field, newDefault);
-        bits |= 0x800;
-        refresh = true;
-        if (recording)
-          recorder.recordCheckedOrDefaultKid(true, oldDefault, newDefault);
-      }
-    }
-  } else if (cbrb && groupText != H::partialName(field)) {
-    const QString oldGroup = H::partialName(field);
-    FPDF_ZU_ACROFORM_FIELD target = nullptr;
-    for (const H::NamedField& named : H::groupNames(document, kind))
-      if (named.name == groupText) {
-        target = named.field;
-        break;
-      }
-    bits |= 0x210;
-    if (FPDFField_RemoveFromGroup(document, field)) {
-      refresh = true;
-      if (target) {
-        const QString s = H::onStateName(document, field, false);
-        QString t = s;
-        bool renamed = false;
-        if (FPDFField_HasOptExportValues(target)) {
-          FPDFField_MoveToGroup(document, field, target);
-        } else {
-          QStringList taken;
-          for (FPDF_ZU_ACROFORM_FIELD kid : H::groupKids(target))
-            taken.append(H::onStateName(document, kid, false));
-          if (taken.contains(t))
-            t = uniqueOnStateName(t, taken);
-          FPDFField_MoveToGroup(document, field, target);
-          if (t != s)
-            renamed = H::setOnStateName(document, field, t, false);
-        }
-        if (recording)
-          recorder.recordGroupName(oldGroup, groupText, renamed, s, t);
-      } else {
-        H::setPartialName(document, field, groupText);
-        if (recording)
-          recorder.recordGroupName(oldGroup, groupText, false, QString(), QString());
-      }
+    if (!FPDFField_GetRadiosInUnison(field, &unison))
+      unison = 1;
+    if (bool(unison) != m_unison->isChecked()) {
+      FPDFField_SetRadiosInUnison(field, m_unison->isChecked());
+      p_run.needsHandler(0x8);
+      if (p_run.recording)
+        recorder.recordRadioButtonFlag(1, unison, m_unison->isChecked(), true);
     }
   }
+  if (m_optionNamesEdited)
+    return;
+  const auto kidOf = [](QComboBox* p_box) {
+    return reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(quintptr(p_box->currentData().toULongLong()));
+  };
+  FPDF_ZU_ACROFORM_FIELD oldChecked = FPDFField_GetGroupCheckedKid(field);
+  FPDF_ZU_ACROFORM_FIELD newChecked = kidOf(m_selectionBox);
+  if (m_selectionBox->currentIndex() >= 0 && oldChecked != newChecked) {
+    FPDFField_SetGroupCheckedKid(document, field, newChecked);
+    p_run.needsHandler(0x400);
+    if (p_run.recording)
+      recorder.recordCheckedOrDefaultKid(false, oldChecked, newChecked);
+  }
+  FPDF_ZU_ACROFORM_FIELD oldDefault = FPDFField_GetGroupDefaultKid(field);
+  FPDF_ZU_ACROFORM_FIELD newDefault = kidOf(m_defaultBox);
+  if (m_defaultBox->currentIndex() >= 0 && oldDefault != newDefault) {
+    FPDFField_SetGroupDefaultKid(document, field, newDefault);
+    p_run.needsHandler(0x800);
+    if (p_run.recording)
+      recorder.recordCheckedOrDefaultKid(true, oldDefault, newDefault);
+  }
+}
 
-  // Text fields: the default text. List and combo boxes: the entries.
-  if (kind == 6 && !group) {
+// A check box or radio button moved to the group of the name typed, or to a new group of
+// that name; an on-state name the group has already is counted up.
+void ZuPDFAcroFormFieldPropertiesSideMenu::applyGroupMove(ApplyRun& p_run) {
+  FPDF_DOCUMENT document = p_run.document;
+  FPDF_ZU_ACROFORM_FIELD field = p_run.field;
+  const QString& groupText = p_run.groupText;
+  const QString oldGroup = H::partialName(field);
+  FPDF_ZU_ACROFORM_FIELD target = nullptr;
+  for (const H::NamedField& named : H::groupNames(document, FK::number(p_run.kind)))
+    if (named.name == groupText) {
+      target = named.field;
+      break;
+    }
+  p_run.bits |= 0x210;
+  if (!FPDFField_RemoveFromGroup(document, field))
+    return;
+  p_run.refresh = true;
+  if (!target) {
+    H::setPartialName(document, field, groupText);
+    if (p_run.recording)
+      p_run.recorder.recordGroupName(oldGroup, groupText, false, QString(), QString());
+    return;
+  }
+  const QString s = H::onStateName(document, field, false);
+  QString t = s;
+  bool renamed = false;
+  if (FPDFField_HasOptExportValues(target)) {
+    FPDFField_MoveToGroup(document, field, target);
+  } else {
+    QStringList taken;
+    for (FPDF_ZU_ACROFORM_FIELD kid : H::groupKids(target))
+      taken.append(H::onStateName(document, kid, false));
+    if (taken.contains(t))
+      t = uniqueOnStateName(t, taken);
+    FPDFField_MoveToGroup(document, field, target);
+    if (t != s)
+      renamed = H::setOnStateName(document, field, t, false);
+  }
+  if (p_run.recording)
+    p_run.recorder.recordGroupName(oldGroup, groupText, renamed, s, t);
+}
+
+// A text field's text and default text; a list or combo box's entries.
+void ZuPDFAcroFormFieldPropertiesSideMenu::applyValues(ApplyRun& p_run) {
+  FPDF_ZU_ACROFORM_FIELD field = p_run.field;
+  const ZuPDFAcroFormFieldRecord& edited = p_run.edited;
+  if (p_run.kind == K::TextField) {
     // A single-line field keeps the first line; a password is never stored.
     const auto shownText = [&](const QString& p_text) {
       if (m_password->isChecked())
@@ -1653,356 +1754,386 @@ bool ZuPDFAcroFormFieldPropertiesSideMenu::apply() {
     const QString newText = shownText(edited.textValue);
     if (oldText != newText) {
       H::setTextValue(field, newText);
-      affects(0x400);
-      if (recording)
-        recorder.recordTextValue(false, oldText, newText);
+      p_run.affects(0x400);
+      if (p_run.recording)
+        p_run.recorder.recordTextValue(false, oldText, newText);
     }
     const QString old = H::textDefaultValue(field);
     const QString text = shownText(edited.defaultText);
     if (old != text) {
       H::setTextDefaultValue(field, text);
-      affects(0x800);
-      if (recording)
-        recorder.recordTextValue(true, old, text);
+      p_run.affects(0x800);
+      if (p_run.recording)
+        p_run.recorder.recordTextValue(true, old, text);
     }
   }
-  if ((kind == 4 || kind == 5) && !group) {
+  if (FK::isChoice(p_run.kind)) {
     const QList<H::ChoiceEntry> old = H::choiceEntries(field);
     const bool texts = !H::sameEntryTexts(old, m_entries);
     const bool selection = !H::sameSelectedMarks(old, m_entries);
     const bool defaults = !H::sameDefaultMarks(old, m_entries);
     if (texts || selection || defaults) {
       H::setChoiceEntries(field, m_entries, texts, selection, defaults);
-      affects(0x2000);
+      p_run.affects(0x2000);
+      if (p_run.recording)
+        p_run.recorder.recordChoiceEntries(old, m_entries, texts, selection, defaults);
+    }
+  }
+}
+
+// Read only, required, no export, and the widget's print flag.
+void ZuPDFAcroFormFieldPropertiesSideMenu::applyFieldFlags(ApplyRun& p_run) {
+  FPDF_ZU_ACROFORM_FIELD field = p_run.field;
+  const bool flags[3] = {p_run.edited.readOnly, p_run.edited.required, p_run.edited.noExport};
+  for (int i = 0; i < 3; ++i) {
+    const bool old = readFlag(&FPDFField_GetCommonFlag, field, i);
+    if (old != flags[i]) {
+      FPDFField_SetCommonFlag(field, i, flags[i]);
+      p_run.needsHandler(0x8);
+      if (p_run.recording)
+        p_run.recorder.recordFieldFlag(i, old, flags[i], true);
+    }
+  }
+  auto* annotation = reinterpret_cast<FPDF_ZU_ANNOTATION>(field);
+  const int annotationFlags = FPDFAnnotDict_GetFlags(annotation);
+  const bool old = annotationFlags & 4;
+  if (old != m_print->isChecked()) {
+    FPDFAnnotDict_SetFlags(annotation,
+                           m_print->isChecked() ? (annotationFlags | 4) : (annotationFlags & ~4));
+    p_run.needsHandler(0x8);
+    if (p_run.recording)
+      p_run.recorder.recordAnnotationFlag(4, old, m_print->isChecked(), true);
+  }
+}
+
+// The actions the actions dialog left, or else the scripts of the record.
+void ZuPDFAcroFormFieldPropertiesSideMenu::applyActions(ApplyRun& p_run, ZuPDFDocument* p_pdf) {
+  FPDF_ZU_ACROFORM_FIELD field = p_run.field;
+  if (m_actionsEdited) {
+    writeTriggerActions(p_run.recording ? &p_run.recorder : nullptr);
+    p_run.needsHandler(0x4000);
+    p_pdf->setModified(true);
+    return;
+  }
+  for (int trigger : ZuPDFAcroFormFieldRecord::editableTriggers()) {
+    const QString old = H::triggerScript(field, trigger);
+    const QString script = p_run.edited.scripts.value(trigger);
+    if (old != script) {
+      H::setTriggerScript(field, trigger, script);
+      if (trigger == ZuPDFFieldTrigger::Calculate)
+        FPDFField_SetInCalculationOrder(p_run.document, field, !script.isEmpty());
+      p_run.needsHandler(0x4000);
+      if (p_run.recording)
+        p_run.recorder.recordTriggerScript(trigger, old, script);
+    }
+  }
+}
+
+// The rectangle, typed in page points from the page's top-left corner, and the turn. The
+// engine's widgets keep their rectangle, so a moved field needs the handler anew.
+void ZuPDFAcroFormFieldPropertiesSideMenu::applyPosition(ApplyRun& p_run) {
+  FPDF_ZU_ACROFORM_FIELD field = p_run.field;
+  FS_RECTF newRect{};
+  if (m_rectEdited && editedRect(&newRect)) {
+    FS_RECTF oldRect{};
+    if (!FPDFField_GetRect(field, &oldRect))
+      oldRect = newRect;
+    if (oldRect.left != newRect.left || oldRect.top != newRect.top ||
+        oldRect.right != newRect.right || oldRect.bottom != newRect.bottom) {
+      FPDFField_SetRect(field, &newRect);
+      p_run.affects(0x1, false);
+      p_run.refresh = true;
+      if (p_run.recording)
+        p_run.recorder.recordRect(oldRect, newRect);
+    }
+  }
+  const int oldAngle = FPDFField_GetRotation(field);
+  const int newAngle = std::max(0, m_rotation->currentIndex()) * 90;
+  if (oldAngle != newAngle) {
+    FPDFField_SetRotation(field, newAngle);
+    p_run.affects(0x2);
+    if (p_run.recording)
+      p_run.recorder.recordRotation(oldAngle, newAngle);
+  }
+}
+
+// The look, the check shape, the text's alignment, size and lines, the colours, the border
+// and the captions.
+void ZuPDFAcroFormFieldPropertiesSideMenu::applyStyle(ApplyRun& p_run) {
+  FPDF_DOCUMENT document = p_run.document;
+  FPDF_ZU_ACROFORM_FIELD field = p_run.field;
+  const ZuPDFFieldKind kind = p_run.kind;
+  const ZuPDFAcroFormFieldRecord& edited = p_run.edited;
+  ZuPDFAcroformFieldChangeRecorder& recorder = p_run.recorder;
+  const bool recording = p_run.recording;
+  const int newLook = p_run.newLook;
+  const bool textBefore = textPropertiesAvailable(p_run.oldLook);
+  if (newLook != p_run.oldLook) {
+    FPDFField_SetUIStyle(field, newLook);
+    p_run.affects(0x1000);
+    if (recording) {
+      bool has[3];
+      QString texts[3];
+      for (int i = 0; i < 3; ++i) {
+        has[i] = FPDFField_HasCaption(field, i);
+        texts[i] = has[i] ? H::buttonCaption(field, i) : QString();
+      }
+      recorder.recordUIStyle(p_run.oldLook, newLook, FK::isCheckOrRadio(kind), has[0], texts[0],
+                             has[1], texts[1], has[2], texts[2]);
+    }
+  }
+  if (newLook == 0 && FK::isCheckOrRadio(kind)) {
+    const int shape = std::max(0, m_checkShape->currentIndex());
+    const int old = FPDFField_GetCheckStyle(field);
+    if (shape != old) {
+      FPDFField_SetCheckStyle(field, shape);
+      p_run.affects(0x1000);
       if (recording)
-        recorder.recordChoiceEntries(old, m_entries, texts, selection, defaults);
+        recorder.recordCheckStyle(old, shape);
     }
   }
-
-  if (!group) {
-    // Flags of the field and of its widget, and the scripts.
-    const bool flags[3] = {edited.readOnly, edited.required, edited.noExport};
-    for (int i = 0; i < 3; ++i) {
-      const bool old = readFlag(&FPDFField_GetCommonFlag, field, i);
-      if (old != flags[i]) {
-        FPDFField_SetCommonFlag(field, i, flags[i]);
-        bits |= 0x8;
-        refresh = true;
+  if (textPropertiesAvailable(newLook)) {
+    if (!FK::isChoice(kind)) {
+      const int alignment = m_alignment->currentIndex() >= 0 ? m_alignment->currentIndex()
+                                                             : (kind == K::PushButton ? 1 : 0);
+      const int old = FPDFField_GetAlignment(field);
+      if (!textBefore || old != alignment) {
+        FPDFField_SetAlignment(field, alignment);
+        p_run.affects(0x1000);
         if (recording)
-          recorder.recordFieldFlag(i, old, flags[i], true);
+          recorder.recordAlignment(old, alignment);
       }
     }
-    {
-      auto* annotation = reinterpret_cast<FPDF_ZU_ANNOTATION>(field);
-      const int annotationFlags = FPDFAnnotDict_GetFlags(annotation);
-      const bool old = annotationFlags & 4;
-      if (old != m_print->isChecked()) {
-        FPDFAnnotDict_SetFlags(
-            annotation, m_print->isChecked() ? (annotationFlags | 4) : (annotationFlags & ~4));
-        bits |= 0x8;
-        refresh = true;
-        if (recording)
-          recorder.recordAnnotationFlag(4, old, m_print->isChecked(), true);
-      }
+    const float oldSize = FPDFField_GetFontSize(document, field);
+    if (!ZuGuiUtils::fuzzyEqual(oldSize, edited.fontSize, 3)) {
+      FPDFField_SetFontSize(document, field, edited.fontSize);
+      p_run.affects(0x1000);
+      if (recording)
+        recorder.recordFontSize(oldSize, edited.fontSize);
     }
-    if (m_actionsEdited) {
-      writeTriggerActions(recording ? &recorder : nullptr);
-      bits |= 0x4000;
-      refresh = true;
-      pdf->setModified(true);
-    }
-    for (int trigger : ZuPDFAcroFormFieldRecord::editableTriggers()) {
-      if (m_actionsEdited)
-        break;
-      const QString old = H::triggerScript(field, trigger);
-      const QString script = edited.scripts.value(trigger);
-      if (old != script) {
-        H::setTriggerScript(field, trigger, script);
-        if (trigger == ZuPDFFieldTrigger::Calculate)
-          FPDFField_SetInCalculationOrder(document, field, !script.isEmpty());
-        bits |= 0x4000;
-        refresh = true;
+    if (kind == K::TextField) {
+      const bool old = readFlag(&FPDFField_GetMultilineFlag, field, 0);
+      if (old != edited.multiline) {
+        FPDFField_SetMultilineFlag(field, 0, edited.multiline);
+        p_run.affects(0x1008);
         if (recording)
-          recorder.recordTriggerScript(trigger, old, script);
-      }
-    }
-
-    // The rectangle, typed in page points from the page's top-left corner, and the turn.
-    // The engine's widgets keep their rectangle, so a moved field needs the handler anew.
-    FS_RECTF newRect{};
-    if (m_rectEdited && editedRect(&newRect)) {
-      FS_RECTF oldRect{};
-      if (!FPDFField_GetRect(field, &oldRect))
-        oldRect = newRect;
-      if (oldRect.left != newRect.left || oldRect.top != newRect.top ||
-          oldRect.right != newRect.right || oldRect.bottom != newRect.bottom) {
-        FPDFField_SetRect(field, &newRect);
-        affects(0x1, false);
-        refresh = true;
-        if (recording)
-          recorder.recordRect(oldRect, newRect);
-      }
-    }
-    {
-      const int oldAngle = FPDFField_GetRotation(field);
-      const int newAngle = std::max(0, m_rotation->currentIndex()) * 90;
-      if (oldAngle != newAngle) {
-        FPDFField_SetRotation(field, newAngle);
-        affects(0x2);
-        if (recording)
-          recorder.recordRotation(oldAngle, newAngle);
-      }
-    }
-
-    // The look.
-    const bool textBefore = textPropertiesAvailable(oldLook);
-    if (newLook != oldLook) {
-      FPDFField_SetUIStyle(field, newLook);
-      affects(0x1000);
-      if (recording) {
-        const bool captions = kind == 2 || kind == 3;
-        bool has[3];
-        QString texts[3];
-        for (int i = 0; i < 3; ++i) {
-          has[i] = FPDFField_HasCaption(field, i);
-          texts[i] = has[i] ? H::buttonCaption(field, i) : QString();
-        }
-        recorder.recordUIStyle(oldLook, newLook, captions, has[0], texts[0], has[1], texts[1],
-                               has[2], texts[2]);
-      }
-    }
-    if (newLook == 0 && (kind == 2 || kind == 3)) {
-      const int shape = std::max(0, m_checkShape->currentIndex());
-      const int old = FPDFField_GetCheckStyle(field);
-      if (shape != old) {
-        FPDFField_SetCheckStyle(field, shape);
-        affects(0x1000);
-        if (recording)
-          recorder.recordCheckStyle(old, shape);
-      }
-    }
-    if (textPropertiesAvailable(newLook)) {
-      if (kind != 4 && kind != 5) {
-        const int alignment =
-            m_alignment->currentIndex() >= 0 ? m_alignment->currentIndex() : (kind == 1 ? 1 : 0);
-        const int old = FPDFField_GetAlignment(field);
-        if (!textBefore || old != alignment) {
-          FPDFField_SetAlignment(field, alignment);
-          affects(0x1000);
-          if (recording)
-            recorder.recordAlignment(old, alignment);
-        }
-      }
-      const float oldSize = FPDFField_GetFontSize(document, field);
-      if (!ZuGuiUtils::fuzzyEqual(oldSize, edited.fontSize, 3)) {
-        FPDFField_SetFontSize(document, field, edited.fontSize);
-        affects(0x1000);
-        if (recording)
-          recorder.recordFontSize(oldSize, edited.fontSize);
-      }
-      if (kind == 6) {
-        const bool old = readFlag(&FPDFField_GetMultilineFlag, field, 0);
-        if (old != edited.multiline) {
-          FPDFField_SetMultilineFlag(field, 0, edited.multiline);
-          affects(0x1008);
-          if (recording)
-            recorder.recordFieldTextFlag(0, old, edited.multiline, true);
-        }
-      }
-    }
-    // The colours and the border the simple look draws.
-    {
-      unsigned int r = 0, g = 0, b = 0;
-      const int old =
-          FPDFField_GetTextColor(document, field, &r, &g, &b) ? int((r << 16) | (g << 8) | b) : -1;
-      const int wanted = rgbOf(edited.textColor);
-      if (wanted >= 0 && wanted != old) {
-        FPDFField_SetTextColor(document, field, (wanted >> 16) & 0xff, (wanted >> 8) & 0xff,
-                               wanted & 0xff);
-        affects(0x1000);
-        if (recording)
-          recorder.recordTextColor(old, wanted);
-      }
-      const QColor colors[2] = {edited.borderColor, edited.backgroundColor};
-      for (int which = 0; which < 2; ++which) {
-        const int oldColor =
-            FPDFField_GetMKColor(field, which, &r, &g, &b) ? int((r << 16) | (g << 8) | b) : -1;
-        const int newColor = rgbOf(colors[which]);
-        if (oldColor != newColor) {
-          FPDFField_SetMKColor(field, which, newColor >= 0, (newColor >> 16) & 0xff,
-                               (newColor >> 8) & 0xff, newColor & 0xff);
-          affects(0x1000);
-          if (recording)
-            recorder.recordMKColor(which, oldColor, newColor);
-        }
-      }
-      auto* annotation = reinterpret_cast<FPDF_ZU_ANNOTATION>(field);
-      const float oldWidth = FPDFAnnotDict_GetBorderWidth(annotation);
-      // The box shows the width with two decimals in its range: a width it cannot show is
-      // not changed by showing it.
-      const double shownWidth = shownBorderWidth(oldWidth);
-      if (!ZuGuiUtils::fuzzyEqual(shownWidth, edited.borderWidth, 3)) {
-        FPDFAnnotDict_SetBorderWidth(annotation, edited.borderWidth);
-        affects(0x1000);
-        if (recording)
-          recorder.recordBorderWidth(oldWidth, edited.borderWidth);
-      }
-    }
-    // Captions.
-    if (kind == 1 || ((kind == 2 || kind == 3) && newLook == 1)) {
-      for (int state = 0; state < 3; ++state) {
-        const bool had = FPDFField_HasCaption(field, state);
-        const QString old = had ? H::buttonCaption(field, state) : QString();
-        const bool has = m_captionChecks[state]->isChecked();
-        const QString text = m_captionEdits[state]->text();
-        if (had != has || (had && has && old != text)) {
-          if (has)
-            H::setButtonCaption(field, state, text);
-          else
-            FPDFField_RemoveCaption(field, state);
-          affects(0x4);
-          if (recording)
-            recorder.recordCaption(state, had, old, has, text);
-        }
-      }
-    }
-    // Choice and text flags.
-    if (kind == 4 || kind == 5) {
-      const bool editable = edited.editable && kind == 4;
-      const bool old = readFlag(&FPDFField_GetChoiceFlag, field, 0);
-      if (old != editable) {
-        FPDFField_SetChoiceFlag(field, 0, editable);
-        affects(0x1008);
-        if (recording)
-          recorder.recordChoiceFieldFlag(0, old, editable, true);
-      }
-      const bool multi = edited.multiSelect && kind == 5;
-      const bool oldMulti = readFlag(&FPDFField_GetChoiceFlag, field, 2);
-      if (oldMulti != multi) {
-        FPDFField_SetChoiceFlag(field, 2, multi);
-        bits |= 0x8;
-        refresh = true;
-        if (recording)
-          recorder.recordChoiceFieldFlag(2, oldMulti, multi, true);
-      }
-      for (int i : {1, 3, 4}) {
-        const bool on = (edited.choiceFlags >> i) & 1;
-        const bool was = readFlag(&FPDFField_GetChoiceFlag, field, i);
-        if (was != on) {
-          FPDFField_SetChoiceFlag(field, i, on);
-          bits |= 0x8;
-          if (i == 4)
-            refresh = true;
-          if (recording)
-            recorder.recordChoiceFieldFlag(i, was, on, true);
-        }
-      }
-    }
-    if (kind == 6) {
-      int oldMax = 0;
-      FPDFField_GetMaxLen(field, &oldMax);
-      if (oldMax != edited.maxLen) {
-        FPDFField_SetMaxLen(field, edited.maxLen);
-        affects(0x1000);
-        if (recording)
-          recorder.recordMaxLength(oldMax, edited.maxLen);
-      }
-      const bool old = readFlag(&FPDFField_GetTextFlag, field, 1);
-      if (old != edited.password) {
-        FPDFField_SetTextFlag(field, 1, edited.password);
-        affects(0x1008);
-        if (recording)
-          recorder.recordTextFieldFlag(1, old, edited.password, true);
-      }
-      for (int i : {5, 4, 3, 2, 6}) {
-        const bool on = (edited.textFlags >> i) & 1;
-        const bool was = readFlag(&FPDFField_GetTextFlag, field, i);
-        if (was != on) {
-          FPDFField_SetTextFlag(field, i, on);
-          // Spell checking changes nothing that shows.
-          if (i == 3)
-            bits |= 0x8;
-          else
-            affects(0x1008);
-          if (recording)
-            recorder.recordTextFieldFlag(i, was, on, true);
-        }
+          recorder.recordFieldTextFlag(0, old, edited.multiline, true);
       }
     }
   }
+  applyColors(p_run);
+  // Captions.
+  if (kind == K::PushButton || (FK::isCheckOrRadio(kind) && newLook == 1)) {
+    for (int state = 0; state < 3; ++state) {
+      const bool had = FPDFField_HasCaption(field, state);
+      const QString old = had ? H::buttonCaption(field, state) : QString();
+      const bool has = m_captionChecks[state]->isChecked();
+      const QString text = m_captionEdits[state]->text();
+      if (had != has || (had && has && old != text)) {
+        if (has)
+          H::setButtonCaption(field, state, text);
+        else
+          FPDFField_RemoveCaption(field, state);
+        p_run.affects(0x4);
+        if (recording)
+          recorder.recordCaption(state, had, old, has, text);
+      }
+    }
+  }
+}
 
-  // The appearance: ours is brought up to date; one made by another program only after asking.
-  // The simple look is drawn by the engine itself (below), from the colours and border the
-  // field was given.
+// The colours and the border the simple look draws.
+void ZuPDFAcroFormFieldPropertiesSideMenu::applyColors(ApplyRun& p_run) {
+  FPDF_DOCUMENT document = p_run.document;
+  FPDF_ZU_ACROFORM_FIELD field = p_run.field;
+  const ZuPDFAcroFormFieldRecord& edited = p_run.edited;
+  unsigned int r = 0, g = 0, b = 0;
+  const int old =
+      FPDFField_GetTextColor(document, field, &r, &g, &b) ? int((r << 16) | (g << 8) | b) : -1;
+  const int wanted = rgbOf(edited.textColor);
+  if (wanted >= 0 && wanted != old) {
+    FPDFField_SetTextColor(document, field, (wanted >> 16) & 0xff, (wanted >> 8) & 0xff,
+                           wanted & 0xff);
+    p_run.affects(0x1000);
+    if (p_run.recording)
+      p_run.recorder.recordTextColor(old, wanted);
+  }
+  const QColor colors[2] = {edited.borderColor, edited.backgroundColor};
+  for (int which = 0; which < 2; ++which) {
+    const int oldColor =
+        FPDFField_GetMKColor(field, which, &r, &g, &b) ? int((r << 16) | (g << 8) | b) : -1;
+    const int newColor = rgbOf(colors[which]);
+    if (oldColor != newColor) {
+      FPDFField_SetMKColor(field, which, newColor >= 0, (newColor >> 16) & 0xff,
+                           (newColor >> 8) & 0xff, newColor & 0xff);
+      p_run.affects(0x1000);
+      if (p_run.recording)
+        p_run.recorder.recordMKColor(which, oldColor, newColor);
+    }
+  }
+  auto* annotation = reinterpret_cast<FPDF_ZU_ANNOTATION>(field);
+  const float oldWidth = FPDFAnnotDict_GetBorderWidth(annotation);
+  // The box shows the width with two decimals in its range: a width it cannot show is not
+  // changed by showing it.
+  const double shownWidth = shownBorderWidth(oldWidth);
+  if (!ZuGuiUtils::fuzzyEqual(shownWidth, edited.borderWidth, 3)) {
+    FPDFAnnotDict_SetBorderWidth(annotation, edited.borderWidth);
+    p_run.affects(0x1000);
+    if (p_run.recording)
+      p_run.recorder.recordBorderWidth(oldWidth, edited.borderWidth);
+  }
+}
+
+// The choice flags of list and combo boxes; the length, password and other flags of text
+// fields.
+void ZuPDFAcroFormFieldPropertiesSideMenu::applyKindFlags(ApplyRun& p_run) {
+  FPDF_ZU_ACROFORM_FIELD field = p_run.field;
+  const ZuPDFFieldKind kind = p_run.kind;
+  const ZuPDFAcroFormFieldRecord& edited = p_run.edited;
+  ZuPDFAcroformFieldChangeRecorder& recorder = p_run.recorder;
+  const bool recording = p_run.recording;
+  if (FK::isChoice(kind)) {
+    const bool editable = edited.editable && kind == K::ComboBox;
+    const bool old = readFlag(&FPDFField_GetChoiceFlag, field, 0);
+    if (old != editable) {
+      FPDFField_SetChoiceFlag(field, 0, editable);
+      p_run.affects(0x1008);
+      if (recording)
+        recorder.recordChoiceFieldFlag(0, old, editable, true);
+    }
+    const bool multi = edited.multiSelect && kind == K::ListBox;
+    const bool oldMulti = readFlag(&FPDFField_GetChoiceFlag, field, 2);
+    if (oldMulti != multi) {
+      FPDFField_SetChoiceFlag(field, 2, multi);
+      p_run.needsHandler(0x8);
+      if (recording)
+        recorder.recordChoiceFieldFlag(2, oldMulti, multi, true);
+    }
+    for (int i : {1, 3, 4}) {
+      const bool on = (edited.choiceFlags >> i) & 1;
+      const bool was = readFlag(&FPDFField_GetChoiceFlag, field, i);
+      if (was != on) {
+        FPDFField_SetChoiceFlag(field, i, on);
+        p_run.bits |= 0x8;
+        if (i == 4)
+          p_run.refresh = true;
+        if (recording)
+          recorder.recordChoiceFieldFlag(i, was, on, true);
+      }
+    }
+  }
+  if (kind != K::TextField)
+    return;
+  int oldMax = 0;
+  FPDFField_GetMaxLen(field, &oldMax);
+  if (oldMax != edited.maxLen) {
+    FPDFField_SetMaxLen(field, edited.maxLen);
+    p_run.affects(0x1000);
+    if (recording)
+      recorder.recordMaxLength(oldMax, edited.maxLen);
+  }
+  const bool old = readFlag(&FPDFField_GetTextFlag, field, 1);
+  if (old != edited.password) {
+    FPDFField_SetTextFlag(field, 1, edited.password);
+    p_run.affects(0x1008);
+    if (recording)
+      recorder.recordTextFieldFlag(1, old, edited.password, true);
+  }
+  for (int i : {5, 4, 3, 2, 6}) {
+    const bool on = (edited.textFlags >> i) & 1;
+    const bool was = readFlag(&FPDFField_GetTextFlag, field, i);
+    if (was != on) {
+      FPDFField_SetTextFlag(field, i, on);
+      // Spell checking changes nothing that shows.
+      if (i == 3)
+        p_run.bits |= 0x8;
+      else
+        p_run.affects(0x1008);
+      if (recording)
+        recorder.recordTextFieldFlag(i, was, on, true);
+    }
+  }
+}
+
+// The appearance: ours is brought up to date; one made by another program only after asking.
+// The simple look is drawn by the engine itself, from the colours and border the field was
+// given. True when the appearance was made anew; |p_failed| when that failed.
+bool ZuPDFAcroFormFieldPropertiesSideMenu::regenerateAppearance(ApplyRun& p_run,
+                                                                ZuEngineLock* p_lock,
+                                                                bool* p_failed) {
+  *p_failed = false;
+  if (!p_run.appearance || p_run.newLook == 0)
+    return false;
+  bool ok = true;
   bool regenerated = false;
-  bool regenerationFailed = false;
-  if (appearance && newLook != 0) {
-    bool ok = true;
-    if (FPDFField_HasGeneratedAP(document, field)) {
-      ok = FPDFField_RegenerateAP(document, field, 0);
+  if (FPDFField_HasGeneratedAP(p_run.document, p_run.field)) {
+    ok = FPDFField_RegenerateAP(p_run.document, p_run.field, 0);
+    regenerated = true;
+  } else if (p_run.regeneration) {
+    const QString question = tr("The changes you made require a regeneration of the field's "
+                                "appearance, but the field was created in "
+                                "another application. ") +
+                             tr("Regenerating will change the look of the field matching the "
+                                "style of this application.") +
+                             QStringLiteral("\n") + tr("(Changing the look can't be undone.)") +
+                             QStringLiteral("\n\n") +
+                             tr("Do you agree to convert the look of the field?");
+    // The question's nested loop runs without the lock; only this thread changes the fields.
+    p_lock->unlock();
+    const int answer =
+        ZuMessageBox::showMessage(documentView(), tr("Question"), question,
+                                  ZuMessageBox::Yes | ZuMessageBox::No, ZuMessageBox::Question);
+    p_lock->relock();
+    if (answer == ZuMessageBox::Yes) {
+      ok = FPDFField_RegenerateAP(p_run.document, p_run.field, 1);
       regenerated = true;
-    } else if (regeneration) {
-      const QString question = tr("The changes you made require a regeneration of the field's "
-                                  "appearance, but the field was created in "
-                                  "another application. ") +
-                               tr("Regenerating will change the look of the field matching the "
-                                  "style of this application.") +
-                               QStringLiteral("\n") + tr("(Changing the look can't be undone.)") +
-                               QStringLiteral("\n\n") +
-                               tr("Do you agree to convert the look of the field?");
-      // The question's nested loop runs without the lock; only this thread changes the fields.
-      lock.unlock();
-      const int answer =
-          ZuMessageBox::showMessage(view, tr("Question"), question,
-                                    ZuMessageBox::Yes | ZuMessageBox::No, ZuMessageBox::Question);
-      lock.relock();
-      if (answer == ZuMessageBox::Yes) {
-        ok = FPDFField_RegenerateAP(document, field, 1);
-        regenerated = true;
-      }
-    }
-    if (regenerated) {
-      refresh = true;
-      regenerationFailed = !ok;
     }
   }
+  if (regenerated) {
+    p_run.refresh = true;
+    *p_failed = !ok;
+  }
+  return regenerated;
+}
 
-  if (recording && recorder.hasRecords()) {
-    const int id = ZuPDFAcroformFieldIdMarking().ensureId(document, m_holder.pageIndex, field);
+// The undo step, the form handler made anew where needed, the views and the report.
+void ZuPDFAcroFormFieldPropertiesSideMenu::finishApply(ApplyRun& p_run, bool p_regenerated) {
+  ZuPDFDocumentView* view = documentView();
+  ZuPDFDocument* pdf = view->pdfDocument();
+  FPDF_ZU_ACROFORM_FIELD field = p_run.field;
+  if (p_run.recording && p_run.recorder.hasRecords()) {
+    const int id =
+        ZuPDFAcroformFieldIdMarking().ensureId(p_run.document, m_holder.pageIndex, field);
     if (id >= 0)
       // Undo and redo bring the look back too: ours regenerated, the simple one redrawn by
       // the engine; one made elsewhere that the user kept is left alone.
-      ZuPDFEditRecording::push(view, new ZuPDFAcroFormFieldChangeUndoRedoCmd(
-                                         m_holder.pageIndex, id, recorder, bits,
-                                         appearance && (regenerated || newLook == 0), refresh));
+      ZuPDFEditRecording::push(
+          view, new ZuPDFAcroFormFieldChangeUndoRedoCmd(
+                    m_holder.pageIndex, id, p_run.recorder, p_run.bits,
+                    p_run.appearance && (p_regenerated || p_run.newLook == 0), p_run.refresh));
   }
   m_apply->setEnabled(false);
   m_revert->setEnabled(false);
   const int page = m_holder.pageIndex;
-  if (refresh) {
+  if (p_run.refresh) {
     view->recreateFormFieldHandler();
     // The handler made anew has a form handle of its own; the old one went with its handler.
     ZuPDFFormEnvironment* environment = pdf->formField();
     m_holder.formHandle = environment ? environment->formHandle() : nullptr;
   }
-  if (refresh || appearance)
+  if (p_run.refresh || p_run.appearance)
     view->updateViews(true, true);
-  if (appearance)
+  if (p_run.appearance)
     if (ZuPDFFormEnvironment* environment = pdf->formField())
       FORM_ResetFieldAppearance(environment->formHandle(), field);
   {
     ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::SideMenu, sideMenuId()),
                           ZuReportChangeChanged, ZuReportCategoryFormField);
     report.addEntity(new ZuFPDFZuAcroFormFieldReportEntity(field, page));
-    report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(bits));
+    report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(p_run.bits));
     view->processChangeReport(&report);
   }
   attachProperties(&m_holder);
   m_apply->setEnabled(false);
   m_revert->setEnabled(false);
-  if (regenerationFailed) {
-    lock.unlock();
-    showError(view, tr("Failed to regenerate field's appearance."));
-  }
-  return true;
 }

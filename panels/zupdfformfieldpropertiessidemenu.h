@@ -10,6 +10,7 @@
 #include "fpdfview.h"
 #include "model/zupdfacroformfieldrecord.h"
 #include "model/zupdfaction.h"
+#include "model/zupdffieldkind.h"
 #include "panels/zupdfsidemenu.h"
 #include "pdf/annot/fpdf_zu_field.h"
 #include "view/zupdfdocumentviewparts.h"
@@ -18,12 +19,14 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
+class ZuEngineLock;
 class ZuPDFAcroformFieldChangeRecorder;
 
 // The holder of a selected form field (kind 3): the widget on its page, or the whole form.
@@ -124,8 +127,20 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   void detachProperties(ZuPDFProperties* p_properties) override;
 
  private:
+  // The page by its tabs.
   void buildUi();
-  void showKind(int p_kind);
+  QWidget* buildGeneralTab();
+  QWidget* buildStyleTab();
+  QWidget* buildOptionsTab();
+  QWidget* buildCheckOptions();
+  QWidget* buildTextOptions();
+  QWidget* buildChoiceOptions();
+  QWidget* buildActionsTab();
+  QLayout* buildApplyButtons();
+  void connectEdits();
+  void showKind(ZuPDFFieldKind p_kind);
+  // The kind of the field shown.
+  ZuPDFFieldKind recordKind() const { return ZuPDFFieldKinds::fromNumber(m_record.kind); }
   void showPage();
   void fillCheckBoxRadioButtonPage(bool p_keepGroupList);
   void fillOptionBoxes();
@@ -151,6 +166,21 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   // Writes the edited trigger actions; script changes of the script-only triggers go into
   // the undo step's records.
   void writeTriggerActions(ZuPDFAcroformFieldChangeRecorder* p_recorder);
+  // The writing of apply(), by the page's groups of properties.
+  struct ApplyRun;
+  QString refusalOf(const ApplyRun& p_run) const;
+  void applyNames(ApplyRun& p_run);
+  void applyCheckOptions(ApplyRun& p_run);
+  void applyGroupMove(ApplyRun& p_run);
+  void applyValues(ApplyRun& p_run);
+  void applyFieldFlags(ApplyRun& p_run);
+  void applyActions(ApplyRun& p_run, ZuPDFDocument* p_pdf);
+  void applyPosition(ApplyRun& p_run);
+  void applyStyle(ApplyRun& p_run);
+  void applyColors(ApplyRun& p_run);
+  void applyKindFlags(ApplyRun& p_run);
+  bool regenerateAppearance(ApplyRun& p_run, ZuEngineLock* p_lock, bool* p_failed);
+  void finishApply(ApplyRun& p_run, bool p_regenerated);
   QPushButton* colorButton(const QString& p_objectName);
   static QColor buttonColor(const QPushButton* p_button);
   static void setButtonColor(QPushButton* p_button, const QColor& p_color);

@@ -209,7 +209,7 @@ ZuPDFDocumentSingleView* ZuPDFDocumentView::activeSingleView() const {
 }
 
 bool ZuPDFDocumentView::isEditorHandToolActive() const {
-  return m_toolManager->activeToolId() == 1;
+  return m_toolManager->activeToolId() == ZuPDFToolId::HandEditor;
 }
 
 QList<ZuPDFDocumentScrollView*> ZuPDFDocumentView::scrollViews() const {
@@ -912,7 +912,7 @@ bool ZuPDFDocumentView::pasteAt(const QPoint& p_globalPos, const QMimeData* p_da
 ZuPDFViewInputHandler* ZuPDFDocumentView::activeToolHandler() const {
   ZuPDFViewInputHandler* handler = m_toolManager->activeToolHandler();
   // Until the tools bring their own hand tool, the hand tool fills in forms.
-  if (!handler && m_toolManager->activeToolId() == 0)
+  if (!handler && m_toolManager->activeToolId() == ZuPDFToolId::Hand)
     if (ZuPDFViewFormEnvironment* environment = formFieldHandler())
       handler = environment->inputHandler();
   return handler;
@@ -1067,7 +1067,7 @@ void ZuPDFDocumentView::updateCommentFormattingCommands() {
   manager->setCommandCustomDataValue(ZuCommandIds::CommentOpacity, ZuCommandDataKey::Opacity,
                                      state.opacity);
   manager->setCommandEnabled(ZuCommandIds::CommentOpacity, state.opacityApplies);
-  const bool eraser = m_toolManager->activeToolId() == 22;
+  const bool eraser = m_toolManager->activeToolId() == ZuPDFToolId::InkRubber;
   manager->setCommandCustomDataValue(ZuCommandIds::CommentStrokeWidth,
                                      ZuCommandDataKey::StrokeWidth,
                                      eraser ? state.eraserWidth : state.strokeWidth);

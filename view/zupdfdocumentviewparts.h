@@ -13,6 +13,7 @@ class QKeyEvent;
 
 #include <functional>
 
+#include "commands/framework/zupdftoolids.h"
 #include "fpdfview.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 
@@ -85,7 +86,7 @@ class ZuPDFToolManagerBase : public QObject {
   Q_OBJECT
 
  public:
-  static constexpr int kToolCount = 43;
+  static constexpr int kToolCount = ZuPDFToolId::Count;
   explicit ZuPDFToolManagerBase(ZuPDFDocumentView* p_view);
   ~ZuPDFToolManagerBase() override;
 
@@ -102,7 +103,9 @@ class ZuPDFToolManagerBase : public QObject {
   // when there is no such tool.
   virtual QObject* toolObject(int p_toolId);
   virtual QList<QAction*> toolActions(int p_toolId) const;
-  virtual bool isHandTool(int p_toolId) const { return p_toolId == 0 || p_toolId == 1; }
+  virtual bool isHandTool(int p_toolId) const {
+    return p_toolId == ZuPDFToolId::Hand || p_toolId == ZuPDFToolId::HandEditor;
+  }
   // The active tool's input stage; null without tools.
   virtual ZuPDFViewInputHandler* activeToolHandler() const;
   virtual void setSingleView(ZuPDFDocumentSingleView* p_view);

@@ -5,6 +5,7 @@
 #include "commands/framework/zupdftoolids.h"
 #include "fpdf_formfill.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -134,7 +135,7 @@ void ZuPDFDocumentViewPageUndoRedoTarget::applyDocumentWideText(const QSet<int>&
     return;
   m_view->applyDocumentWideText(false, true, p_kinds, true, p_first, p_last, false, {}, -1);
   // The page numbers followed the pages: so do the number fields of header and footer.
-  if (p_kinds.contains(-3))
+  if (p_kinds.contains(ZuPDFDocumentPrivateData::PageNumberingKind))
     m_view->refreshDocumentWideTextNumberFields();
 }
 

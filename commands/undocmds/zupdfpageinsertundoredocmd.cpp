@@ -4,6 +4,7 @@
 
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdflibrary.h"
 
 ZuPDFPageInsertUndoRedoCmd::ZuPDFPageInsertUndoRedoCmd(int p_insertAt, int p_templatePageNr)
@@ -100,7 +101,8 @@ bool ZuPDFPageInsertUndoRedoCmd::insertFirstTime(ZuPDFPageUndoRedoTarget* p_targ
   if (inserted > 0)
     p_target->applyDocumentWideText({-1, -2, -4}, m_insertIndex, m_insertIndex + inserted - 1);
   if (m_insertIndex <= newCount - 1)
-    p_target->applyDocumentWideText({-3}, m_insertIndex, newCount - 1);
+    p_target->applyDocumentWideText({ZuPDFDocumentPrivateData::PageNumberingKind}, m_insertIndex,
+                                    newCount - 1);
   reportPages(p_target, range(m_insertIndex, newCount - 1), m_insertIndex + inserted - 1);
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdflibrary.h"
 
 ZuPDFPageMoveUndoRedoCmd::ZuPDFPageMoveUndoRedoCmd(int p_pageNr, bool p_moveUp)
@@ -32,7 +33,7 @@ bool ZuPDFPageMoveUndoRedoCmd::run(int p_mode, ZuUndoRedoContext& p_context) {
   }
   const int lo = qMin(page, to);
   const int hi = qMin(qMax(page, to), count - 1);
-  target->applyDocumentWideText({-3}, lo, hi);
+  target->applyDocumentWideText({ZuPDFDocumentPrivateData::PageNumberingKind}, lo, hi);
   reportPages(target.get(), range(lo, hi), to > page ? to - 1 : to);
   refreshViews(target.get());
   return true;

@@ -4,6 +4,7 @@
 
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdflibrary.h"
 
 namespace {
@@ -121,7 +122,7 @@ bool ZuPDFPagesMoveUndoRedoCmd::run(int p_mode, ZuUndoRedoContext& p_context) {
   m_lastEngineMoves = calls;
   if (calls == 0)
     return p_mode != FirstRun;
-  target->applyDocumentWideText({-3}, first, last);
+  target->applyDocumentWideText({ZuPDFDocumentPrivateData::PageNumberingKind}, first, last);
   reportPages(target.get(), range(first, last), undo ? m_pages.first() : firstPlaceAfter());
   refreshViews(target.get());
   return true;

@@ -6,6 +6,7 @@
 #include "model/zuchangereport.h"
 #include "model/zupdfbaseprivatedata.h"
 #include "model/zupdfdocument.h"
+#include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 
@@ -31,7 +32,8 @@ void ZuPDFPageUndoRedoCmdBase::renumberAndReport(ZuPDFPageUndoRedoTarget* p_targ
     return;
   }
   if (p_first <= p_newCount - 1)
-    p_target->applyDocumentWideText({-3}, p_first, p_newCount - 1);
+    p_target->applyDocumentWideText({ZuPDFDocumentPrivateData::PageNumberingKind}, p_first,
+                                    p_newCount - 1);
   reportPages(p_target, range(p_first, p_newCount - 1), p_select);
 }
 

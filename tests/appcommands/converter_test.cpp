@@ -649,6 +649,48 @@ TEST_F(ConverterCommandsTest, ExportWritesTheChosenFormat) {
   }
 }
 
+// A format number no export has is a failure, said as one: nothing is asked and nothing
+// written. Import takes only the office and text formats; the spreadsheet and image numbers
+// fail there too. The numbers the commands use map to their formats and suffixes.
+TEST_F(ConverterCommandsTest, AFormatNumberWithoutAFormatFails) {
+  const std::string pdf = dir.File("Report.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(pdf, apptest::taggedDocument(1)));
+  auto* view = new ZuPDFDocumentView(
+      nullptr, new ZuPDFDocument(QString::fromStdString(pdf), QString()), mw->commandManager());
+  ASSERT_TRUE(mw->addDocumentView(view));
+  view->afterFirstShown();
+  saveAnswer = path("out.txt");
+  ZuPDFConverterHelper helper;
+  for (int number : {-1, 6, 99}) {
+    SCOPED_TRACE(number);
+    EXPECT_FALSE(helper.exportDocument(view->pdfDocument(), view, number, mw.get()));
+    EXPECT_FALSE(helper.importDocument(number, mw.get(), true, path("none.txt")));
+  }
+  for (int number : {3, 4, 5})
+    EXPECT_FALSE(helper.importDocument(number, mw.get(), true, path("none.txt"))) << number;
+  EXPECT_TRUE(proposed.isEmpty()) << "no save dialog for a format that isn't there";
+  EXPECT_FALSE(QFileInfo::exists(path("out.txt")));
+  EXPECT_EQ(tabCount(), 1);
+
+  using F = ZuPDFConverterHelper::Format;
+  const struct {
+    int number;
+    F format;
+    const char* suffix;
+    bool imports;
+  } formats[] = {{0, F::Docx, "docx", true},       {1, F::Rtf, "rtf", true},
+                 {2, F::Txt, "txt", true},         {3, F::Xls, "xls", false},
+                 {4, F::PageImages, "png", false}, {5, F::DocumentImages, "png", false}};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.number);
+    F format = F::Txt;
+    ASSERT_TRUE(ZuPDFConverterHelper::formatOf(f.number, false, &format));
+    EXPECT_EQ(format, f.format);
+    EXPECT_EQ(ZuPDFConverterHelper::suffixOf(format), QLatin1String(f.suffix));
+    EXPECT_EQ(ZuPDFConverterHelper::formatOf(f.number, true, &format), f.imports);
+  }
+}
+
 // The shared temporary folder prepared by another account before the program starts: the
 // program's folder of that name made first, open to all, with dangling links of the names the
 // decrypted copy of an export gets. The export of an encrypted document leaves nothing that

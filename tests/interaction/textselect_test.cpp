@@ -234,3 +234,45 @@ TEST_F(TextSelectTest, HeadlineMarksWithUndo) {
   tab->view()->undo();
   EXPECT_EQ(groups(0), (QList<QPair<int, int>>{{1, 2}}));
 }
+
+// A tool asked for a comment keeps the flag only when its type opens one on what it makes:
+// the four markups. A link has no pop-up of its own and the other types make no annotation.
+// The tool id follows, as the tool table has it.
+TEST_F(TextSelectTest, OnlyTheMarkupsKeepTheCommentFlag) {
+  using T = ZuTextSelectType;
+  namespace Id = ZuPDFToolId;
+  const struct {
+    T type;
+    bool comment;
+    int plainId;
+    int commentId;
+  } cases[] = {
+      {T::Select, false, Id::TextSelect, Id::TextSelect},
+      {T::Highlight, true, Id::Highlight, Id::HighlightAndComment},
+      {T::Underline, true, Id::Underline, Id::UnderlineAndComment},
+      {T::Squiggly, true, Id::Squiggly, Id::SquigglyAndComment},
+      {T::StrikeOut, true, Id::StrikeOut, Id::StrikeOutAndComment},
+      {T::Link, false, Id::TextLink, Id::TextLink},
+      {T::Blacken, false, Id::BlackenText, Id::BlackenText},
+      {T::Reconstruct, false, Id::ReconstructText, Id::ReconstructText},
+      {T::MarkHeadline, false, Id::MarkHeadline, Id::MarkHeadline},
+      {T::EraseHeadline, false, Id::EraseHeadline, Id::EraseHeadline},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(ZuTextSelectTypes::number(c.type)));
+    ZuPDFTextSelectTool withComment(tab->view(), c.type, true);
+    EXPECT_EQ(withComment.withComment(), c.comment);
+    EXPECT_EQ(withComment.id(), c.commentId);
+    EXPECT_EQ(withComment.markupType(), c.type);
+    ZuPDFTextSelectTool plain(tab->view(), c.type, false);
+    EXPECT_FALSE(plain.withComment());
+    EXPECT_EQ(plain.id(), c.plainId);
+    // The number the toolbar passes on comes back as the type.
+    T back = T::Select;
+    EXPECT_TRUE(ZuTextSelectTypes::fromNumber(ZuTextSelectTypes::number(c.type), &back));
+    EXPECT_EQ(back, c.type);
+  }
+  T none = T::Highlight;
+  for (int number : {-1, 10, 16})
+    EXPECT_FALSE(ZuTextSelectTypes::fromNumber(number, &none)) << number;
+}

@@ -80,7 +80,8 @@ class FormKeysWiringTest : public programtest::MainWindowTest {
     single->setFocus();
     // The pointer rests over the view, as it does while a user turns pages.
     QCursor::setPos(single->mapToGlobal(QPoint(single->width() / 2, single->height() / 2)));
-    QTest::qWait(300);
+    // The view has rested on the first page once the form has taken it as its page.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->currentFormPage() == 0; }, 5000));
   }
 
   void TearDown() override {
@@ -138,8 +139,8 @@ TEST_F(FormKeysWiringTest, KeysWithNoFieldFocusedLoadNoPage) {
     counting = false;
   }
   EXPECT_EQ(guiLoads, 0);
-  QTest::qWait(100);
-  EXPECT_GT(single->actualPageNr(), before + 5) << "the keys turned the pages";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return single->actualPageNr() > before + 5; }, 5000))
+      << "the keys turned the pages";
 }
 
 // With no field focused Tab focuses the first field of the page in sight; typing and Tab then
@@ -170,8 +171,10 @@ TEST_F(FormKeysWiringTest, AClickIntoAFieldOfALaterPageFocusesIt) {
     const int target = rested ? 3 : 6;
     for (int i = 0; i < 3; ++i)
       QTest::keyClick(single, Qt::Key_PageDown);
-    if (rested)
-      QTest::qWait(400);
+    // Rested: the form has taken the page in sight as its page.
+    if (rested) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return form->currentFormPage() == target; }, 5000));
+    }
     int page = target;
     const QPoint inField = single
                                ->mapPoint(QPointF(100, 435), ZuPDFViewCoordSpace::PdfPage,
@@ -199,8 +202,12 @@ TEST_F(FormKeysWiringTest, TheOpenActionRunsForThePageTheViewRestsOn) {
     QTest::keyClick(single, Qt::Key_PageDown);
   const int rest = single->actualPageNr();
   ASSERT_GT(rest, 3);
-  QTest::qWait(ZuPDFDocumentViewFormField::kPageSettleMs + 400);
-  EXPECT_EQ(fieldValue(QStringLiteral("Log")).toStdString(), "o0 o" + std::to_string(rest) + " ");
+  // Only the page rested on runs its open action: a page passed on the way would have
+  // written itself into the log first.
+  const QString expected = QStringLiteral("o0 o%1 ").arg(rest);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return fieldValue(QStringLiteral("Log")) == expected; },
+                              ZuPDFDocumentViewFormField::kPageSettleMs + 5000))
+      << fieldValue(QStringLiteral("Log")).toStdString();
   EXPECT_EQ(form->currentFormPage(), rest);
 }
 

@@ -86,6 +86,13 @@ namespace S = ZuPDFViewCoordSpace;
 using testengine::locked;
 using Recorder = ZuPDFAcroformFieldChangeRecorder;
 
+// Lets the events through until |p_condition| holds, for five seconds at the most; whether it
+// came.
+template <typename F>
+bool eventually(F p_condition) {
+  return QTest::qWaitFor(p_condition, 5000);
+}
+
 // Answers every message box with one button and remembers titles and texts.
 class BoxAnswerer : public QObject {
  public:
@@ -2116,7 +2123,9 @@ TEST_F(FormWiringTest, TheActionsEditorMakesEveryActionKindAndTheResetButtonRese
     EXPECT_EQ(FPDFAction_GetRawType(activation), 12);
   }
   view->setActiveTool(ZuPDFToolId::Hand);
-  QTest::qWait(50);
+  // The form handler made anew by the apply takes the page in before it takes presses on it.
+  QSharedPointer<ZuPDFPage> firstPage = view->pdfDocument()->page(0);
+  ASSERT_TRUE(eventually([&] { return firstPage->isLoaded() && !firstPage->isFormPending(); }));
   const auto at = [&](const QRectF& p_rect) {
     int page = 0;
     return single->mapPoint(p_rect.center(), S::PdfPage, S::Widget, &page).toPoint();
@@ -2125,7 +2134,6 @@ TEST_F(FormWiringTest, TheActionsEditorMakesEveryActionKindAndTheResetButtonRese
   const auto press = [&](const QRectF& p_rect) {
     QTest::mouseMove(single, at(p_rect));
     QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at(p_rect));
-    QTest::qWait(50);
   };
   const auto type = [&](const QRectF& p_rect, const QString& p_text) {
     press(p_rect);
@@ -2136,7 +2144,7 @@ TEST_F(FormWiringTest, TheActionsEditorMakesEveryActionKindAndTheResetButtonRese
   type(nameRect, QStringLiteral("typed"));
   type(otherRect, QStringLiteral("kept"));
   press(QRectF(400, 300, 10, 10));
-  ASSERT_EQ(locked([&] { return H::textValue(name); }), QStringLiteral("typed"));
+  ASSERT_TRUE(eventually([&] { return locked([&] { return H::textValue(name); }) == "typed"; }));
   ASSERT_EQ(locked([&] { return H::textValue(other); }), QStringLiteral("kept"));
   // Refused by the settings: nothing is reset.
   ZuSettings::application()->setValue(QStringLiteral("security/reset_form_action"), 2);
@@ -2145,7 +2153,7 @@ TEST_F(FormWiringTest, TheActionsEditorMakesEveryActionKindAndTheResetButtonRese
   // Allowed: the named field is reset, the other keeps its text.
   ZuSettings::application()->setValue(QStringLiteral("security/reset_form_action"), 1);
   press(resetRect);
-  EXPECT_EQ(locked([&] { return H::textValue(name); }), QString());
+  EXPECT_TRUE(eventually([&] { return locked([&] { return H::textValue(name); }).isEmpty(); }));
   EXPECT_EQ(locked([&] { return H::textValue(other); }), QStringLiteral("kept"));
 }
 
@@ -2238,9 +2246,9 @@ TEST_F(FormWiringTest, TheFormFieldsPanelStepsDeletesWithUndoAndFollowsThePage) 
   auto* panel =
       qobject_cast<ZuPDFFormFieldsSideMenu*>(view->sidePanel(false, QStringLiteral("acroform")));
   ASSERT_TRUE(panel);
-  QTest::qWait(50);
   QTreeWidget* tree = panel->treeWidget();
-  ASSERT_EQ(tree->topLevelItemCount(), 1) << "the tree is built when the panel shows";
+  ASSERT_TRUE(eventually([&] { return tree->topLevelItemCount() == 1; }))
+      << "the tree is built when the panel shows";
   QTreeWidgetItem* root = tree->topLevelItem(0);
   EXPECT_EQ(root->text(0), QStringLiteral("Form"));
   QStringList names;
@@ -2325,8 +2333,7 @@ TEST_F(FormWiringTest, TheFormFieldsPanelStepsDeletesWithUndoAndFollowsThePage) 
   EXPECT_FALSE(single->visiblePages().contains(1) && !single->visiblePages().contains(0))
       << "the view starts at the first page";
   tree->setCurrentItem(choice->child(1));
-  QTest::qWait(50);
-  EXPECT_TRUE(single->visiblePages().contains(1));
+  EXPECT_TRUE(eventually([&] { return single->visiblePages().contains(1); }));
   {
     int page = 1;
     const QRectF shownRect(single->mapPoint(QPointF(72, 418), S::PdfPage, S::Widget, &page),
@@ -2345,7 +2352,12 @@ TEST_F(FormWiringTest, TheFormFieldsPanelStepsDeletesWithUndoAndFollowsThePage) 
   // A field selected on the page is chosen in the tree.
   view->setActiveTool(ZuPDFToolId::HandEditor);
   single->goToPage(2, 0, true, false, false);
-  QTest::qWait(50);
+  // The selection tool finds the field on the page once the page is in sight and loaded.
+  QSharedPointer<ZuPDFPage> firstPage = view->pdfDocument()->page(0);
+  ASSERT_TRUE(eventually([&] {
+    return single->visiblePages().contains(0) && firstPage->isLoaded() &&
+           !firstPage->isFormPending();
+  }));
   {
     int page = 0;
     const QPoint at = single->mapPoint(QPointF(81, 569), S::PdfPage, S::Widget, &page).toPoint();
@@ -2370,13 +2382,13 @@ TEST_F(FormWiringTest, TheFormFieldsPanelStepsDeletesWithUndoAndFollowsThePage) 
   runContextMenuEntry(tree, QStringLiteral("Delete"));
   EXPECT_EQ(widgets().size(), before - 3);
   EXPECT_EQ(history(), steps + 3);
-  QTest::qWait(20);
-  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("send"));
+  EXPECT_TRUE(eventually(
+      [&] { return tree->topLevelItem(0)->child(0)->text(0) == QStringLiteral("send"); }));
   view->undo();
   view->undo();
   view->undo();
-  QTest::qWait(20);
   EXPECT_EQ(widgets().size(), before);
+  ASSERT_TRUE(eventually([&] { return tree->topLevelItem(0)->childCount() == names.size(); }));
   QStringList back;
   for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
     back << tree->topLevelItem(0)->child(i)->text(0);
@@ -2501,13 +2513,13 @@ TEST_F(FormWiringTest, TheFormFieldsPanelFollowsFieldsMadeRenamedAndDeletedElsew
   auto* panel =
       qobject_cast<ZuPDFFormFieldsSideMenu*>(view->sidePanel(false, QStringLiteral("acroform")));
   ASSERT_TRUE(panel);
-  QTest::qWait(20);
+  // Shown, the panel has built its tree.
+  ASSERT_TRUE(eventually([&] { return panel->isVisible(); }));
   QTreeWidget* tree = panel->treeWidget();
   EXPECT_EQ(tree->topLevelItemCount(), 0) << "no form, no root";
   FPDF_ZU_ACROFORM_FIELD text = draw(6, QRectF(72, 700, 150, -20));
   ASSERT_TRUE(text);
-  QTest::qWait(20);
-  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  ASSERT_TRUE(eventually([&] { return tree->topLevelItemCount() == 1; }));
   ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
   EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(0)) << "the new field is selected";
   props->nameEdit()->selectAll();
@@ -2518,7 +2530,7 @@ TEST_F(FormWiringTest, TheFormFieldsPanelFollowsFieldsMadeRenamedAndDeletedElsew
   view->undo();
   EXPECT_NE(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Renamed"));
   view->undo();
-  QTest::qWait(20);
-  ASSERT_EQ(tree->topLevelItemCount(), 1) << "the document has a form now";
-  EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
+  ASSERT_TRUE(eventually([&] {
+    return tree->topLevelItemCount() == 1 && tree->topLevelItem(0)->childCount() == 0;
+  })) << "the document has a form now, without the field";
 }
