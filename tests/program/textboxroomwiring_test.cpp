@@ -1,8 +1,9 @@
-// A word added to a line rebuilt from a page, in the main window as the program wires it: the
-// longer line wraps, and its box grows downward only where the page below it is free; where
-// the page's next line lies close below, the user is told once and the text stays in the box,
-// hidden at its lower edge. Either way the page rendered from the saved file shows nothing
-// new outside the box, and the saved text holds every word.
+// Lines rebuilt from a page, in the main window as the program wires it. A word added to one:
+// the longer line wraps, and its box grows downward only where the page below it is free;
+// where the page's next line lies close below, the user is told once and the text stays in
+// the box, hidden at its lower edge. Either way the page rendered from the saved file shows
+// nothing new outside the box, and the saved text holds every word. A double click on a
+// rebuilt word selects that word.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 
 #include "commands/framework/zupdftoolids.h"
 #include "fpdf_text.h"
+#include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftexteditinteractable.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
@@ -28,6 +30,9 @@
 #include "model/zupdfpageprivatedata.h"
 #include "model/zupdfpagetext.h"
 #include "tests/program/mainwindowtest.h"
+#include "text/zupdftexteditor.h"
+#include "text/zutextcursor.h"
+#include "text/zutextdocument.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
@@ -72,9 +77,10 @@ class Answerer {
   QList<QWidget*> m_answered;
 };
 
-// A page of 400 x 300 points with the line |kFirstLine| at baseline 250 in Helvetica 11 and,
-// when |p_nextLine|, a shorter line 13 points below it.
-std::string page(bool p_nextLine) {
+// A page of 400 x 300 points with the line |kFirstLine| at baseline 250 in |p_font| at 11 points
+// and, when |p_nextLine|, a shorter line 13 points below it. A Nimbus font gets widths of its
+// own, wider than the face's letters.
+std::string page(bool p_nextLine, const std::string& p_font = "Helvetica") {
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
@@ -86,7 +92,17 @@ std::string page(bool p_nextLine) {
     content += "0 -13 Td (and runs into the woods where foxes wait.) Tj ";
   content += "ET\n";
   b.Stream(4, "", content);
-  b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  // A font this machine has under its own name, with letters drawn wider than its own: the
+  // rebuilt line spaces the stand-in's letters out to where the page draws them.
+  std::string widths;
+  if (p_font.find("Nimbus") != std::string::npos) {
+    widths = " /FirstChar 32 /LastChar 126 /Widths [";
+    for (int code = 32; code <= 126; ++code)
+      widths += code == 32 ? "250 " : "800 ";
+    widths += "]";
+  }
+  b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /" + p_font +
+                  " /Encoding /WinAnsiEncoding" + widths + " >>");
   return b.Build();
 }
 
@@ -136,13 +152,8 @@ class TextBoxRoomWiringTest : public programtest::MainWindowTest {
     return item && item->textDocuments().size() == 1 ? item->textDocuments().first() : nullptr;
   }
 
-  // Reconstructs the first line of the page, puts "very " at its start, saves, and checks the
-  // messages, the box's growth, the saved text and the pixels outside the box.
-  void addAWordAndSave(bool p_nextLine, int p_messages) {
-    const QString stem = QString::fromStdString(dir.File("page"));
-    ASSERT_NO_FATAL_FAILURE(openDocument("page.pdf", page(p_nextLine), 100));
-    const QImage before = rendered(QString::fromStdString(path), stem + QStringLiteral("-before"));
-    ASSERT_FALSE(before.isNull());
+  // Reconstructs the whole first line of the open page from the selection tool's toolbar.
+  void reconstructFirstLine() {
     view->setActiveTool(ZuPDFToolId::TextSelect);
     ZuPDFPageText* text = document->page(0)->pageText();
     {
@@ -157,8 +168,19 @@ class TextBoxRoomWiringTest : public programtest::MainWindowTest {
     }
     Answerer answerer;
     ASSERT_TRUE(view->applyTextSelectionMarkup(single, 7));
+    ASSERT_TRUE(box());
+  }
+
+  // Reconstructs the first line of the page, puts "very " at its start, saves, and checks the
+  // messages, the box's growth, the saved text and the pixels outside the box.
+  void addAWordAndSave(bool p_nextLine, int p_messages) {
+    const QString stem = QString::fromStdString(dir.File("page"));
+    ASSERT_NO_FATAL_FAILURE(openDocument("page.pdf", page(p_nextLine), 100));
+    const QImage before = rendered(QString::fromStdString(path), stem + QStringLiteral("-before"));
+    ASSERT_FALSE(before.isNull());
+    Answerer answerer;
+    ASSERT_NO_FATAL_FAILURE(reconstructFirstLine());
     ZuPDFPagePrivateData::TextDocument* record = box();
-    ASSERT_TRUE(record);
     const double height = record->frameSize().height();
     const QPoint inside = widgetPoint(record->position() + QPointF(20, -height / 2));
     click(inside);
@@ -214,5 +236,75 @@ TEST_F(TextBoxRoomWiringTest, AWordAddedToALineAboveAnotherDrawsNothingOverIt) {
 TEST_F(TextBoxRoomWiringTest, AWordAddedToALineWithRoomBelowGrowsItsBox) {
   addAWordAndSave(false, 0);
 }
+
+// A double click on a word of a rebuilt line selects that word, whole, on the box as it lies
+// on the page and on the box being edited, in standard faces and in a face the page draws
+// wider than the machine's face of its name. (There the gaps the narrower stand-in letters
+// left inside words became spaces, "f o x", and a click on "fox" selected part of it.)
+class TextBoxWordWiringTest : public TextBoxRoomWiringTest,
+                              public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TextBoxWordWiringTest, ADoubleClickOnARebuiltWordSelectsThatWord) {
+  const QStringList words =
+      QString::fromLatin1(kFirstLine).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  {
+    const std::string face = GetParam();
+    // Where each word's characters are drawn on the page, before the line is rebuilt.
+    ASSERT_NO_FATAL_FAILURE(openDocument("face.pdf", page(false, face), 100));
+    QList<QRectF> wordBoxes;
+    {
+      const ZuEngineLock locker;
+      FPDF_TEXTPAGE textPage = document->page(0)->pageText()->textPage();
+      int at = 0;
+      for (const QString& word : words) {
+        QRectF united;
+        for (int i = 0; i < word.size(); ++i, ++at) {
+          double l = 0, r = 0, b = 0, t = 0;
+          ASSERT_TRUE(FPDFText_GetCharBox(textPage, at, &l, &r, &b, &t));
+          united |= QRectF(QPointF(l, b), QPointF(r, t));
+        }
+        ++at;  // the space
+        wordBoxes.append(united);
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(reconstructFirstLine());
+    for (int w = 0; w < words.size(); ++w) {
+      SCOPED_TRACE(words[w].toStdString());
+      for (const double along : {0.2, 0.5, 0.8}) {
+        // On the box as it lies on the page (left first), and on the box being edited.
+        if (along == 0.2) {
+          click(widgetPoint(QPointF(200, 40)));
+          QTest::qWait(20);
+        }
+        const QRectF& r = wordBoxes[w];
+        const QPoint point = widgetPoint(QPointF(r.left() + r.width() * along, r.center().y()));
+        sendMouse(QEvent::MouseButtonPress, point, Qt::LeftButton);
+        sendMouse(QEvent::MouseButtonRelease, point, Qt::NoButton);
+        // The view paints between the two clicks, as it does for a person's.
+        single->repaint();
+        QMouseEvent event(QEvent::MouseButtonDblClick, point, single->mapToGlobal(point),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(single, &event);
+        sendMouse(QEvent::MouseButtonRelease, point, Qt::NoButton);
+        single->repaint();
+        auto* edited = qobject_cast<ZuPDFTextEditInteractable*>(
+            dynamic_cast<ZuPDFInteractionManager*>(view->interactionManager())->current().data());
+        ASSERT_TRUE(edited && edited->editor());
+        const ZuTextCursor* cursor = edited->editor()->cursor();
+        const QString selected = edited->editor()->document()->toPlainText().mid(
+            cursor->selectionStart(), cursor->selectionEnd() - cursor->selectionStart());
+        EXPECT_EQ(selected.toStdString(), words[w].toStdString()) << "at " << along;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces,
+                         TextBoxWordWiringTest,
+                         ::testing::Values("Times-Roman",
+                                           "Helvetica",
+                                           "Courier",
+                                           "Times-Italic",
+                                           "NimbusRoman-Regular"));
 
 }  // namespace
