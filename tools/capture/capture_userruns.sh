@@ -29,6 +29,9 @@
 #             run that writes it on every page, Ctrl+S: the file holds the header and the title
 #             no "*"; then Ctrl+Z three times and Ctrl+Y three times 300 ms apart, Ctrl+S: the
 #             file still has the header on every page.
+#   textpaste a text box drawn, typed into, and Ctrl+V with a text the run put on the clipboard,
+#             a click beside it and Ctrl+S: the saved page's text holds the typed and the pasted
+#             text in their order.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -37,7 +40,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun textpaste}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -822,6 +825,42 @@ verdict headerrun-click-and-undo-redo-lose-no-save "$([ -n "$progress" ] && [ "$
 SH
 )
 
+# ---- textpaste ----
+textpaste_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page for a pasted text" "Some text."
+}
+textpaste_steps=$(cat <<'SH'
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep 1; }
+start "$work/doc.pdf"
+sleep 1
+# The clipboard's owner for the run: a text as another program would offer it.
+printf 'pasted from the clipboard' | xclip -quiet -selection clipboard > /dev/null 2>&1 &
+clip=$!
+click_at 338 44
+click_at 178 95
+xdotool mousemove 480 300
+sleep 0.4
+xdotool mousedown 1
+sleep 0.2
+for f in 1 2 3 4; do xdotool mousemove $((480 + 75 * f)) $((300 + 15 * f)); sleep 0.1; done
+xdotool mouseup 1
+sleep 0.7
+xdotool type --delay 60 "typed then "
+sleep 0.3
+xdotool key --clearmodifiers ctrl+v
+sleep 0.7
+shot textpaste_pasted
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+kill "$clip" 2> /dev/null || true
+text=$(pdftotext "$work/doc.pdf" - 2> /dev/null | tr -s ' \n' '  ')
+echo "saved text: $text" >> "$log"
+verdict textpaste-ctrl-v-into-a-text-box "$(echo "$text" | grep -q 'typed then pasted from the clipboard' && echo 1)" \
+  "the saved page's text after typing and Ctrl+V into a new text box: ${text:-none}"
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -836,6 +875,7 @@ for check in $checks; do
     linkscript) run_user linkscript linkscript_doc "$linkscript_steps" '{"security/javascript": 1}' ;;
     ribbonkeys) run_user ribbonkeys ribbonkeys_doc "$ribbonkeys_steps" ;;
     headerrun) run_user headerrun headerrun_doc "$headerrun_steps" ;;
+    textpaste) run_user textpaste textpaste_doc "$textpaste_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
