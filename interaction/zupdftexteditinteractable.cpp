@@ -1,5 +1,6 @@
 #include "interaction/zupdftexteditinteractable.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QTransform>
@@ -257,6 +258,7 @@ double ZuPDFTextEditInteractable::freeDepthBelow(double p_wanted) const {
 
 void ZuPDFTextEditInteractable::growToHold(double p_height) {
   const QSizeF frame = m_record->frameSize();
+  m_lacksRoom = false;
   if (!frame.isValid() || p_height <= frame.height() + 0.01)
     return;
   // The box grows downward as far as the page is free of other text; what still runs past
@@ -268,14 +270,21 @@ void ZuPDFTextEditInteractable::growToHold(double p_height) {
     rebuildHandles();
     markDocumentModified();
   }
-  if (depth >= p_height - 0.01 || m_toldNoRoom)
+  m_lacksRoom = depth < p_height - 0.01;
+}
+
+void ZuPDFTextEditInteractable::aboutToFinishEditing() {
+  flushPendingUndo();
+  if (!m_lacksRoom || m_toldNoRoom)
     return;
   m_toldNoRoom = true;
-  // Told once the key or paint that grew the text is through (its layout holds the engine
-  // lock); the box stays editable.
+  // Told as the text goes back into the page, not while it is typed: a message that came up
+  // under the typing hands would take the keys meant for the box. The interactable may be on
+  // its way out, so the window carries the message.
   ZuPDFDocumentView* view = documentView();
   QPointer<QWidget> parent = view ? view->window() : nullptr;
-  QTimer::singleShot(0, this, [parent]() {
+  QObject* context = parent ? static_cast<QObject*>(parent.data()) : qApp;
+  QTimer::singleShot(0, context, [parent]() {
     if (ZuMessageBox* box = ZuMessageBox::showMessageNonBlocking(
             parent, tr("Information"),
             tr("The text no longer fits into its box: the page has other text right below it. "
