@@ -462,7 +462,7 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
   // below it, and nothing may be drawn over that text. Only the lower edge cuts; a word
   // wider than the box stays whole.
   FPDF_CLIPPATH clip = nullptr;
-  if (p_useSize && p_size.isValid() && !p_intoAnnotation &&
+  if (p_useSize && p_size.isValid() && !p_intoAnnotation && p_textDocument->sizeMode() == 0 &&
       v + p_textDocument->occupiedSizePt().height() > p_size.height() + 0.01) {
     const double far = 1e5;
     if (std::abs(s) < 1e-9 || std::abs(c) < 1e-9) {
