@@ -1,9 +1,15 @@
 #include "interaction/zupdftexteditinteractable.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QTransform>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
+
+#include "fpdf_edit.h"
 
 #include "interaction/zupdfboxgrips.h"
 #include "interaction/zupdftexteditundoredocmds.h"
@@ -14,6 +20,7 @@
 #include "model/zupdfpage.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
+#include "widgets/kit/zumessagebox.h"
 
 namespace {
 
@@ -199,9 +206,93 @@ void ZuPDFTextEditInteractable::onTextEditorSizeChanged(QSizeF p_newSize) {
 }
 
 void ZuPDFTextEditInteractable::onTextEditorOccupiedSizeChanged(QSizeF p_occupiedSize) {
-  if (m_record)
+  if (m_record) {
     m_record->setContentSize(p_occupiedSize);
+    growToHold(p_occupiedSize.height());
+  }
   ZuPDFBaseTextEditInteractable::onTextEditorOccupiedSizeChanged(p_occupiedSize);
+}
+
+double ZuPDFTextEditInteractable::freeDepthBelow(double p_wanted) const {
+  const QSizeF frame = m_record->frameSize();
+  const QSharedPointer<ZuPDFPage> thePage = page();
+  FPDF_PAGE handle = thePage ? thePage->handle() : nullptr;
+  if (!handle)
+    return frame.height();
+  const double a = qDegreesToRadians(m_record->rotationValue());
+  const QPointF right(std::cos(a), std::sin(a)), down(std::sin(a), -std::cos(a));
+  const QPointF origin = m_record->position();
+  double limit = p_wanted;
+  const ZuEngineLock lock;
+  const int count = FPDFPage_CountObjects(handle);
+  for (int i = 0; i < count; ++i) {
+    FPDF_PAGEOBJECT object = FPDFPage_GetObject(handle, i);
+    if (FPDFPageObj_GetType(object) != FPDF_PAGEOBJ_TEXT)
+      continue;
+    // The box's own text is off the page while it is edited; should any be left, it is no
+    // obstacle to the box itself.
+    if (FPDF_PAGEOBJECTMARK mark = FPDFPageObj_FindMark(object, "XXZUPDF_TextFrag")) {
+      int id = 0;
+      if (FPDFPageObjMark_GetParamIntValue(mark, "DocId", &id) && id == m_record->id())
+        continue;
+    }
+    float left = 0, bottom = 0, rightEdge = 0, top = 0;
+    if (!FPDFPageObj_GetBounds(object, &left, &bottom, &rightEdge, &top))
+      continue;
+    // The object's bounds in the box's axes: x along the top edge, y down from it.
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (const QPointF& corner : {QPointF(left, bottom), QPointF(left, top),
+                                  QPointF(rightEdge, bottom), QPointF(rightEdge, top)}) {
+      const QPointF d = corner - origin;
+      const double x = QPointF::dotProduct(d, right), y = QPointF::dotProduct(d, down);
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+    }
+    if (maxX > 0 && minX < frame.width() && maxY > frame.height() && minY < limit)
+      limit = minY;
+  }
+  return std::max(limit, frame.height());
+}
+
+void ZuPDFTextEditInteractable::growToHold(double p_height) {
+  const QSizeF frame = m_record->frameSize();
+  m_lacksRoom = false;
+  if (!frame.isValid() || p_height <= frame.height() + 0.01)
+    return;
+  // The box grows downward as far as the page is free of other text; what still runs past
+  // its lower edge stays in the box, hidden at that edge, so that no text is drawn over the
+  // page's own.
+  const double depth = freeDepthBelow(p_height);
+  if (depth > frame.height() + 0.01) {
+    m_record->setSize(QSizeF(frame.width(), depth));
+    rebuildHandles();
+    markDocumentModified();
+  }
+  m_lacksRoom = depth < p_height - 0.01;
+}
+
+void ZuPDFTextEditInteractable::aboutToFinishEditing() {
+  flushPendingUndo();
+  if (!m_lacksRoom || m_toldNoRoom)
+    return;
+  m_toldNoRoom = true;
+  // Told as the text goes back into the page, not while it is typed: a message that came up
+  // under the typing hands would take the keys meant for the box. The interactable may be on
+  // its way out, so the window carries the message.
+  ZuPDFDocumentView* view = documentView();
+  QPointer<QWidget> parent = view ? view->window() : nullptr;
+  QObject* context = parent ? static_cast<QObject*>(parent.data()) : qApp;
+  QTimer::singleShot(0, context, [parent]() {
+    if (ZuMessageBox* box = ZuMessageBox::showMessageNonBlocking(
+            parent, tr("Information"),
+            tr("The text no longer fits into its box: the page has other text right below it. "
+               "All of the text is kept, but what runs past the lower edge of the box is hidden "
+               "until the box is made larger or the text shorter."),
+            ZuMessageBox::Ok, ZuMessageBox::Information, QSize(500, 0)))
+      box->setAttribute(Qt::WA_DeleteOnClose);
+  });
 }
 
 void ZuPDFTextEditInteractable::onTextEditorTabStopDistanceChanged(double p_newDistance) {

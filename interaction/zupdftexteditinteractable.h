@@ -56,9 +56,18 @@ class ZuPDFTextEditInteractable : public ZuPDFBaseTextEditInteractable {
   void onTextEditorRequestRecordUndoRedoCmd(ZuPDFTextEditor::UndoRedoCmdData p_data) override;
 
  private:
-  void aboutToFinishEditing() override { flushPendingUndo(); }
+  // Also tells the user, once, when the text needs more room below the box than the page has.
+  void aboutToFinishEditing() override;
   void setHandlePositions(const QPolygonF& p_points, bool p_describe);
   void push(class ZuUndoRedoCmd* p_command);
+  // Makes the box |p_height| deep where the page below it is free of other text, and notes
+  // when the text needs more room than that.
+  void growToHold(double p_height);
+  // The depth down to which the box may reach, at most |p_wanted| and at least its own: where
+  // the first text of the page below its lower edge begins.
+  double freeDepthBelow(double p_wanted) const;
 
   ZuPDFPagePrivateData::TextDocument* m_record;
+  bool m_lacksRoom = false;
+  bool m_toldNoRoom = false;
 };

@@ -457,6 +457,33 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
     *p_outX = p_origin.x() + p_x * c + (p_y + v) * s;
     *p_outY = p_origin.y() + p_x * s - (p_y + v) * c;
   };
+  // Text that runs past the lower edge of a box of fixed size stays in the page but is
+  // hidden at that edge: the box did not grow there because other text of the page lies
+  // below it, and nothing may be drawn over that text. Only the lower edge cuts; a word
+  // wider than the box stays whole.
+  FPDF_CLIPPATH clip = nullptr;
+  if (p_useSize && p_size.isValid() && !p_intoAnnotation && p_textDocument->sizeMode() == 0 &&
+      v + p_textDocument->occupiedSizePt().height() > p_size.height() + 0.01) {
+    const double far = 1e5;
+    if (std::abs(s) < 1e-9 || std::abs(c) < 1e-9) {
+      // An upright or quarter-turned box: the kept part as a rectangle of the page.
+      const QPointF a(p_origin.x() - far * c + p_size.height() * s,
+                      p_origin.y() - far * s - p_size.height() * c);
+      const QPointF b(p_origin.x() + far * c - far * s, p_origin.y() + far * s + far * c);
+      clip = FPDF_CreateClipPath(float(std::min(a.x(), b.x())), float(std::min(a.y(), b.y())),
+                                 float(std::max(a.x(), b.x())), float(std::max(a.y(), b.y())));
+    } else {
+      // In the box's own axes (y down), turned onto the page per object.
+      clip = FPDF_CreateClipPath(float(-far), float(-far), float(far), float(p_size.height()));
+    }
+  }
+  const bool clipInBoxAxes = clip && std::abs(s) >= 1e-9 && std::abs(c) >= 1e-9;
+  auto clipObject = [&](FPDF_PAGEOBJECT p_object) {
+    if (!clip || !FPDFPageObj_SetClipPath(p_object, clip))
+      return;
+    if (clipInBoxAxes)
+      FPDFPageObj_TransformClipPath(p_object, c, s, s, -c, p_origin.x(), p_origin.y());
+  };
 
   int written = 0;
   std::vector<std::u16string> segments;
@@ -537,6 +564,7 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
                                      colour.alpha());
             if (marked)
               addMark(pdfDocument, text, p_id);
+            clipObject(text);
             insert(text);
             anyWritten = true;
           } else if (text) {
@@ -633,6 +661,7 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
           FPDFPath_SetDrawMode(path, FPDF_FILLMODE_WINDING, 0);
           if (marked)
             addMark(pdfDocument, path, p_id);
+          clipObject(path);
           insert(path);
         }
         ++written;
@@ -640,6 +669,8 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
     }
   }
 
+  if (clip)
+    FPDF_DestroyClipPath(&clip);
   if (annotation)
     FPDFPage_CloseAnnot(annotation);
   if (written > 0 && p_regenerate && !p_intoAnnotation)

@@ -184,9 +184,14 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
           const Char& c = run->chars[i];
           if (p.spaceAdvance != 0) {
             t = c.alignedX - (p.alignedX + p.advance);
+            // The spaces a gap holds are counted from where the page's own letter ends: a
+            // stand-in narrower than the drawn letters leaves gaps inside words that the page
+            // does not have.
+            const double gap =
+                p.pageAdvance > 0 && !c.stacked ? c.alignedX - (p.alignedX + p.pageAdvance) : t;
             int n = 0;
-            if (t > 0.01)
-              n = std::min(kMaxInserted, int(qRound(t / p.spaceAdvance)));
+            if (gap > 0.01)
+              n = std::min(kMaxInserted, int(qRound(gap / p.spaceAdvance)));
             // A word space of the page stays a space, however narrow: its letter spacing takes
             // back what it adds.
             if (n == 0 && c.spaceBefore)
@@ -515,6 +520,9 @@ bool ZuPDFTextEditsFromFPDFTextReconstructor::prepare() {
       c.code = kind == FPDF_ZU_CHAR_HYPHEN ? 45 : unicode;
       c.x = c.alignedX = ox;
       c.y = c.alignedY = oy;
+      double pageAdvance = 0;
+      if (FPDFText_GetCharWidth(m_textPage, i, &pageAdvance) && pageAdvance > 0)
+        c.pageAdvance = pageAdvance;
       unsigned int r = 0, g = 0, b = 0, a = 255;
       if (FPDFText_GetFillColor(m_textPage, i, &r, &g, &b, &a) ||
           FPDFText_GetStrokeColor(m_textPage, i, &r, &g, &b, &a))
@@ -584,8 +592,10 @@ bool ZuPDFTextEditsFromFPDFTextReconstructor::prepare() {
         const Char* before = run.chars.isEmpty() ? nullptr : &run.chars.last();
         if (!before && m_runs.size() > 1 && !m_runs[m_runs.size() - 2].chars.isEmpty())
           before = &m_runs[m_runs.size() - 2].chars.last();
-        if (before)
+        if (before) {
           c.x = before->x + before->advance;
+          c.stacked = true;
+        }
       }
       run.chars.append(c);
       previousKind = kind;

@@ -55,6 +55,10 @@ class ZuPDFBaseTextEditsGenerator : public ZuPDFPageTextReconstructor {
     // The page's text has a space before the character (one the text page made up for a gap
     // between words): the written line keeps a space there however narrow the gap.
     bool spaceBefore = false;
+    // The advance the page draws the character with (0 when unknown), and whether it shares
+    // its origin with the character before it (placed after that one instead).
+    double pageAdvance = 0;
+    bool stacked = false;
   };
   struct Run {
     QVector<Char> chars;

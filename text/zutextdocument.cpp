@@ -917,9 +917,18 @@ void ZuTextDocument::layout(bool p_silent) {
   if (!m_occupiedSize.isValid() ||
       !qFuzzyCompare(occupied.width() + 1, m_occupiedSize.width() + 1) ||
       !qFuzzyCompare(occupied.height() + 1, m_occupiedSize.height() + 1)) {
+    // A change found by a silent layout (an edit lays the text out at once) is announced by
+    // the next one that is not: the box learns that its text grew.
+    if (p_silent && m_occupiedSize.isValid())
+      m_occupiedSizeUnannounced = true;
     m_occupiedSize = occupied;
-    if (!p_silent)
+    if (!p_silent) {
+      m_occupiedSizeUnannounced = false;
       emit sOccupiedSizePtChanged(m_occupiedSize);
+    }
+  } else if (!p_silent && m_occupiedSizeUnannounced) {
+    m_occupiedSizeUnannounced = false;
+    emit sOccupiedSizePtChanged(m_occupiedSize);
   }
 }
 

@@ -159,6 +159,7 @@ class ZuTextDocument : public QObject {
   int m_sizeMode = 0;
   QSizeF m_size = QSizeF(100, 100);
   QSizeF m_occupiedSize;
+  bool m_occupiedSizeUnannounced = false;
   ZuTextCharFormat m_defaultFormat;
   int m_clipMode = 2;
   double m_tabStopDistance = 30.0;

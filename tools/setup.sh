@@ -26,7 +26,7 @@ PACKAGES=(
   libpng-dev libtiff-dev zlib1g-dev libabsl-dev libssl-dev
   libuv1 libc-ares2 libnghttp2-14 libbrotli1 libicu72 libssl3
   qpdf fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-wqy-zenhei fonts-urw-base35
-  poppler-utils mupdf-tools xvfb xauth x11-utils openbox wmctrl xdotool strace
+  poppler-utils mupdf-tools xvfb xauth x11-utils openbox wmctrl xdotool xclip strace
   cups-daemon cups-client printer-driver-cups-pdf libcups2-dev
   qt5-image-formats-plugins libreoffice-writer-nogui libreoffice-calc-nogui qtmultimedia5-dev r-doc-pdf
   sane-utils libsane1 libsane-dev

@@ -32,6 +32,13 @@
 #   securitykeys File > the planned security's "[ edit ]", Set new password, a wrong password
 #             typed, Ctrl+A and the right one typed over it, the repeat, Apply, Ctrl+S: the
 #             title shows "*" until the save, and the saved file opens with the right password.
+#   textpaste a text box drawn, typed into, and Ctrl+V with a text the run put on the clipboard,
+#             a click beside it and Ctrl+S: the saved page's text holds the typed and the pasted
+#             text in their order.
+#   rebuiltword the first line of a paragraph rebuilt with Edit > Reconstruct, a click into it,
+#             Home and "very " typed, a click beside it and Ctrl+S: the line no longer fits above
+#             the page's next line, so once the box is left (not while typing) one message says
+#             so, and the saved page's text holds every typed letter and the hidden last word.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -40,7 +47,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -868,6 +875,99 @@ verdict securitykeys-ctrl-a-selects-the-password "$([ -n "$dialog" ] && [ "$righ
 SH
 )
 
+# ---- textpaste ----
+textpaste_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page for a pasted text" "Some text."
+}
+textpaste_steps=$(cat <<'SH'
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep 1; }
+start "$work/doc.pdf"
+sleep 1
+# The clipboard's owner for the run: a text as another program would offer it.
+printf 'pasted from the clipboard' | xclip -quiet -selection clipboard > /dev/null 2>&1 &
+clip=$!
+click_at 338 44
+click_at 178 95
+xdotool mousemove 480 300
+sleep 0.4
+xdotool mousedown 1
+sleep 0.2
+for f in 1 2 3 4; do xdotool mousemove $((480 + 75 * f)) $((300 + 15 * f)); sleep 0.1; done
+xdotool mouseup 1
+sleep 0.7
+xdotool type --delay 60 "typed then "
+sleep 0.3
+xdotool key --clearmodifiers ctrl+v
+sleep 0.7
+shot textpaste_pasted
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+kill "$clip" 2> /dev/null || true
+text=$(pdftotext "$work/doc.pdf" - 2> /dev/null | tr -s ' \n' '  ')
+echo "saved text: $text" >> "$log"
+verdict textpaste-ctrl-v-into-a-text-box "$(echo "$text" | grep -q 'typed then pasted from the clipboard' && echo 1)" \
+  "the saved page's text after typing and Ctrl+V into a new text box: ${text:-none}"
+SH
+)
+
+# ---- rebuiltword ----
+rebuiltword_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+content = (b"BT /F1 14 Tf 72 700 Td (The quick brown fox jumps over the lazy dog again) Tj "
+           b"0 -16 Td (and runs into the woods where the foxes wait.) Tj ET\n")
+objs = ["<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        None,
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+write_pdf(sys.argv[1], objs, content)
+PY
+}
+rebuiltword_steps=$(cat <<'SH'
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep 0.8; }
+told() { xdotool search --onlyvisible --name "^Information$" 2> /dev/null | wc -l; }
+start "$work/doc.pdf"
+sleep 1
+# The Edit tab, its Reconstruct tool, a rectangle dragged over the first line, Return to the
+# font question.
+click_at 338 44
+click_at 256 100
+xdotool mousemove 466 257
+sleep 0.3
+xdotool mousedown 1
+for f in 1 2 3 4; do xdotool mousemove $((466 + 62 * f)) $((257 + 3 * f)); sleep 0.1; done
+xdotool mouseup 1
+sleep 1.5
+xdotool key --clearmodifiers Return
+sleep 1.5
+click_at 520 264
+click_at 520 264
+xdotool key --clearmodifiers Home
+xdotool type --delay 80 "very "
+sleep 1
+while_typing=$(told)
+shot rebuiltword_typed
+click_at 640 600
+sleep 0.7
+after_leaving=$(told)
+shot rebuiltword_told
+xdotool key --clearmodifiers Return
+sleep 0.5
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+text=$(pdftotext "$work/doc.pdf" - 2> /dev/null | tr -s ' \n' '  ')
+echo "saved text: $text; messages while typing $while_typing, after leaving $after_leaving" >> "$log"
+verdict rebuiltword-told-once-after-leaving "$([ "$while_typing" = 0 ] && [ "$after_leaving" = 1 ] && echo 1)" \
+  "messages up while typing: $while_typing, after a click beside the box: $after_leaving"
+verdict rebuiltword-every-letter-saved "$(echo "$text" | grep -q 'very The quick brown fox jumps over the lazy dog' && echo "$text" | grep -q 'again' && echo 1)" \
+  "the saved page's text after Home, \"very \" and Ctrl+S: ${text:-none}"
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -883,6 +983,8 @@ for check in $checks; do
     ribbonkeys) run_user ribbonkeys ribbonkeys_doc "$ribbonkeys_steps" ;;
     headerrun) run_user headerrun headerrun_doc "$headerrun_steps" ;;
     securitykeys) run_user securitykeys securitykeys_doc "$securitykeys_steps" ;;
+    textpaste) run_user textpaste textpaste_doc "$textpaste_steps" ;;
+    rebuiltword) run_user rebuiltword rebuiltword_doc "$rebuiltword_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done

@@ -1,0 +1,310 @@
+// Lines rebuilt from a page, in the main window as the program wires it. A word added to one:
+// the longer line wraps, and its box grows downward only where the page below it is free;
+// where the page's next line lies close below, the user is told once and the text stays in
+// the box, hidden at its lower edge. Either way the page rendered from the saved file shows
+// nothing new outside the box, and the saved text holds every word. A double click on a
+// rebuilt word selects that word.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "commands/framework/zupdftoolids.h"
+#include "fpdf_text.h"
+#include "interaction/zupdfinteractionmanager.h"
+#include "interaction/zupdftexteditinteractable.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "model/zupdfpageprivatedata.h"
+#include "model/zupdfpagetext.h"
+#include "tests/program/mainwindowtest.h"
+#include "text/zupdftexteditor.h"
+#include "text/zutextcursor.h"
+#include "text/zutextdocument.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfdocumentview.h"
+#include "view/zupdfdocumentviewparts.h"
+#include "widgets/kit/zumessagebox.h"
+
+namespace {
+
+namespace S = ZuPDFViewCoordSpace;
+
+const char* const kFirstLine = "The quick brown fox jumps over the lazy dog again";
+
+// Answers every message box that opens while it lives (Yes, else OK) and keeps its text.
+class Answerer {
+ public:
+  Answerer() {
+    QObject::connect(&m_timer, &QTimer::timeout, [this]() {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<ZuMessageBox*>(widget);
+        if (!box || !box->isVisible() || m_answered.contains(box))
+          continue;
+        m_answered.append(box);
+        texts.append(box->textLabel()->text());
+        QPushButton* button = box->button(ZuMessageBox::Yes);
+        if (!button)
+          button = box->button(ZuMessageBox::Ok);
+        if (button)
+          button->click();
+      }
+    });
+    m_timer.start(10);
+  }
+  int count(const QString& p_part) const {
+    int n = 0;
+    for (const QString& text : texts)
+      n += text.contains(p_part);
+    return n;
+  }
+  QStringList texts;
+
+ private:
+  QTimer m_timer;
+  QList<QWidget*> m_answered;
+};
+
+// A page of 400 x 300 points with the line |kFirstLine| at baseline 250 in |p_font| at 11 points
+// and, when |p_nextLine|, a shorter line 13 points below it. A Nimbus font gets widths of its
+// own, wider than the face's letters.
+std::string page(bool p_nextLine, const std::string& p_font = "Helvetica") {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R /Resources << "
+           "/Font << /H 5 0 R >> >> >>");
+  std::string content = std::string("BT /H 11 Tf 40 250 Td (") + kFirstLine + ") Tj ";
+  if (p_nextLine)
+    content += "0 -13 Td (and runs into the woods where foxes wait.) Tj ";
+  content += "ET\n";
+  b.Stream(4, "", content);
+  // A font this machine has under its own name, with letters drawn wider than its own: the
+  // rebuilt line spaces the stand-in's letters out to where the page draws them.
+  std::string widths;
+  if (p_font.find("Nimbus") != std::string::npos) {
+    widths = " /FirstChar 32 /LastChar 126 /Widths [";
+    for (int code = 32; code <= 126; ++code)
+      widths += code == 32 ? "250 " : "800 ";
+    widths += "]";
+  }
+  b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /" + p_font +
+                  " /Encoding /WinAnsiEncoding" + widths + " >>");
+  return b.Build();
+}
+
+QByteArray runTool(const QString& p_program, const QStringList& p_arguments) {
+  QProcess process;
+  process.start(p_program, p_arguments);
+  EXPECT_TRUE(process.waitForFinished(60000)) << p_program.toStdString();
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  return process.readAllStandardOutput();
+}
+
+// The first page of |p_file| as poppler renders it at 72 dpi (one pixel a point).
+QImage rendered(const QString& p_file, const QString& p_stem) {
+  runTool(QStringLiteral("pdftoppm"),
+          {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+           QStringLiteral("-singlefile"), p_file, p_stem});
+  return QImage(p_stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+class TextBoxRoomWiringTest : public programtest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    keepEverythingInside();
+    startFontLibrary();
+    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1000, 800)));
+  }
+
+  QPoint widgetPoint(const QPointF& p_pdfPoint) {
+    int pageNr = 0;
+    return single->mapPoint(p_pdfPoint, S::PdfPage, S::Widget, &pageNr).toPoint();
+  }
+  void sendMouse(QEvent::Type p_type, const QPoint& p_point, Qt::MouseButtons p_buttons) {
+    const Qt::MouseButton button = p_type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(p_type, p_point, single->mapToGlobal(p_point), button, p_buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(single, &event);
+  }
+  void click(const QPoint& p_point) {
+    sendMouse(QEvent::MouseMove, p_point, Qt::NoButton);
+    sendMouse(QEvent::MouseButtonPress, p_point, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, p_point, Qt::NoButton);
+    single->repaint();
+  }
+  ZuPDFPagePrivateData::TextDocument* box() {
+    ZuPDFPagePrivateData::TextDocumentsItem* item =
+        ZuPDFTextEditInteractable::itemOf(document->page(0).data());
+    return item && item->textDocuments().size() == 1 ? item->textDocuments().first() : nullptr;
+  }
+
+  // Reconstructs the whole first line of the open page from the selection tool's toolbar.
+  void reconstructFirstLine() {
+    view->setActiveTool(ZuPDFToolId::TextSelect);
+    ZuPDFPageText* text = document->page(0)->pageText();
+    {
+      const ZuEngineLock locker;
+      const int count = FPDFText_CountChars(text->textPage());
+      QString all;
+      for (int i = 0; i < count; ++i)
+        all += QChar(FPDFText_GetUnicode(text->textPage(), i));
+      const int last = all.indexOf(QLatin1String("again")) + 4;
+      ASSERT_GT(last, 40);
+      text->setSelection(0, last, false);
+    }
+    Answerer answerer;
+    ASSERT_TRUE(view->applyTextSelectionMarkup(single, 7));
+    ASSERT_TRUE(box());
+  }
+
+  // Reconstructs the first line of the page, puts "very " at its start, saves, and checks the
+  // messages, the box's growth, the saved text and the pixels outside the box.
+  void addAWordAndSave(bool p_nextLine, int p_messages) {
+    const QString stem = QString::fromStdString(dir.File("page"));
+    ASSERT_NO_FATAL_FAILURE(openDocument("page.pdf", page(p_nextLine), 100));
+    const QImage before = rendered(QString::fromStdString(path), stem + QStringLiteral("-before"));
+    ASSERT_FALSE(before.isNull());
+    Answerer answerer;
+    ASSERT_NO_FATAL_FAILURE(reconstructFirstLine());
+    ZuPDFPagePrivateData::TextDocument* record = box();
+    const double height = record->frameSize().height();
+    const QPoint inside = widgetPoint(record->position() + QPointF(20, -height / 2));
+    click(inside);
+    click(inside);
+    QTest::keyClick(single, Qt::Key_Home);
+    QTest::keyClicks(single, QStringLiteral("very "));
+    single->repaint();
+    click(widgetPoint(QPointF(200, 40)));
+    QTest::qWait(100);
+    EXPECT_EQ(answerer.count(QStringLiteral("no longer fits")), p_messages)
+        << answerer.texts.join("|").toStdString();
+    if (p_messages == 0)
+      EXPECT_GT(record->frameSize().height(), height + 5) << "grown by a line";
+    else
+      EXPECT_LT(record->frameSize().height(), height + 5) << "no line more";
+
+    const QString saved = stem + QStringLiteral("-saved.pdf");
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+    const QString words =
+        QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")}));
+    for (const QString& word : QStringLiteral("very The quick brown fox jumps over the lazy dog "
+                                              "again")
+                                   .split(' '))
+      EXPECT_TRUE(words.contains(word)) << word.toStdString() << " in " << words.toStdString();
+    const QImage after = rendered(saved, stem + QStringLiteral("-after"));
+    ASSERT_EQ(after.size(), before.size());
+    // The box's final rectangle in pixels (y down from the page's top), with a pixel of slack
+    // for the edges of its glyphs.
+    const QPointF topLeft = record->position();
+    const QSizeF size = record->frameSize();
+    const QRect inBox(int(std::floor(topLeft.x())) - 1, int(std::floor(300 - topLeft.y())) - 1,
+                      int(std::ceil(size.width())) + 3, int(std::ceil(size.height())) + 3);
+    int changed = 0;
+    QPoint firstChanged;
+    for (int y = 0; y < after.height(); ++y)
+      for (int x = 0; x < after.width(); ++x)
+        if (!inBox.contains(x, y) && after.pixel(x, y) != before.pixel(x, y) && changed++ == 0)
+          firstChanged = QPoint(x, y);
+    EXPECT_EQ(changed, 0) << "first at " << firstChanged.x() << "," << firstChanged.y()
+                          << " outside the box " << inBox.x() << "," << inBox.y() << " "
+                          << inBox.width() << "x" << inBox.height();
+  }
+};
+
+// With the page's next line close below there is no room to grow: one message, the box as
+// high as it was, its hidden last word in the file. (Before, the wrapped word was drawn below
+// the box, over the next line.)
+TEST_F(TextBoxRoomWiringTest, AWordAddedToALineAboveAnotherDrawsNothingOverIt) {
+  addAWordAndSave(true, 1);
+}
+
+// With free room below, the box grows to hold the wrapped word, and no message is shown.
+TEST_F(TextBoxRoomWiringTest, AWordAddedToALineWithRoomBelowGrowsItsBox) {
+  addAWordAndSave(false, 0);
+}
+
+// A double click on a word of a rebuilt line selects that word, whole, on the box as it lies
+// on the page and on the box being edited, in standard faces and in a face the page draws
+// wider than the machine's face of its name. (There the gaps the narrower stand-in letters
+// left inside words became spaces, "f o x", and a click on "fox" selected part of it.)
+class TextBoxWordWiringTest : public TextBoxRoomWiringTest,
+                              public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TextBoxWordWiringTest, ADoubleClickOnARebuiltWordSelectsThatWord) {
+  const QStringList words =
+      QString::fromLatin1(kFirstLine).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  {
+    const std::string face = GetParam();
+    // Where each word's characters are drawn on the page, before the line is rebuilt.
+    ASSERT_NO_FATAL_FAILURE(openDocument("face.pdf", page(false, face), 100));
+    QList<QRectF> wordBoxes;
+    {
+      const ZuEngineLock locker;
+      FPDF_TEXTPAGE textPage = document->page(0)->pageText()->textPage();
+      int at = 0;
+      for (const QString& word : words) {
+        QRectF united;
+        for (int i = 0; i < word.size(); ++i, ++at) {
+          double l = 0, r = 0, b = 0, t = 0;
+          ASSERT_TRUE(FPDFText_GetCharBox(textPage, at, &l, &r, &b, &t));
+          united |= QRectF(QPointF(l, b), QPointF(r, t));
+        }
+        ++at;  // the space
+        wordBoxes.append(united);
+      }
+    }
+    ASSERT_NO_FATAL_FAILURE(reconstructFirstLine());
+    for (int w = 0; w < words.size(); ++w) {
+      SCOPED_TRACE(words[w].toStdString());
+      for (const double along : {0.2, 0.5, 0.8}) {
+        // On the box as it lies on the page (left first), and on the box being edited.
+        if (along == 0.2) {
+          click(widgetPoint(QPointF(200, 40)));
+          QTest::qWait(20);
+        }
+        const QRectF& r = wordBoxes[w];
+        const QPoint point = widgetPoint(QPointF(r.left() + r.width() * along, r.center().y()));
+        sendMouse(QEvent::MouseButtonPress, point, Qt::LeftButton);
+        sendMouse(QEvent::MouseButtonRelease, point, Qt::NoButton);
+        // The view paints between the two clicks, as it does for a person's.
+        single->repaint();
+        QMouseEvent event(QEvent::MouseButtonDblClick, point, single->mapToGlobal(point),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(single, &event);
+        sendMouse(QEvent::MouseButtonRelease, point, Qt::NoButton);
+        single->repaint();
+        auto* edited = qobject_cast<ZuPDFTextEditInteractable*>(
+            dynamic_cast<ZuPDFInteractionManager*>(view->interactionManager())->current().data());
+        ASSERT_TRUE(edited && edited->editor());
+        const ZuTextCursor* cursor = edited->editor()->cursor();
+        const QString selected = edited->editor()->document()->toPlainText().mid(
+            cursor->selectionStart(), cursor->selectionEnd() - cursor->selectionStart());
+        EXPECT_EQ(selected.toStdString(), words[w].toStdString()) << "at " << along;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces,
+                         TextBoxWordWiringTest,
+                         ::testing::Values("Times-Roman",
+                                           "Helvetica",
+                                           "Courier",
+                                           "Times-Italic",
+                                           "NimbusRoman-Regular"));
+
+}  // namespace
