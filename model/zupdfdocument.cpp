@@ -325,9 +325,8 @@ bool ZuPDFDocument::wantsRebuiltCopy() {
   // the form.
   if (FPDF_GetSignatureCount(m_document) > 0 || FPDF_GetFormType(m_document) == FORMTYPE_XFA_FULL)
     return false;
-  int listed = 0;
-  m_loadablePages = FPDF_CountLoadablePages(m_document, &listed);
-  return listed == 0 || m_loadablePages < listed;
+  m_loadablePages = FPDF_CountLoadablePages(m_document, &m_listedPages);
+  return m_listedPages == 0 || m_loadablePages < m_listedPages;
 }
 
 void ZuPDFDocument::openRebuiltCopy() {
@@ -337,8 +336,16 @@ void ZuPDFDocument::openRebuiltCopy() {
     return;
   reserved.close();
   const QString copy = reserved.fileName();
-  if (!ZuQPDFRun::rebuildCopy(m_filePath, copy, m_password, nullptr))
+  bool passwordRefused = false;
+  if (!ZuQPDFRun::rebuildCopy(m_filePath, copy, m_password, nullptr, &passwordRefused)) {
+    // An encrypted file the engine can't read alone is opened with its password, asked for
+    // as for any encrypted file.
+    if (!m_document && passwordRefused) {
+      const ZuEngineLock locker;
+      m_status = PasswordWrong;
+    }
     return;
+  }
 
   const ZuEngineLock locker;
   const QByteArray password = m_password.toUtf8();
@@ -358,6 +365,8 @@ void ZuPDFDocument::openRebuiltCopy() {
   closeEngineDocument();
   m_document = rebuilt;
   m_repaired = true;
+  m_loadablePages = loadable;
+  m_listedPages = listed;
   m_status = NotLoadedYet;
   // The copy is read through an open file, as a backup copy is, and its name goes at once.
   const int fd = ::open(enginePath(copy).constData(), O_RDONLY | O_CLOEXEC);
@@ -392,13 +401,19 @@ void ZuPDFDocument::finishOpen() {
   if (!m_document)
     return;
   if (FPDF_GetFormType(m_document) != FORMTYPE_XFA_FULL) {
-    if (FPDF_CountLoadablePages(m_document, nullptr) == 0 && FPDF_RebuildPageTree(m_document) > 0)
-      m_repaired = true;
+    // The counts of a signed file were not taken before.
+    if (m_listedPages < 0)
+      m_loadablePages = FPDF_CountLoadablePages(m_document, &m_listedPages);
+    if (m_loadablePages == 0) {
+      const int rebuilt = FPDF_RebuildPageTree(m_document);
+      if (rebuilt > 0) {
+        m_repaired = true;
+        m_loadablePages = m_listedPages = rebuilt;
+      }
+    }
     // An empty document in place of the file would be saved over it: the open fails. Pages
     // the tree lists and that don't load are shown as pages that failed.
-    int listed = 0;
-    FPDF_CountLoadablePages(m_document, &listed);
-    if (listed == 0) {
+    if (m_listedPages == 0) {
       closeEngineDocument();
       unlockOriginalFile();
       m_noPages = true;

@@ -522,8 +522,10 @@ class ZuPDFDocument : public ZuDocument {
   bool m_repaired = false;
   // The open failed because the file, even repaired, holds no page to show.
   bool m_noPages = false;
-  // The pages of the engine's first reading of the file that load, of those its tree lists.
-  int m_loadablePages = 0;
+  // The pages of the engine's reading of the file that load, and those its tree lists; -1
+  // while not counted.
+  int m_loadablePages = -1;
+  int m_listedPages = -1;
   // A full save keeps the objects in object streams: the file read had a cross-reference
   // stream, or is of a version that knows them, or the document is new.
   bool m_saveObjectStreams = false;

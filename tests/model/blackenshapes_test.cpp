@@ -74,9 +74,8 @@ std::string build(const Shape& p_shape) {
 
 std::vector<Shape> shapes() {
   const std::string fonts = std::string("<< /Font << /F1 ") + kHelvetica + " >> >>";
-  const std::string form =
-      "stream:/Type /XObject /Subtype /Form /BBox [0 0 300 200] /Resources " + fonts +
-      "|BT /F1 12 Tf 20 150 Td (open Hushword open) Tj ET";
+  const std::string form = "stream:/Type /XObject /Subtype /Form /BBox [0 0 300 200] /Resources " +
+                           fonts + "|BT /F1 12 Tf 20 150 Td (open Hushword open) Tj ET";
   return {
       {"quote operator",
        {"BT /F1 12 Tf 14 TL 20 164 Td (line before) Tj (open Hushword open) ' ET"},
@@ -94,6 +93,10 @@ std::vector<Shape> shapes() {
       {"TJ array", {"BT /F1 12 Tf 20 150 Td [(open Hu) -20 (shword open)] TJ ET"}, fonts, {}},
       {"text object over two streams",
        {"BT /F1 12 Tf 20 150 Td", "(open Hushword open) Tj ET"},
+       fonts,
+       {}},
+      {"TJ array over two streams",
+       {"BT /F1 12 Tf 20 150 Td [(open Hu) -20", "(shword open)] TJ ET"},
        fonts,
        {}},
       {"form XObject", {"/X1 Do"}, "<< /XObject << /X1 10 0 R >> >>", {{10, form}}},

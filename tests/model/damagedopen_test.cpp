@@ -81,8 +81,8 @@ std::vector<DamagedCase> damagedCases() {
       {"Kids missing", file(kCatalog, "<< /Type /Pages /Count 1 >>", page(), true)},
       {"Kids no array", file(kCatalog, "<< /Type /Pages /Kids 3 0 R /Count 1 >>", page(), true)},
       {"Kids empty", file(kCatalog, "<< /Type /Pages /Kids [] /Count 1 >>", page(), false)},
-      {"Kids names nothing", file(kCatalog, "<< /Type /Pages /Kids [7 0 R] /Count 1 >>", page(),
-                                  true)},
+      {"Kids names nothing",
+       file(kCatalog, "<< /Type /Pages /Kids [7 0 R] /Count 1 >>", page(), true)},
       // The page's box and fonts are its parent's: the new tree keeps them with the page.
       {"inherited entries, Kids empty",
        file(kCatalog,
@@ -136,6 +136,35 @@ TEST_F(DamagedOpenTest, DamagedFilesOpenWithTheirPageAndSaveWhole) {
     EXPECT_NE(size.find("200 x 200 pts"), std::string::npos) << size;
     EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(QLatin1Char(' ')).toStdString();
   }
+}
+
+// An encrypted file with bytes before its header: without its password the open asks for
+// one, with it the file opens repaired and its save keeps the encryption.
+TEST_F(DamagedOpenTest, DamagedEncryptedFileAsksForItsPassword) {
+  const QString sound = path("sound.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(sound.toStdString(), file(kCatalog, kTree, page(), true)));
+  const QString encrypted = path("encrypted.pdf");
+  ASSERT_EQ(testpdf::Run({"qpdf", "--encrypt", "user", "owner", "256", "--", sound.toStdString(),
+                          encrypted.toStdString()}),
+            0);
+  const QString original = path("damaged.pdf");
+  ASSERT_TRUE(
+      testpdf::WriteFile(original.toStdString(),
+                         std::string(1500, '\n') + testpdf::ReadFile(encrypted.toStdString())));
+  for (const char* wrong : {"", "other"}) {
+    SCOPED_TRACE(wrong);
+    ZuPDFDocument doc(original, QString::fromLatin1(wrong));
+    EXPECT_EQ(doc.status(), ZuPDFDocument::PasswordWrong);
+  }
+  {
+    ZuPDFDocument doc(original, QStringLiteral("user"));
+    ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded) << doc.failureText().toStdString();
+    EXPECT_TRUE(doc.wasRepaired());
+    EXPECT_EQ(doc.saveInPlace(FPDF_INCREMENTAL, nullptr), ZuPDFDocument::Saved);
+  }
+  EXPECT_EQ(testpdf::Run({"qpdf", "--check", "--password=user", original.toStdString()}), 0);
+  EXPECT_EQ(testpdf::Run({"qpdf", "--requires-password", original.toStdString()}), 0);
+  EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(QLatin1Char(' ')).toStdString();
 }
 
 // A file that holds no page at all fails to open, and says why, instead of opening as an
