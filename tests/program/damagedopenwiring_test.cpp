@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include <string>
@@ -13,6 +15,7 @@
 #include "mainwindow/zumainwidgetcommands.h"
 #include "tests/program/mainwindowtest.h"
 #include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zumessageinputbox.h"
 
 namespace {
 
@@ -48,7 +51,7 @@ class DamagedOpenWiring : public MainWindowTest {
     auto* timer = new QTimer(window.get());
     QObject::connect(timer, &QTimer::timeout, [this]() {
       auto* box = qobject_cast<ZuMessageBox*>(QApplication::activeModalWidget());
-      if (!box)
+      if (!box || !box->isVisible())
         return;
       QString text;
       for (QLabel* label : box->findChildren<QLabel*>())
@@ -59,7 +62,26 @@ class DamagedOpenWiring : public MainWindowTest {
     timer->start(20);
   }
 
+  // Types |p_password| into the password question of the open and confirms it.
+  void answerPasswordQuestion(const QString& p_password) {
+    auto* timer = new QTimer(window.get());
+    QObject::connect(timer, &QTimer::timeout, [this, timer, p_password]() {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<ZuMessageInputBox*>(widget);
+        if (!box || !box->isVisible() || !box->lineEdit())
+          continue;
+        timer->stop();
+        ++passwordQuestions;
+        QTest::keyClicks(box->lineEdit(), p_password);
+        box->okButton()->click();
+        return;
+      }
+    });
+    timer->start(20);
+  }
+
   QStringList messages;
+  int passwordQuestions = 0;
 };
 
 // Bytes before the header and a broken table: the engine alone refuses the file.
@@ -87,6 +109,30 @@ TEST_F(DamagedOpenWiring, ADamagedFileOpensRepairedAndSavesWhole) {
     for (int x = 0; x < page.width(); ++x)
       dark += qGray(page.pixel(x, y)) < 128;
   EXPECT_GT(dark, 20);
+}
+
+// The same damage in an encrypted file: qpdf can't rebuild it without its password, so the
+// open asks for it, and then opens the file repaired.
+TEST_F(DamagedOpenWiring, ADamagedEncryptedFileAsksForItsPasswordAndOpensRepaired) {
+  answerMessageBoxes();
+  answerPasswordQuestion(QStringLiteral("user"));
+  const std::string sound = dir.File("sound.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(sound, damagedFile(std::string(), "[3 0 R] /Count 1")));
+  const std::string encrypted = dir.File("encrypted.pdf");
+  ASSERT_EQ(testpdf::Run({"qpdf", "--encrypt", "user", "owner", "256", "--", sound, encrypted}), 3);
+  path = dir.File("damaged.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(path, std::string(1500, '\n') + testpdf::ReadFile(encrypted)));
+  ZuOpenDocumentsArguments args;
+  args.paths = QStringList{QString::fromStdString(path)};
+  mainWidget->commandManager()->executeCommand(ZuCommandIds::OpenPDFDocumentsFromArguments, &args);
+  QTest::qWait(100);
+  EXPECT_EQ(passwordQuestions, 1);
+  view = mainWidget->findChild<ZuPDFDocumentView*>();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->pdfDocument()->pageCount(), 1);
+  EXPECT_TRUE(view->pdfDocument()->wasRepaired());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("repaired"))) << messages[0].toStdString();
 }
 
 // A tree of no page, in a file whose only page object is no page: nothing to show, so no
