@@ -179,6 +179,7 @@ TEST_F(DamagedOpenTest, FileWithoutAnyPageFailsToOpen) {
   EXPECT_TRUE(doc.failureText().contains(QStringLiteral("could not be restored")))
       << doc.failureText().toStdString();
   EXPECT_EQ(testpdf::ReadFile(original.toStdString()), bytes);
+  EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(QLatin1Char(' ')).toStdString();
 }
 
 // A sound file is no repaired one: its update stays an update.
