@@ -99,6 +99,7 @@ int ZuOpenPDFDocumentsCommand::exec() {
     return ZuCommandResult::NothingToDoOrFailed;
 
   QList<QPair<QString, QString>> failures;
+  QStringList repaired;
   int opened = 0;
   {
     auto progress = std::make_unique<ZuGeneralProgressReporter>(
@@ -108,13 +109,23 @@ int ZuOpenPDFDocumentsCommand::exec() {
     for (int i = 0; i < paths.size(); ++i) {
       if (!paths[i].isEmpty()) {
         void* action = i < actions.size() ? actions[i] : nullptr;
-        if (openPath(mainWidget, absolutePath(paths[i]), action, &failures))
+        if (openPath(mainWidget, absolutePath(paths[i]), action, &failures, &repaired))
           ++opened;
       }
       progress->setProgress(i + 1);
     }
   }
 
+  if (!repaired.isEmpty()) {
+    // The user learns that the file on disk is still damaged, and what a save does to it.
+    QString text = tr("The following files are damaged and were repaired while opening. Saving "
+                      "writes the repaired document in place of the damaged file.") +
+                   QStringLiteral("<br/><br/>");
+    for (const QString& file : repaired)
+      text += file.toHtmlEscaped() + QStringLiteral("<br/>");
+    ZuMessageBox::showMessage(mainWidget->window(), tr("Info"), text, ZuMessageBox::Ok,
+                              ZuMessageBox::Information, QSize(500, 0), true, Qt::RichText);
+  }
   if (!failures.isEmpty()) {
     for (const auto& failure : failures)
       qWarning("[ZuOpenPDFDocumentsCommand::exec] %s: %s", qPrintable(failure.first),
@@ -129,7 +140,8 @@ int ZuOpenPDFDocumentsCommand::exec() {
 bool ZuOpenPDFDocumentsCommand::openPath(ZuMainWidget* p_mainWidget,
                                          const QString& p_path,
                                          void* p_action,
-                                         QList<QPair<QString, QString>>* p_failures) {
+                                         QList<QPair<QString, QString>>* p_failures,
+                                         QStringList* p_repaired) {
   const ZuAppCommandServices& services = ZuAppCommandServices::instance();
   auto addRecent = [&services](const QString& p_file) {
     if (services.addRecentFile)
@@ -169,7 +181,7 @@ bool ZuOpenPDFDocumentsCommand::openPath(ZuMainWidget* p_mainWidget,
     }
   }
   if (document->status() != ZuPDFDocument::Loaded) {
-    p_failures->append({p_path, ZuPDFDocument::statusText(document->status())});
+    p_failures->append({p_path, document->failureText()});
     return false;
   }
 
@@ -182,5 +194,7 @@ bool ZuOpenPDFDocumentsCommand::openPath(ZuMainWidget* p_mainWidget,
   view->afterFirstShown();
   showActionDestination(view, p_action);
   addRecent(p_path);
+  if (view->pdfDocument()->wasRepaired())
+    p_repaired->append(p_path);
   return true;
 }

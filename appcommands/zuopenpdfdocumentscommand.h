@@ -29,9 +29,11 @@ class ZuOpenPDFDocumentsCommand : public ZuMainWidgetCommandBase {
   int exec() override;
 
  private:
-  // Opens one path; true when it was opened. A failure is added to p_failures.
+  // Opens one path; true when it was opened. A failure is added to p_failures, a damaged
+  // file opened repaired to p_repaired.
   bool openPath(ZuMainWidget* p_mainWidget,
                 const QString& p_path,
                 void* p_action,
-                QList<QPair<QString, QString>>* p_failures);
+                QList<QPair<QString, QString>>* p_failures,
+                QStringList* p_repaired);
 };

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <errno.h>
 #include <fcntl.h>
@@ -36,7 +37,9 @@
 #include "model/zupdftext_p.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 #include "pdf/doc/fpdf_zu_pagetree.h"
+#include "pdf/doc/fpdf_zu_savecheck.h"
 #include "pdf/doc/fpdf_zu_snapshot.h"
+#include "qpdf/zuqpdfrun.h"
 
 namespace {
 
@@ -128,8 +131,16 @@ ZuPDFDocument::ZuPDFDocument(const QString& p_path,
                              ZuPDFFormEnvironment* p_formField)
     : m_path(p_path), m_filePath(p_path), m_formField(p_formField), m_password(p_password) {
   ZuPDFLibrary::instance()->documentMade();
+  bool rebuild = false;
+  {
+    const ZuEngineLock locker;
+    open();
+    rebuild = wantsRebuiltCopy();
+  }
+  if (rebuild)
+    openRebuiltCopy();
   const ZuEngineLock locker;
-  open();
+  finishOpen();
 }
 
 ZuPDFDocument::ZuPDFDocument(const QString& p_title, const QList<QSizeF>& p_pageSizes) {
@@ -237,6 +248,10 @@ QString ZuPDFDocument::failureText() const {
     return QString();
   if (m_status == PasswordWrong && m_password.isEmpty())
     return tr("The file is protected by a password, which is needed to open it.");
+  if (m_noPages)
+    return tr(
+        "The file is damaged and could not be restored: it holds no page that can be "
+        "shown.");
   return statusText(m_status);
 }
 
@@ -299,11 +314,114 @@ void ZuPDFDocument::open() {
   if (m_document && (m_openMode == MemoryLoad || m_openMode == BackupLoad))
     lockOriginalFile();
 
-  if (m_document) {
-    afterLoad();
-  } else {
+  if (!m_document)
     m_status = statusFromEngineError(FPDF_GetLastError());
+}
+
+bool ZuPDFDocument::wantsRebuiltCopy() {
+  if (!m_document)
+    return m_status == InvalidFormat || m_status == UnknownError;
+  // A signed file keeps the bytes its signatures cover; a full XFA form has its pages from
+  // the form.
+  if (FPDF_GetSignatureCount(m_document) > 0 || FPDF_GetFormType(m_document) == FORMTYPE_XFA_FULL)
+    return false;
+  m_loadablePages = FPDF_CountLoadablePages(m_document, &m_listedPages);
+  return m_listedPages == 0 || m_loadablePages < m_listedPages;
+}
+
+void ZuPDFDocument::openRebuiltCopy() {
+  // A name of the temporary folder for qpdf's copy, held until the copy is read.
+  QTemporaryFile reserved(QDir::temp().filePath(QStringLiteral("pdfq-rebuilt-XXXXXX.pdf")));
+  if (!reserved.open())
+    return;
+  reserved.close();
+  const QString copy = reserved.fileName();
+  bool passwordRefused = false;
+  if (!ZuQPDFRun::rebuildCopy(m_filePath, copy, m_password, nullptr, &passwordRefused)) {
+    // An encrypted file the engine can't read alone is opened with its password, asked for
+    // as for any encrypted file.
+    if (!m_document && passwordRefused) {
+      const ZuEngineLock locker;
+      m_status = PasswordWrong;
+    }
+    return;
   }
+
+  const ZuEngineLock locker;
+  const QByteArray password = m_password.toUtf8();
+  FPDF_DOCUMENT rebuilt = FPDF_LoadDocument(enginePath(copy).constData(),
+                                            password.isEmpty() ? nullptr : password.constData());
+  if (!rebuilt)
+    return;
+  int listed = 0;
+  const int loadable = FPDF_CountLoadablePages(rebuilt, &listed);
+  // The copy replaces the engine's reading of the file only where it shows more of it. A
+  // tree that yields no page in either is made of the file's pages afterwards; qpdf's copy
+  // keeps every page object the file had for that.
+  if (m_document && loadable <= m_loadablePages) {
+    FPDF_CloseDocument(rebuilt);
+    return;
+  }
+  closeEngineDocument();
+  m_document = rebuilt;
+  m_repaired = true;
+  m_loadablePages = loadable;
+  m_listedPages = listed;
+  m_status = NotLoadedYet;
+  // The copy is read through an open file, as a backup copy is, and its name goes at once.
+  const int fd = ::open(enginePath(copy).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    m_backupFd = fd;
+    m_backupPath = QStringLiteral("/proc/self/fd/%1").arg(fd);
+  }
+  // A file this user can't write stays one that a save in place refuses.
+  if (m_openMode != DirectLoad || m_directReason == NoBackupPossible) {
+    m_openMode = BackupLoad;
+    m_directReason = NoReason;
+    if (!m_fileLock)
+      lockOriginalFile();
+  }
+}
+
+void ZuPDFDocument::closeEngineDocument() {
+  if (m_document)
+    FPDF_CloseDocument(m_document);
+  m_document = nullptr;
+  releaseFileBytes();
+  if (m_backupFd >= 0) {
+    ::close(m_backupFd);
+    m_backupFd = -1;
+  } else if (!m_backupPath.isEmpty()) {
+    QFile::remove(m_backupPath);
+  }
+  m_backupPath.clear();
+}
+
+void ZuPDFDocument::finishOpen() {
+  if (!m_document)
+    return;
+  if (FPDF_GetFormType(m_document) != FORMTYPE_XFA_FULL) {
+    // The counts of a signed file were not taken before.
+    if (m_listedPages < 0)
+      m_loadablePages = FPDF_CountLoadablePages(m_document, &m_listedPages);
+    if (m_loadablePages == 0) {
+      const int rebuilt = FPDF_RebuildPageTree(m_document);
+      if (rebuilt > 0) {
+        m_repaired = true;
+        m_loadablePages = m_listedPages = rebuilt;
+      }
+    }
+    // An empty document in place of the file would be saved over it: the open fails. Pages
+    // the tree lists and that don't load are shown as pages that failed.
+    if (m_listedPages == 0) {
+      closeEngineDocument();
+      unlockOriginalFile();
+      m_noPages = true;
+      m_status = InvalidFormat;
+      return;
+    }
+  }
+  afterLoad();
 }
 
 bool ZuPDFDocument::loadFromMemory() {

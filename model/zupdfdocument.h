@@ -122,6 +122,10 @@ class ZuPDFDocument : public ZuDocument {
   static int statusFromEngineError(unsigned long p_error);
 
   int status() const { return m_status; }
+  // The file was damaged and is shown as rebuilt at its open: through qpdf's reconstruction
+  // of its objects, or with a page tree made of the pages it holds. Every save of it writes
+  // the whole document; none adds to the damaged file.
+  bool wasRepaired() const { return m_repaired; }
   FPDF_DOCUMENT handle() const { return m_document; }
   int permissions() const { return m_permissions; }
   QString title() const { return m_title; }
@@ -432,6 +436,18 @@ class ZuPDFDocument : public ZuDocument {
   static quint64 newPageIdentity();
 
   void open();
+  // Whether the engine's reading of the file calls for qpdf's reconstruction: the engine
+  // refused the file as damaged, or its page tree lists no page or pages that don't load.
+  bool wantsRebuiltCopy();
+  // Has qpdf rebuild the file into a temporary copy and takes the copy in place of the
+  // engine's reading when the engine reads more pages of it. Runs qpdf without the engine
+  // lock: the wait for it turns the event loop.
+  void openRebuiltCopy();
+  // The last step of an open, under the engine lock: a page tree that yields no page is
+  // made of the file's pages; a file whose tree then lists no page fails to open.
+  void finishOpen();
+  // Closes the engine's reading of the file and what it reads from.
+  void closeEngineDocument();
   void createNew(const QString& p_title, const QList<QSizeF>& p_pageSizes);
   bool loadFromMemory();
   void releaseFileBytes();
@@ -502,6 +518,14 @@ class ZuPDFDocument : public ZuDocument {
   // Text was blackened since the document was opened: a save must leave no trace of it, no
   // earlier revision of the file and no object that nothing refers to any more.
   bool m_blackened = false;
+  // See wasRepaired().
+  bool m_repaired = false;
+  // The open failed because the file, even repaired, holds no page to show.
+  bool m_noPages = false;
+  // The pages of the engine's reading of the file that load, and those its tree lists; -1
+  // while not counted.
+  int m_loadablePages = -1;
+  int m_listedPages = -1;
   // A full save keeps the objects in object streams: the file read had a cross-reference
   // stream, or is of a version that knows them, or the document is new.
   bool m_saveObjectStreams = false;

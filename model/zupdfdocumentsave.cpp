@@ -245,7 +245,8 @@ ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(const QString& p_staging
 }
 
 bool ZuPDFDocument::savesWholeFile(int p_saveFlags, bool p_reduceSize) const {
-  if (m_blackened)
+  // An update appended to a damaged file would leave the damage in it.
+  if (m_blackened || m_repaired)
     return true;
   if (p_saveFlags == FPDF_INCREMENTAL)
     return false;

@@ -208,6 +208,43 @@ bool ZuQPDFRun::packObjects(const QString& p_path,
       p_progress, p_check);
 }
 
+QStringList ZuQPDFRun::rebuildArguments(const QString* p_password,
+                                        bool p_progress,
+                                        const QString& p_input,
+                                        const QString& p_output) {
+  QStringList args;
+  if (p_progress)
+    args << QStringLiteral("--progress");
+  args << QStringLiteral("--preserve-unreferenced") << p_input;
+  if (p_password)
+    args << QStringLiteral("--password=") + *p_password;
+  args << p_output;
+  return args;
+}
+
+bool ZuQPDFRun::rebuildCopy(const QString& p_input,
+                            const QString& p_output,
+                            const QString& p_password,
+                            ZuProgressReportInterface* p_progress,
+                            bool* p_passwordRefused) {
+  if (p_passwordRefused)
+    *p_passwordRefused = false;
+  const QString program = locateProgram();
+  if (program.isEmpty())
+    return false;
+  ZuQPDFRun run(program, p_input, p_output);
+  const bool rebuilt = run.run(
+      [&](const QString& p_in, const QString& p_out) {
+        return rebuildArguments(p_password.isEmpty() ? nullptr : &p_password, p_progress != nullptr,
+                                p_in, p_out);
+      },
+      p_progress);
+  // qpdf ends every failure with exit code 2; only its last line tells a refused password.
+  if (!rebuilt && p_passwordRefused && run.exitCode() == 2)
+    *p_passwordRefused = run.stderrText().trimmed().endsWith(QLatin1String(": invalid password"));
+  return rebuilt;
+}
+
 bool ZuQPDFRun::applyPlannedSecurity(const QString& p_path,
                                      const ZuPDFPlannedSecurity& p_security,
                                      const QString& p_password,

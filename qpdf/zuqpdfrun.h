@@ -68,6 +68,21 @@ class ZuQPDFRun {
                                    bool p_progress,
                                    const QString& p_input,
                                    const QString& p_output);
+  // The reconstruction of a damaged file: qpdf reads p_input (rebuilding its cross-reference
+  // table where it is broken) and writes it whole to p_output, with the objects nothing refers
+  // to kept, so that pages a broken page tree lost can still be found. p_password is the
+  // password the file opens with, or empty; the copy keeps the file's encryption. A run that
+  // failed because the file needs another password sets *p_passwordRefused when given.
+  static bool rebuildCopy(const QString& p_input,
+                          const QString& p_output,
+                          const QString& p_password,
+                          ZuProgressReportInterface* p_progress,
+                          bool* p_passwordRefused = nullptr);
+  // The arguments of that run.
+  static QStringList rebuildArguments(const QString* p_password,
+                                      bool p_progress,
+                                      const QString& p_input,
+                                      const QString& p_output);
   // The security step of a save: applies p_security to p_path. True at once for Keep.
   static bool applyPlannedSecurity(const QString& p_path,
                                    const ZuPDFPlannedSecurity& p_security,

@@ -77,7 +77,11 @@ bool ZuPDFPageInsertUndoRedoCmd::insertFirstTime(ZuPDFPageUndoRedoTarget* p_targ
 
   int inserted = 0;
   if (choice.fromFile) {
+    // A damaged file is rebuilt by qpdf while it opens, and the wait for it turns the event
+    // loop: not under the lock.
+    p_lock->unlock();
     auto source = std::make_unique<ZuPDFDocument>(choice.path, choice.password, nullptr);
+    p_lock->relock();
     if (source->status() != ZuPDFDocument::Loaded)
       return false;
     bool formFieldsAdded = false;

@@ -46,3 +46,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_Move(FPDF_DOCUMENT document, int fr
 FPDF_EXPORT int FPDF_CALLCONV FPDF_SeparateRepeatedPages(FPDF_DOCUMENT document) {
   return ZuSeparateRepeatedPages(CPDFDocumentFromFPDFDocument(document));
 }
+
+FPDF_EXPORT int FPDF_CALLCONV FPDF_RebuildPageTree(FPDF_DOCUMENT document) {
+  return ZuRebuildPageTree(CPDFDocumentFromFPDFDocument(document));
+}

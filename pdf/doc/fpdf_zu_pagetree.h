@@ -44,6 +44,12 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_Move(FPDF_DOCUMENT document, int fr
 // of its own. Returns the number of copies made (0 for a null document or an XFA one).
 FPDF_EXPORT int FPDF_CALLCONV FPDF_SeparateRepeatedPages(FPDF_DOCUMENT document);
 
+// A damaged page tree that yields no page, in a file that holds page dictionaries ("Type"
+// "Page"): the root's "Pages" gets them all as its kids, in object-number order, each keeping
+// what it inherited. Returns the number of pages of the new tree; 0 when the tree yields a
+// page already, the file holds none, or for a null document or an XFA one.
+FPDF_EXPORT int FPDF_CALLCONV FPDF_RebuildPageTree(FPDF_DOCUMENT document);
+
 #ifdef __cplusplus
 }
 #endif

@@ -617,4 +617,23 @@ TEST_F(PageUndoTest, ImportingAFormIntoADocumentWithoutOneMakesANewFormHandlerOn
   EXPECT_EQ(m_target.formHandlersMade, 1);
 }
 
+// Pages from a damaged file: qpdf rebuilds the file while it opens, and the wait for qpdf is
+// no wait under the engine lock.
+TEST_F(PageUndoTest, ImportingFromADamagedFileRebuildsItOutsideTheLock) {
+  open(2);
+  const std::string other = m_dir.File("damaged.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(other, std::string(1500, '\n') + testpdf::SimpleDocument(1)));
+  ZuPDFPageUndoRedoServices::setInsertPagesDialog(
+      [&other](QWidget*, const QSizeF&, ZuPDFInsertPagesChoice* p_choice) {
+        p_choice->fromFile = true;
+        p_choice->path = QString::fromStdString(other);
+        return true;
+      });
+  ZuPDFPageInsertUndoRedoCmd command(2);
+  ZuUndoRedoContext first = context();
+  ASSERT_TRUE(command.firstRun(first));
+  EXPECT_EQ(command.insertedCount(), 1);
+  EXPECT_EQ(m_document->pageCount(), 3);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
+#include "core/fpdfapi/parser/cpdf_name.h"
 #include "core/fpdfapi/parser/cpdf_number.h"
 #include "core/fpdfapi/parser/cpdf_reference.h"
 #include "fpdfsdk/fpdfxfa/cpdfxfa_context.h"
@@ -314,6 +315,77 @@ int ZuSeparateRepeatedPages(CPDF_Document* doc) {
     ++separated;
   }
   return separated;
+}
+
+namespace {
+
+// The entries a page takes from the nodes above it when it lacks them.
+constexpr const char* kInheritedKeys[] = {"Resources", "MediaBox", "CropBox", "Rotate"};
+
+// The engine sizes its page list at load only; a new tree needs a list of its size.
+struct PageListSize : CPDF_Document {
+  static void Set(CPDF_Document* doc, size_t size) {
+    void (CPDF_Document::*resize)(size_t) = &PageListSize::ResizePageListForTesting;
+    (doc->*resize)(size);
+  }
+};
+
+// Copies into |page| the inherited entries it lacks, from the nearest former parent that has
+// them. The walk up is bounded and stops at a node seen before: a damaged tree may loop.
+void KeepInheritedEntries(CPDF_Dictionary* page) {
+  std::set<const CPDF_Dictionary*> seen = {page};
+  const CPDF_Dictionary* node = page->GetDictFor("Parent");
+  for (int depth = 0; node && depth < 64 && seen.insert(node).second; ++depth) {
+    for (const char* key : kInheritedKeys) {
+      if (!page->KeyExist(key) && node->KeyExist(key))
+        page->SetFor(key, node->GetObjectFor(key)->Clone());
+    }
+    node = node->GetDictFor("Parent");
+  }
+}
+
+}  // namespace
+
+int ZuRebuildPageTree(CPDF_Document* doc) {
+  if (!doc || doc->GetExtension() || !doc->GetRoot())
+    return 0;
+  for (int i = 0; i < doc->GetPageCount(); ++i) {
+    if (ZuIsPageDictionary(doc->GetPageDictionary(i)))
+      return 0;
+  }
+  std::vector<CPDF_Dictionary*> found;
+  const uint32_t last = doc->GetLastObjNum();
+  for (uint32_t objnum = 1; objnum <= last; ++objnum) {
+    CPDF_Dictionary* dict = ToDictionary(doc->GetOrParseIndirectObject(objnum));
+    if (dict && dict->GetNameFor("Type") == "Page")
+      found.push_back(dict);
+  }
+  if (found.empty())
+    return 0;
+
+  CPDF_Dictionary* root = doc->GetRoot();
+  CPDF_Dictionary* pages = root->GetDictFor("Pages");
+  if (!pages || !pages->GetObjNum() || pages->GetNameFor("Type") == "Page") {
+    pages = doc->NewIndirect<CPDF_Dictionary>();
+    root->SetNewFor<CPDF_Reference>("Pages", doc, pages->GetObjNum());
+  }
+  for (CPDF_Dictionary* page : found)
+    KeepInheritedEntries(page);
+  pages->SetNewFor<CPDF_Name>("Type", "Pages");
+  pages->RemoveFor("Parent");
+  CPDF_Array* kids = pages->SetNewFor<CPDF_Array>("Kids");
+  for (CPDF_Dictionary* page : found) {
+    kids->AppendNew<CPDF_Reference>(doc, page->GetObjNum());
+    page->SetNewFor<CPDF_Reference>("Parent", doc, pages->GetObjNum());
+  }
+  const int count = static_cast<int>(found.size());
+  pages->SetNewFor<CPDF_Number>("Count", count);
+  // Every entry of the engine's page list names its page, so that no walk of the old tree's
+  // state is taken again.
+  PageListSize::Set(doc, found.size());
+  for (int i = 0; i < count; ++i)
+    doc->SetPageObjNum(i, found[i]->GetObjNum());
+  return count;
 }
 
 // --- Dispatch -----------------------------------------------------------------------------

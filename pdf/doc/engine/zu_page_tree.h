@@ -40,4 +40,11 @@ bool ZuMovePage(CPDF_Document* doc, int from, int to);
 // copies made.
 int ZuSeparateRepeatedPages(CPDF_Document* doc);
 
+// Gives a document whose page tree yields no page dictionary (the root's "Pages" missing or
+// no dictionary, its "Kids" missing, empty, no array or naming nothing) a tree of its own:
+// every dictionary of "Type" "Page" in the file, in object-number order, as a kid of the
+// root's "Pages", each with what it inherited from its former parents. The number of pages
+// of the new tree; 0 when the tree yields a page already or the file holds none.
+int ZuRebuildPageTree(CPDF_Document* doc);
+
 #endif  // PDF_DOC_ENGINE_ZU_PAGE_TREE_H_
