@@ -453,12 +453,20 @@ void ZuPrepareFontSubsets(CPDF_Document* doc) {
   const CPDF_Dictionary* form = doc->GetRoot() ? doc->GetRoot()->GetDictFor("AcroForm") : nullptr;
   const CPDF_Dictionary* dr = form ? form->GetDictFor("DR") : nullptr;
   const FontNames default_fonts = CandidatesNamedBy(dr, candidates);
+  // A form without resources of its own draws with those of the page that shows it: any
+  // page's names of the fonts.
+  std::vector<const CPDF_Stream*> bare_forms;
+  FontNames page_names;
   for (const auto& it : *doc) {
     CPDF_Object* object = it.second.Get();
     if (!object)
       continue;
     if (const CPDF_Stream* stream = object->AsStream()) {
-      ScanStream(stream, CandidatesNamedBy(stream->GetDict()->GetDictFor("Resources"), candidates));
+      const CPDF_Dictionary* resources = stream->GetDict()->GetDictFor("Resources");
+      if (resources)
+        ScanStream(stream, CandidatesNamedBy(resources, candidates));
+      else if (stream->GetDict()->GetNameFor("Subtype") == "Form")
+        bare_forms.push_back(stream);
       continue;
     }
     CPDF_Dictionary* dict = object->AsDictionary();
@@ -473,11 +481,14 @@ void ZuPrepareFontSubsets(CPDF_Document* doc) {
           found->second->named_by_da = true;
       }
     }
-    if (dict->GetNameFor("Type") != "Page")
+    // Pages by their content: a file's page tree may leave out the types.
+    const ByteString type = dict->GetNameFor("Type");
+    if ((type != "Page" && !type.IsEmpty()) || !dict->KeyExist("Contents"))
       continue;
     const FontNames names = CandidatesNamedBy(InheritedResources(dict), candidates);
     if (names.empty())
       continue;
+    page_names.insert(names.begin(), names.end());
     const CPDF_Object* contents = dict->GetDirectObjectFor("Contents");
     if (const CPDF_Array* parts = contents ? contents->AsArray() : nullptr) {
       for (size_t i = 0; i < parts->size(); ++i)
@@ -486,6 +497,8 @@ void ZuPrepareFontSubsets(CPDF_Document* doc) {
       ScanStream(contents->AsStream(), names);
     }
   }
+  for (const CPDF_Stream* stream : bare_forms)
+    ScanStream(stream, page_names);
   if (form) {
     const CPDF_Object* da = form->GetDirectObjectFor("DA");
     if (da && da->IsString()) {

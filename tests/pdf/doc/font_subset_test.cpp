@@ -115,6 +115,8 @@ TEST(FontSubset, KeepsTheGlyphsTheContentDrawsWhereverItDrawsThem) {
     std::string form;
     bool a, b;  // glyphs the subset must draw
     bool subset;
+    bool form_resources = true;  // else the form draws with the page's resources
+    bool untyped_page = false;   // a page tree that leaves out the page's type
   };
   const Case cases[] = {
       {"a string shown", "BT /F1 12 Tf 10 10 Td @A Tj ET", "", true, false, true},
@@ -126,6 +128,10 @@ TEST(FontSubset, KeepsTheGlyphsTheContentDrawsWhereverItDrawsThem) {
        "q BI /W 4 /H 1 /BPC 8 /CS /G ID \x01(\x02 EI Q BT /F1 12 Tf 10 10 Td @B Tj ET", "", false,
        true, true},
       {"a form's text", "q /X1 Do Q", "BT /F1 12 Tf 10 10 Td @A Tj ET", true, false, true},
+      {"the text of a form without resources of its own", "q /X1 Do Q",
+       "BT /F1 12 Tf 10 10 Td @B Tj ET", false, true, true, false},
+      {"a page without its type", "BT /F1 12 Tf 10 10 Td @A Tj ET", "", true, false, true, true,
+       true},
       {"a font a default appearance names", "BT /F1 12 Tf 10 10 Td @A Tj ET", "", true, true,
        false},
   };
@@ -150,6 +156,8 @@ TEST(FontSubset, KeepsTheGlyphsTheContentDrawsWhereverItDrawsThem) {
       return text;
     };
     CPDF_Dictionary* page_dict = engine->GetPageDictionary(0);
+    if (c.untyped_page)
+      page_dict->RemoveFor("Type");
     CPDF_Dictionary* resources = page_dict->SetNewFor<CPDF_Dictionary>("Resources");
     CPDF_Dictionary* fonts = resources->SetNewFor<CPDF_Dictionary>("Font");
     fonts->SetNewFor<CPDF_Reference>("F1", engine, font_number);
@@ -163,10 +171,12 @@ TEST(FontSubset, KeepsTheGlyphsTheContentDrawsWhereverItDrawsThem) {
       form->GetDict()->SetNewFor<CPDF_Name>("Type", "XObject");
       form->GetDict()->SetNewFor<CPDF_Name>("Subtype", "Form");
       form->GetDict()->SetRectFor("BBox", CFX_FloatRect(0, 0, 300, 300));
-      form->GetDict()
-          ->SetNewFor<CPDF_Dictionary>("Resources")
-          ->SetNewFor<CPDF_Dictionary>("Font")
-          ->SetNewFor<CPDF_Reference>("F1", engine, font_number);
+      if (c.form_resources) {
+        form->GetDict()
+            ->SetNewFor<CPDF_Dictionary>("Resources")
+            ->SetNewFor<CPDF_Dictionary>("Font")
+            ->SetNewFor<CPDF_Reference>("F1", engine, font_number);
+      }
       resources->SetNewFor<CPDF_Dictionary>("XObject")->SetNewFor<CPDF_Reference>(
           "X1", engine, form->GetObjNum());
       // The page names the font in its resources but draws nothing in it itself.
