@@ -36,19 +36,11 @@ struct HbBlobFree {
 struct HbFaceFree {
   void operator()(hb_face_t* face) const { hb_face_destroy(face); }
 };
-struct HbFontFree {
-  void operator()(hb_font_t* font) const { hb_font_destroy(font); }
-};
-struct HbSetFree {
-  void operator()(hb_set_t* set) const { hb_set_destroy(set); }
-};
 struct HbInputFree {
   void operator()(hb_subset_input_t* input) const { hb_subset_input_destroy(input); }
 };
 using HbBlob = std::unique_ptr<hb_blob_t, HbBlobFree>;
 using HbFace = std::unique_ptr<hb_face_t, HbFaceFree>;
-using HbFont = std::unique_ptr<hb_font_t, HbFontFree>;
-using HbSet = std::unique_ptr<hb_set_t, HbSetFree>;
 using HbInput = std::unique_ptr<hb_subset_input_t, HbInputFree>;
 
 using Substitutes = std::map<uint32_t, RetainPtr<const CPDF_Object>>;
@@ -302,7 +294,7 @@ std::vector<uint8_t> SubsetProgram(pdfium::span<const uint8_t> data,
   return std::vector<uint8_t>(bytes, bytes + length);
 }
 
-// A ToUnicode map of two-byte codes for |codes| of |font|.
+// A ToUnicode map of two-byte codes for the codes drawn in |candidate|.
 RetainPtr<CPDF_Stream> CidToUnicode(const Candidate& candidate) {
   ByteString entries;
   int count = 0;
