@@ -23,7 +23,7 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev
   libqt5opengl5-dev
   libfreetype-dev libfontconfig-dev libicu-dev libjpeg-dev libopenjp2-7-dev liblcms2-dev
-  libpng-dev libtiff-dev zlib1g-dev libabsl-dev libssl-dev
+  libpng-dev libtiff-dev zlib1g-dev libabsl-dev libssl-dev libharfbuzz-dev
   libuv1 libc-ares2 libnghttp2-14 libbrotli1 libicu72 libssl3
   qpdf fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-wqy-zenhei fonts-urw-base35
   poppler-utils mupdf-tools xvfb xauth x11-utils openbox wmctrl xdotool xclip strace

@@ -34,6 +34,7 @@
 #include "core/fxge/fx_font.h"
 #include "core/fxge/fx_freetype.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
+#include "pdf/doc/engine/zu_font_subset.h"
 #include FT_FONT_FORMATS_H
 
 namespace {
@@ -423,9 +424,11 @@ FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindFontById(FPDF_DOCUMENT document
   if (!doc || !id || length <= 0)
     return nullptr;
   const ByteString wanted(id, length);
+  // A saved subset has only the glyphs drawn when it was written: new text needs the face.
   CPDF_Dictionary* font_dict = FindPageTreeFont(doc, [&wanted](const CPDF_Dictionary& dict) {
     const CPDF_String* value = ToString(dict.GetDirectObjectFor("ZUPDF_FontID"));
-    return value && value->GetString() == wanted;
+    return value && value->GetString() == wanted &&
+           !ZuIsSubsetFontName(dict.GetNameFor("BaseFont"));
   });
   RetainPtr<CPDF_Font> font =
       font_dict ? CPDF_DocPageData::FromDocument(doc)->GetFont(font_dict) : nullptr;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -351,6 +352,91 @@ TEST(TextBoxRoad, EnteringAndLeavingABoxWithoutAChangeLeavesTheDocumentUnmodifie
   }
   const QSharedPointer<ZuPDFPage> page = document->page(0, true);
   EXPECT_TRUE(squeezed(page->plainText()).contains(Latin)) << qPrintable(page->plainText());
+}
+
+// Dark pixels of page 1 of |p_pdf| as poppler draws it at 72 dpi.
+int inkOf(const QString& p_pdf, const QString& p_dir) {
+  const QString base = p_dir + QStringLiteral("/ink");
+  run(QStringLiteral("pdftoppm"),
+      {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+       QStringLiteral("-singlefile"), p_pdf, base});
+  const QImage image = QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+  int ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      ink += image.pixelColor(x, y).lightness() < 128;
+  return ink;
+}
+
+// A few CJK characters typed into a box carry the glyphs they draw, not the whole face of many
+// megabytes; reopened, more characters typed into the same box are drawn and read too, though
+// the face saved before lacks them.
+TEST(TextBoxRoad, TypedCharactersCarryOnlyTheirGlyphsAndMoreTypedAfterReopeningStayReadable) {
+  QTemporaryDir dir;
+  const QString original = dir.filePath(QStringLiteral("box.pdf"));
+  ASSERT_TRUE(writeTestPdf(original, 1));
+  const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
+  const QString resaved = dir.filePath(QStringLiteral("resaved.pdf"));
+  const QString more = QStringLiteral("\u65b0\u5b57");
+  const ZuFTFontDBFace* cjkFace = nullptr;
+  {
+    Program program(original);
+    ASSERT_TRUE(program.ready());
+    for (const ZuFTFontDBFace* face : ZuFTLibrary::instance()->database()->fileFaces()) {
+      if (face->family().contains(QStringLiteral("WenQuanYi Zen Hei")) && !face->isBold())
+        cjkFace = face;
+    }
+    ASSERT_TRUE(cjkFace);
+    program.activateTool(ZuPDFToolId::TextBox);
+    program.drag(QPointF(100, 700), QPointF(450, 600));
+    ASSERT_TRUE(program.box() && program.box()->editor());
+    program.box()->setTextFont(cjkFace);
+    program.type(Cjk);
+    program.pause();
+    program.interaction()->clearSelection();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ZuPDFDocument* document = program.view()->pdfDocument();
+    document->prepareSave();
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    document->finishSave();
+  }
+  EXPECT_LT(QFileInfo(saved).size() - QFileInfo(original).size(), 100 * 1024);
+  const QString fonts = run(QStringLiteral("pdffonts"), {saved});
+  EXPECT_TRUE(fonts.contains(QRegularExpression(
+      QStringLiteral("\\n[A-Z]{6}\\+WenQuanYi\\S* +CID TrueType +Identity-H +yes +yes +yes"))))
+      << qPrintable(fonts);
+  EXPECT_TRUE(
+      squeezed(run(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")})).contains(Cjk));
+  const int inkBefore = inkOf(saved, dir.path());
+  EXPECT_GT(inkBefore, 100);
+
+  {
+    Program program(saved);
+    ASSERT_TRUE(program.ready());
+    ASSERT_EQ(program.boxes()->textDocuments().size(), 1);
+    program.activateTool(ZuPDFToolId::HandEditor);
+    program.click(QPointF(200, 680));
+    ZuPDFTextEditInteractable* box = program.box();
+    ASSERT_TRUE(box && box->editor());
+    program.keys(Qt::Key_End, Qt::ControlModifier);
+    program.type(more);
+    program.pause();
+    EXPECT_EQ(box->editor()->document()->toPlainText(), Cjk + more);
+    program.interaction()->clearSelection();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ZuPDFDocument* document = program.view()->pdfDocument();
+    document->prepareSave();
+    ASSERT_EQ(document->save(resaved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    document->finishSave();
+  }
+  EXPECT_TRUE(squeezed(run(QStringLiteral("pdftotext"), {resaved, QStringLiteral("-")}))
+                  .contains(Cjk + more));
+  EXPECT_TRUE(squeezed(run(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-F"),
+                                                      QStringLiteral("txt"), resaved}))
+                  .contains(Cjk + more));
+  // Two characters more, each drawn with its glyph: a face without them would draw nothing.
+  EXPECT_GT(inkOf(resaved, dir.path()), inkBefore + inkBefore / 4);
+  EXPECT_LT(QFileInfo(resaved).size() - QFileInfo(original).size(), 200 * 1024);
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QMutexLocker>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
@@ -209,6 +213,76 @@ TEST_F(FormKeysWiringTest, TheOpenActionRunsForThePageTheViewRestsOn) {
                               ZuPDFDocumentViewFormField::kPageSettleMs + 5000))
       << fieldValue(QStringLiteral("Log")).toStdString();
   EXPECT_EQ(form->currentFormPage(), rest);
+}
+
+// A field in the program's own look (its styled appearance) typed into with a letter no code
+// page holds: the face that draws it is embedded as the glyphs drawn, not whole.
+class StyledFieldFontWiringTest : public programtest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    keepEverythingInside();
+    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1000, 800), [](ZuSettings* p_settings) {
+      p_settings->setValue(
+          QStringLiteral("msg_overlay/doc_view_msg/acroform_highlighted_fields_hint/show"), false);
+      ZuPDFViewServices::setSettings(p_settings);
+    }));
+    testpdf::Builder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 3 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [10 0 R] /Count 1 >>");
+    b.Object(3, "<< /Fields [12 0 R] /DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 4 0 R >> >> >>");
+    b.Object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    b.Object(10,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Contents 11 0 R "
+             "/Annots [12 0 R] >>");
+    b.Stream(11, "", "");
+    b.Object(12,
+             "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /Rect [40 420 300 450] /F 4 "
+             "/P 10 0 R /DA (/Helv 12 Tf 0 g) /ZUPDF_UIStyle 1 >>");
+    ASSERT_NO_FATAL_FAILURE(openDocument("styled.pdf", b.Build(), 300));
+    single->setFocus();
+    QTest::qWait(100);
+  }
+
+  void TearDown() override {
+    programtest::MainWindowTest::TearDown();
+    ZuPDFViewServices::setSettings(nullptr);
+  }
+
+  static QString output(const QString& p_program, const QStringList& p_arguments) {
+    QProcess process;
+    process.start(p_program, p_arguments);
+    if (!process.waitForFinished(60000))
+      return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+  }
+};
+
+TEST_F(StyledFieldFontWiringTest, ALetterOfNoCodePageCarriesOnlyItsGlyphs) {
+  int page = 0;
+  const QPoint inField = single
+                             ->mapPoint(QPointF(100, 435), ZuPDFViewCoordSpace::PdfPage,
+                                        ZuPDFViewCoordSpace::Widget, &page)
+                             .toPoint();
+  QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, inField);
+  // A Vietnamese letter: no code page has it, an installed face that has it is embedded.
+  const QString letter = QStringLiteral("\u1EA1");
+  // Typed as the keyboard's input gives a character no key names.
+  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, letter);
+  QCoreApplication::sendEvent(single, &press);
+  QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, letter);
+  QCoreApplication::sendEvent(single, &release);
+  QTest::keyClick(single, Qt::Key_Tab);
+  QTest::qWait(100);
+  const QString saved = QString::fromStdString(dir.File("saved.pdf"));
+  document->prepareSave();
+  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+  document->finishSave();
+  const QString fonts = output(QStringLiteral("pdffonts"), {saved});
+  EXPECT_TRUE(fonts.contains(QRegularExpression(
+      QStringLiteral("\\n[A-Z]{6}\\+\\S+ +CID TrueType +Identity-H +yes +yes +yes"))))
+      << fonts.toStdString();
+  EXPECT_LT(QFileInfo(saved).size() - QFileInfo(QString::fromStdString(path)).size(), 60 * 1024);
+  EXPECT_TRUE(output(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")}).contains(letter));
 }
 
 }  // namespace

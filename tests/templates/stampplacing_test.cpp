@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtMath>
@@ -509,6 +511,45 @@ TEST_F(StampPlacing, AMovedStampShowsWhereItLands) {
   EXPECT_LT(during.red(), before.red());
   tab.release(to);
   EXPECT_NEAR(infoOf(stamp).matrix.dy(), landing.y(), 1.0);
+}
+
+// A new stamp's word, in the face of the user's language that a new stamp starts in, is written
+// in the glyphs it draws, not in the whole face.
+TEST_F(StampPlacing, ANewStampsWordCarriesOnlyTheGlyphsItDraws) {
+  ZuPDFStampTemplateManager* manager = ZuTemplateParts::stampTemplateManager();
+  ASSERT_TRUE(manager);
+  const QString text = QStringLiteral("Approved");
+  {
+    ZuPDFStampTemplateEditor editor(nullptr, manager);
+    QLineEdit* field = editor.textBox()->lineEdit();
+    ASSERT_TRUE(field);
+    field->clear();
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(field, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(field, &release);
+    }
+    ASSERT_EQ(field->text(), text);
+    ASSERT_TRUE(editor.addText(QPointF(4, 4)));
+    editor.nameEdit()->setText(QStringLiteral("Default"));
+    ASSERT_TRUE(editor.addTemplate());
+  }
+  Tab tab(1);
+  const qint64 before = QFileInfo(tab.path()).size();
+  placeFromRibbon(tab, QStringLiteral("Default"), 0, QPointF(300, 420));
+  ASSERT_EQ(stampsOf(tab, 0).size(), 1);
+  const QString saved = tab.path() + QStringLiteral(".default.pdf");
+  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  EXPECT_LT(QFileInfo(saved).size() - before, 40 * 1024);
+  QProcess fonts;
+  fonts.start(QStringLiteral("pdffonts"), {saved});
+  ASSERT_TRUE(fonts.waitForFinished(60000));
+  const QString rows = QString::fromUtf8(fonts.readAllStandardOutput());
+  EXPECT_TRUE(
+      rows.contains(QRegularExpression(QStringLiteral("\\n[A-Z]{6}\\+\\S+ .* yes +yes +yes"))))
+      << rows.toStdString();
+  EXPECT_TRUE(textOf(saved, 1).contains(text)) << textOf(saved, 1).toStdString();
 }
 
 TEST_F(StampPlacing, AStampsTextsAreWrittenAsTextInEmbeddedFontsThatEveryReaderDrawsInOnePlace) {

@@ -597,6 +597,7 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
     QString text;
     int parts;     // fonts the box's text needs
     QString type;  // pdffonts' type and encoding of each
+    bool subset;   // TrueType and OpenType programs are written as subsets
   };
   const QString latin = QStringLiteral(
       "Gr\u00fc\u00dfe aus K\u00f6ln, caf\u00e9 \u2014 na\u00efve \u00c5se \u0141\u00f3d\u017a");
@@ -604,15 +605,15 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
       "Gr\u00fc\u00dfe aus K\u00f6ln \u2014 \u201ecaf\u00e9\u201c f\u00fcr 5 \u20ac");
   const QString type1 = QStringLiteral("Type 1\\s+Custom");
   const Case cases[] = {
-      {urwType1("NimbusSans-Regular.pfb"), winAnsi, 1, type1},
-      {urwType1("NimbusSans-Regular.pfb"), latin, 2, type1},
-      {QStringLiteral("/usr/share/fonts/type1/urw-base35/C059-Roman.t1"), latin, 2, type1},
-      {urwType1("NimbusSans-Regular.pfb"), many, 2, type1},
-      {dejaVuSans(), latin, 1, QStringLiteral("CID TrueType\\s+Identity-H")},
+      {urwType1("NimbusSans-Regular.pfb"), winAnsi, 1, type1, false},
+      {urwType1("NimbusSans-Regular.pfb"), latin, 2, type1, false},
+      {QStringLiteral("/usr/share/fonts/type1/urw-base35/C059-Roman.t1"), latin, 2, type1, false},
+      {urwType1("NimbusSans-Regular.pfb"), many, 2, type1, false},
+      {dejaVuSans(), latin, 1, QStringLiteral("CID TrueType\\s+Identity-H"), true},
       {urwOpenType("NimbusSans-Regular.otf"), latin, 1,
-       QStringLiteral("CID Type 0C \\(OT\\)\\s+Identity-H")},
+       QStringLiteral("CID Type 0C \\(OT\\)\\s+Identity-H"), true},
       {QString(), QStringLiteral("\u0141\u00f3dka und Stra\u00dfe f\u00fcr 5 \u20ac"), 1,
-       QStringLiteral("CID Type 0C\\s+Identity-H")},
+       QStringLiteral("CID Type 0C\\s+Identity-H"), false},
   };
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -647,13 +648,19 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
     const QString saved = dir.filePath(QStringLiteral("type1_%1.pdf").arg(n));
     ASSERT_EQ(saveCopy(*document, saved), 0);
 
-    // Every font embedded whole (not a subset) with its characters, as the kind its program makes.
+    // Every font embedded with its characters, as the kind its program makes: a TrueType or
+    // OpenType program as the subset of the glyphs drawn, its name tagged; a Type 1 or bare
+    // CFF program, which the subsetter doesn't read, whole.
     const QString fonts = runTool(QStringLiteral("pdffonts"), {saved});
     const QStringList rows = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
     ASSERT_EQ(rows.size(), parts) << fonts.toStdString();
+    const QString sub = c.subset ? QStringLiteral("yes") : QStringLiteral("no");
     for (const QString& row : rows) {
       EXPECT_TRUE(row.contains(QRegularExpression(QStringLiteral("\\s") + c.type +
-                                                  QStringLiteral("\\s+yes\\s+no\\s+yes\\s"))))
+                                                  QStringLiteral("\\s+yes\\s+") + sub +
+                                                  QStringLiteral("\\s+yes\\s"))))
+          << row.toStdString();
+      EXPECT_EQ(row.contains(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+"))), c.subset)
           << row.toStdString();
     }
     // The text reads back in poppler and MuPDF.
@@ -709,8 +716,9 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
     EXPECT_LT(darkMismatch(engine, poppler), 0.03);
     EXPECT_LT(darkMismatch(engine, mupdf), 0.03);
     EXPECT_LT(darkMismatch(poppler, mupdf), 0.03);
-    // Reopened, the same box written again finds the fonts embedded before: one program in the
-    // file.
+    // Reopened, the same box written again finds the whole fonts embedded before: one program
+    // in the file. A subset is never taken for new text (it lacks the glyphs not drawn when it
+    // was written): the face is embedded again and written as a subset of its own.
     {
       ZuPDFDocument again(saved, QString());
       ASSERT_EQ(again.status(), ZuPDFDocument::Loaded);
@@ -720,16 +728,20 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
                                          QSizeF(), false, nullptr, true, false, nullptr),
                 0);
       EXPECT_EQ(again.fontCache()->count(), parts);
+      const int programs = c.subset ? 2 : 1;
       const QString resaved = dir.filePath(QStringLiteral("type1_%1_again.pdf").arg(n));
       ASSERT_EQ(saveCopy(again, resaved), 0);
       // Read out of the object streams the save packs the descriptors into.
       EXPECT_EQ(QByteArray::fromStdString(testpdf::ReadExpanded(resaved.toStdString()))
                     .count("/FontFile"),
-                1);
+                programs);
       EXPECT_EQ(runTool(QStringLiteral("pdffonts"), {resaved})
                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
                     .size(),
-                parts + 2);
+                parts * programs + 2);
+      const QString againText =
+          runTool(QStringLiteral("pdftotext"), {resaved, QStringLiteral("-")});
+      EXPECT_EQ(againText.count(c.text.left(3)), 2) << againText.toStdString();
     }
     if (qEnvironmentVariableIsSet("ZU_KEEP")) {
       QFile::copy(saved, qEnvironmentVariable("ZU_KEEP") + QStringLiteral("/type1_%1.pdf").arg(n));

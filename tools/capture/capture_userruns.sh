@@ -39,6 +39,10 @@
 #             Home and "very " typed, a click beside it and Ctrl+S: the line no longer fits above
 #             the page's next line, so once the box is left (not while typing) one message says
 #             so, and the saved page's text holds every typed letter and the hidden last word.
+#   cjkbox    a text box drawn, four CJK characters typed into it, a click beside it and Ctrl+S:
+#             the file grows by less than 100 KB, its font is a subset (tagged name) and the
+#             characters read back; opened again, Hand (Editor), a click into the box, Ctrl+End,
+#             two characters more, a click beside it and Ctrl+S: all six read back.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -47,7 +51,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -968,6 +972,60 @@ verdict rebuiltword-every-letter-saved "$(echo "$text" | grep -q 'very The quick
 SH
 )
 
+# ---- cjkbox ----
+cjkbox_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page for CJK text" "Some text."
+}
+cjkbox_steps=$(cat <<'SH'
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep 1; }
+read_back() { pdftotext "$work/doc.pdf" - 2> /dev/null | tr -d ' \n'; }
+before=$(stat -c %s "$work/doc.pdf")
+start "$work/doc.pdf"
+sleep 1
+# Edit > Text area, a box dragged on the page, the characters typed.
+click_at 338 44
+click_at 178 95
+xdotool mousemove 480 300
+sleep 0.4
+xdotool mousedown 1
+sleep 0.2
+for f in 1 2 3 4; do xdotool mousemove $((480 + 75 * f)) $((300 + 15 * f)); sleep 0.1; done
+xdotool mouseup 1
+sleep 0.7
+xdotool type --delay 150 "汉字编辑"
+sleep 0.5
+shot cjkbox_typed
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+capture_session_end
+grown=$(($(stat -c %s "$work/doc.pdf") - before))
+fonts=$(pdffonts "$work/doc.pdf" 2>&1 | grep WenQuanYi || true)
+first=$(read_back)
+# Opened again: the box takes two characters more, which the saved face lacks.
+start "$work/doc.pdf"
+sleep 1
+# View (the tab a start shows) > Hand (Editor), a click on the box's text.
+click_at 76 96
+click_at 495 305
+xdotool key --clearmodifiers ctrl+End
+sleep 0.3
+xdotool type --delay 150 "新字"
+sleep 0.5
+shot cjkbox_more
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+second=$(read_back)
+ok=0
+[ "$grown" -lt 102400 ] && echo "$fonts" | grep -Eq '^[A-Z]{6}\+WenQuanYi\S* +CID TrueType +Identity-H +yes +yes +yes' &&
+  case $first in *汉字编辑*) true ;; *) false ;; esac && ok=1
+verdict cjkbox-subset "$ok" "the file grew by $grown bytes; its CJK font: ${fonts:-none}; its text: $first"
+verdict cjkbox-more-after-reopening "$(case $second in *汉字编辑新字*) echo 1 ;; esac)" \
+  "the text after two characters more typed into the reopened box and Ctrl+S: $second"
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -985,6 +1043,7 @@ for check in $checks; do
     securitykeys) run_user securitykeys securitykeys_doc "$securitykeys_steps" ;;
     textpaste) run_user textpaste textpaste_doc "$textpaste_steps" ;;
     rebuiltword) run_user rebuiltword rebuiltword_doc "$rebuiltword_steps" ;;
+    cjkbox) run_user cjkbox cjkbox_doc "$cjkbox_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done

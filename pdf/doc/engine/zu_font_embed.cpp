@@ -13,8 +13,12 @@
 #include "core/fpdfapi/parser/cpdf_name.h"
 #include "core/fpdfapi/parser/cpdf_number.h"
 #include "core/fpdfapi/parser/cpdf_string.h"
+#include "pdf/doc/engine/zu_font_subset.h"
 
 void ZuSetFontId(CPDF_Dictionary* font_dict, const ByteString& id) {
+  // Every font that gets here carries a program the program embedded: the write cuts it down
+  // to the glyphs drawn.
+  ZuMarkEmbeddedFont(font_dict);
   if (!id.IsEmpty())
     font_dict->SetNewFor<CPDF_String>("ZUPDF_FontID", id, /*bHex=*/true);
 }

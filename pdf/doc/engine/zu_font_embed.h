@@ -17,7 +17,8 @@
 class CPDF_Array;
 class CPDF_Dictionary;
 
-// Stores |id| as the hexadecimal string "ZUPDF_FontID"; nothing for an empty id.
+// Marks the font as one the program embedded (ZuMarkEmbeddedFont) and stores |id| as the
+// hexadecimal string "ZUPDF_FontID"; no id for an empty one.
 void ZuSetFontId(CPDF_Dictionary* font_dict, const ByteString& id);
 
 // When the face has no charmap selected, selects the first that FreeType accepts of

@@ -147,6 +147,29 @@ TEST(FallbackFont, TextNoCodePageHoldsGetsAnEmbeddedFaceThatHasIt) {
   }
 }
 
+// The embedded face is saved as the subset of the glyphs drawn; reopened, it is not taken for
+// characters it lacks: the text gets a face that draws them.
+TEST(FallbackFont, ASavedSubsetIsNotTakenForCharactersItLacks) {
+  MemDoc doc(FormDocument());
+  ByteString alias;
+  RetainPtr<CPDF_Font> font = ZuAddFallbackFont(doc.engine(), WideString(L"Ti\u1EBFng"), &alias);
+  ASSERT_TRUE(font);
+  ASSERT_EQ(alias.First(11), "ZuPDF_Fo_XU");
+  EXPECT_EQ(DrawAndExtract(doc, font, WideString(L"Ti\u1EBFng")), L"Ti\u1EBFng");
+  std::unique_ptr<MemDoc> saved = doc.SaveAndReopen();
+  const CPDF_Dictionary* kept = DrFonts(saved->engine())->GetDictFor(alias);
+  ASSERT_TRUE(kept);
+  const ByteString name = kept->GetNameFor("BaseFont");
+  EXPECT_EQ(name.GetLength() > 7 ? name[6] : 0, '+') << name;
+  const WideString more(L"Vi\u1EC7t");
+  ByteString again;
+  RetainPtr<CPDF_Font> other = ZuAddFallbackFont(saved->engine(), more, &again);
+  ASSERT_TRUE(other);
+  for (wchar_t c : more)
+    EXPECT_TRUE(ZuFontDraws(other.Get(), c)) << static_cast<int>(c);
+  EXPECT_NE(again, alias);
+}
+
 TEST(FallbackFont, WinAnsiTextNeedsNone) {
   MemDoc doc(FormDocument());
   const uint32_t last = doc.engine()->GetLastObjNum();

@@ -135,13 +135,12 @@ TEST(TextEditing, ScriptsSurviveSaveAndUntouchedStreamsKeepTheirBytes) {
   EXPECT_EQ(again0->GetObjNum(), stream0Num);
   EXPECT_EQ(pagecontent::StreamData(again0), kUntouched);
 
-  // The embedded face is found again by its identifier and edits the Greek text; only
-  // the stream of that text changes.
-  FPDF_FONT found = FPDFText_FindFontById(reopened.doc, "dejavu-sans", 11);
+  // The face was saved as the subset of the glyphs drawn: not found by its identifier for
+  // new text, which needs others. Embedded again under it, it writes the new Greek text in
+  // place of the old; the untouched stream keeps its bytes.
+  EXPECT_EQ(FPDFText_FindFontById(reopened.doc, "dejavu-sans", 11), nullptr);
+  FPDF_FONT found = Embed(reopened.doc, dejavu, "dejavu-sans");
   ASSERT_TRUE(found);
-  std::vector<std::string> before;
-  for (size_t i = 0; i < ContentsArray(reopened.Page())->size(); ++i)
-    before.push_back(RawData(ContentsArray(reopened.Page())->GetStreamAt(i)));
   FPDF_PAGEOBJECT greekObj = nullptr;
   for (int i = 0; i < FPDFPage_CountObjects(reopened.page); ++i) {
     FPDF_PAGEOBJECT obj = FPDFPage_GetObject(reopened.page, i);
@@ -153,17 +152,12 @@ TEST(TextEditing, ScriptsSurviveSaveAndUntouchedStreamsKeepTheirBytes) {
     }
   }
   ASSERT_TRUE(greekObj);
-  const int greekStream = CPDFPageObjectFromFPDFPageObject(greekObj)->GetContentStream();
+  ASSERT_TRUE(FPDFPage_RemoveObject(reopened.page, greekObj));
+  FPDFPageObj_Destroy(greekObj);
   const std::u16string greek2 = u"Γειά σου";
-  const FPDF_WIDESTRING greekSeg[] = {W(greek2)};
-  ASSERT_TRUE(FPDFTextObj_SetSegments(greekObj, 1, greekSeg, nullptr));
-  FPDFPageObj_Transform(greekObj, 1, 0, 0, 1, 0, 0);
+  FPDFPage_InsertObject(reopened.page, TextAt(reopened.doc, found, 20, 140, {greek2}), 0);
   ASSERT_TRUE(FPDFPage_GenerateContent(reopened.page, 0));
-  for (size_t i = 0; i < before.size(); ++i) {
-    if (static_cast<int>(i) != greekStream) {
-      EXPECT_EQ(RawData(ContentsArray(reopened.Page())->GetStreamAt(i)), before[i]) << i;
-    }
-  }
+  EXPECT_EQ(pagecontent::StreamData(ContentsArray(reopened.Page())->GetStreamAt(0)), kUntouched);
   FPDFFont_Close(found);
   const std::string saved2 = Save(reopened.doc);
   EXPECT_EQ(testpdf::QpdfCheck(saved2), 0);
@@ -383,17 +377,11 @@ TEST(Fonts, IdentifiersAndFinding) {
   ASSERT_NE(key, std::string::npos);
   EXPECT_NE(saved.find("/ZUPDF_FontID<6162006364>"), std::string::npos);
   EXPECT_EQ(testpdf::QpdfCheck(saved), 0);
+  // Saved as subsets of the glyphs drawn, the fonts keep their identifiers but aren't found
+  // for new text, which may need other glyphs.
   Doc reopened(saved);
-  FPDF_FONT again = FPDFText_FindFontById(reopened.doc, "abc", 3);
-  ASSERT_TRUE(again);
-  FPDF_FONT again2 = FPDFText_FindFontById(reopened.doc, "abc", 3);
-  EXPECT_EQ(CPDFFontFromFPDFFont(again), CPDFFontFromFPDFFont(again2));
-  EXPECT_TRUE(CPDFFontFromFPDFFont(again)->IsEmbedded());
-  FPDF_FONT simpleAgain = FPDFText_FindFontById(reopened.doc, "s1", 2);
-  EXPECT_TRUE(simpleAgain);
-  FPDFFont_Close(again);
-  FPDFFont_Close(again2);
-  FPDFFont_Close(simpleAgain);
+  EXPECT_EQ(FPDFText_FindFontById(reopened.doc, "abc", 3), nullptr);
+  EXPECT_EQ(FPDFText_FindFontById(reopened.doc, "s1", 2), nullptr);
   for (FPDF_FONT font : {plain, abc, abcd, simple})
     FPDFFont_Close(font);
 
