@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
@@ -202,7 +203,10 @@ bool ZuPDFImageInteractable::hasClipPath() const {
   return object && FPDFPageObj_HasClipPath(object);
 }
 
-bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, bool p_asJpeg) {
+bool ZuPDFImageInteractable::setImage(const QImage& p_image,
+                                      bool p_fitToArea,
+                                      bool p_asJpeg,
+                                      const QByteArray& p_file) {
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
   if (!document || !document->handle())
@@ -248,7 +252,15 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
     namesBefore << ZuPDFImageResourceName(o.page->handle(), o.holder, o.object);
   QVector<FPDF_PAGE> pages;
   document->loadedPageHandles(pages);
-  const int result = ZuPDFImageHelper::setImageObjectImage(p_image, p_asJpeg, object, pages);
+  int result = ZuPDFImageHelper::SetImageNotKept;
+  if (!p_file.isEmpty())
+    result = ZuPDFImageHelper::setImageObjectFile(p_file, object, pages);
+  if (result == ZuPDFImageHelper::SetImageNotKept ||
+      result == ZuPDFImageHelper::SetImageFileRefused)
+    result = ZuPDFImageHelper::setImageObjectImage(p_image, p_asJpeg, object, pages);
+  // A file kept as its DCT data is JPEG data for the undo step as well.
+  const bool storedJpeg =
+      p_asJpeg || (!p_file.isEmpty() && FPDFImageObj_HasSingleFilter(object, "DCTDecode"));
   if (result != ZuPDFImageHelper::SetImageDone) {
     lock.unlock();
     const QString prefix = tr("Failed to store image in PDF.") + QStringLiteral("\n");
@@ -267,7 +279,7 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
   // Each object showing the image: refitted when asked, marked for the undo step, and its
   // holder written again (the image's stream is a new one).
   auto* command = undo ? new ZuPDFImageContentUndoRedoCmd(pageIndex(), m_imageId, before, p_image,
-                                                          beforeJpeg, p_asJpeg)
+                                                          beforeJpeg, storedJpeg)
                        : nullptr;
   const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
   QSet<QPair<FPDF_PAGE, FPDF_PAGEOBJECTHOLDER>> regenerated;
@@ -320,7 +332,7 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
                                   ZuPDFImageResourceName(o.page->handle(), o.holder, o.object));
     }
     QByteArray afterJpegData;
-    if (p_asJpeg) {
+    if (storedJpeg) {
       const unsigned long size = FPDFImageObj_GetImageDataRaw(object, nullptr, 0);
       afterJpegData.resize(int(size));
       if (size == 0 || FPDFImageObj_GetImageDataRaw(object, afterJpegData.data(), size) != size)
@@ -407,7 +419,11 @@ void ZuPDFImageInteractable::replaceFromFile() {
       }
     }
   }
-  setImage(image, true, false);
+  // The file's own compression is kept where a reader shows it as the file does.
+  QFile file(path);
+  const QByteArray bytes =
+      image.size() == stated && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  setImage(image, true, false, bytes);
 }
 
 void ZuPDFImageInteractable::compressJpeg() {
