@@ -29,6 +29,7 @@
 #include "model/zupdflibrary.h"
 #include "pdf/doc/fpdf_zu_image.h"
 #include "tests/common/messageboxanswer.h"
+#include "tests/images/image_fixtures.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "tests/program/mainwindowtest.h"
 
@@ -453,15 +454,44 @@ TEST_F(ImageToolWiring, APlacedJpegIsStoredAsItsOwnData) {
 
 // An image replaced from a JPEG file with its menu's "Replace with" > "Image from file" is
 // stored as the file's own DCT data: the saved file grows by less than the file (the picture
-// replaced leaves it), with the colour kind of the file, grey or RGB, at its size.
+// replaced leaves it), with the colour kind of the file, grey, RGB or Adobe's inverted CMYK,
+// at its size and in its colours. A photograph whose EXIF tag turns it is stored turned, as
+// pixels. Undo and redo give back the picture replaced and the file's data.
 TEST_F(ImageToolWiring, AReplacedJpegIsStoredAsItsOwnData) {
   const QImage noise = noisePicture();
+  // Some 30 KB for the colour noise.
+  const QByteArray colour = encoded(noise, "JPEG", 72, 85);
+  ASSERT_GT(colour.size(), 25000);
+  ASSERT_LT(colour.size(), 34000);
+  const QColor yellow(255, 255, 0), blue(0, 0, 255), red(255, 0, 0);
   const struct {
     const char* name;
-    QImage picture;
+    QByteArray jpeg;
+    bool kept;
     const char* color;
-  } cases[] = {{"colour", noise, "rgb"},
-               {"grey", noise.convertToFormat(QImage::Format_Grayscale8), "gray"}};
+    QSize pixels;
+    // Two points (from the page's top, at 72 dpi) and the colours drawn there, for the
+    // pictures that have them.
+    QPoint first, second;
+    QColor firstColour, secondColour;
+  } cases[] = {
+      {"colour", colour, true, "rgb", QSize(360, 240), {}, {}, {}, {}},
+      {"grey",
+       encoded(noise.convertToFormat(QImage::Format_Grayscale8), "JPEG", 72, 85),
+       true,
+       "gray",
+       QSize(360, 240),
+       {},
+       {},
+       {},
+       {}},
+      {"cmyk", imagefixtures::cmykJpeg(360, 240, yellow, blue), true, "cmyk", QSize(360, 240),
+       QPoint(231, 292), QPoint(381, 292), yellow, blue},
+      {"turned",
+       imagefixtures::withExifOrientation(
+           encoded(imagefixtures::halves(360, 240, red, blue), "JPEG", 72, 95), 6),
+       false, "rgb", QSize(240, 360), QPoint(306, 242), QPoint(306, 342), red, blue},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // The image to replace: a picture placed with the image tool, selected after placing.
@@ -472,10 +502,7 @@ TEST_F(ImageToolWiring, AReplacedJpegIsStoredAsItsOwnData) {
     const std::string before = std::string(c.name) + "-before.pdf";
     ASSERT_EQ(savedImages(before).size(), 1u);
 
-    // Some 30 KB for the colour picture.
-    const QByteArray jpeg = encoded(c.picture, "JPEG", 72, 85);
-    ASSERT_GT(jpeg.size(), 15000);
-    ASSERT_LT(jpeg.size(), 34000);
+    const QByteArray& jpeg = c.jpeg;
     const QString file = write(std::string(c.name) + ".jpg", jpeg);
     ZuPDFImageInteractable::setFileChooser([file](QWidget*) { return file; });
     ASSERT_TRUE(chooseFromMenu(QPointF(306, 500), QStringLiteral("replaceFromFile")));
@@ -484,17 +511,34 @@ TEST_F(ImageToolWiring, AReplacedJpegIsStoredAsItsOwnData) {
     const std::string after = std::string(c.name) + "-replaced.pdf";
     const std::vector<Placed> images = savedImages(after);
     ASSERT_EQ(images.size(), 1u);
-    EXPECT_EQ(images[0].pixels, QSize(360, 240));
-    const qint64 growth = QFileInfo(QString::fromStdString(dir.File(after))).size() -
-                          QFileInfo(QString::fromStdString(dir.File(before))).size();
-    EXPECT_LT(growth, 36 * 1024) << "the JPEG is " << jpeg.size() << " bytes";
+    EXPECT_EQ(images[0].pixels, c.pixels);
     const std::vector<QStringList> listed = listedImages(dir.File(after));
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(listed[0][8], QStringLiteral("jpeg")) << listed[0].join(' ').toStdString();
+    EXPECT_EQ(listed[0][8], c.kept ? QStringLiteral("jpeg") : QStringLiteral("image"))
+        << listed[0].join(' ').toStdString();
     EXPECT_EQ(listed[0][5], QString::fromLatin1(c.color));
-    EXPECT_NE(storedObjects(dir.File(after)).find(jpeg.mid(0, 4000).toStdString()),
-              std::string::npos)
-        << "the file's own bytes";
+    if (c.firstColour.isValid()) {
+      const QImage page = rendered(dir.File(after), dir.File(c.name));
+      ASSERT_FALSE(page.isNull());
+      for (const auto& [point, expected] :
+           {std::make_pair(c.first, c.firstColour), std::make_pair(c.second, c.secondColour)}) {
+        // Each ink on or off as the picture has it (a reader's CMYK conversion gives a blue
+        // of its own); an inverted CMYK picture would be black and white here.
+        const QColor drawn = page.pixelColor(point);
+        EXPECT_TRUE((drawn.red() > 128) == (expected.red() > 128) &&
+                    (drawn.green() > 128) == (expected.green() > 128) &&
+                    (drawn.blue() > 128) == (expected.blue() > 128))
+            << drawn.name().toStdString() << " at " << point.x() << "," << point.y();
+      }
+    }
+    if (c.kept) {
+      const qint64 growth = QFileInfo(QString::fromStdString(dir.File(after))).size() -
+                            QFileInfo(QString::fromStdString(dir.File(before))).size();
+      EXPECT_LT(growth, 36 * 1024) << "the JPEG is " << jpeg.size() << " bytes";
+      EXPECT_NE(storedObjects(dir.File(after)).find(jpeg.mid(0, 4000).toStdString()),
+                std::string::npos)
+          << "the file's own bytes";
+    }
 
     // Undone, the picture replaced is back; done again, the file's own data.
     QTest::keyClick(single, Qt::Key_Z, Qt::ControlModifier);
@@ -508,10 +552,13 @@ TEST_F(ImageToolWiring, AReplacedJpegIsStoredAsItsOwnData) {
     ASSERT_EQ(savedImages(redone).size(), 1u);
     const std::vector<QStringList> again = listedImages(dir.File(redone));
     ASSERT_EQ(again.size(), 1u);
-    EXPECT_EQ(again[0][8], QStringLiteral("jpeg")) << again[0].join(' ').toStdString();
-    EXPECT_NE(storedObjects(dir.File(redone)).find(jpeg.mid(0, 4000).toStdString()),
-              std::string::npos)
-        << "the file's own bytes again";
+    EXPECT_EQ(again[0][8], c.kept ? QStringLiteral("jpeg") : QStringLiteral("image"))
+        << again[0].join(' ').toStdString();
+    if (c.kept) {
+      EXPECT_NE(storedObjects(dir.File(redone)).find(jpeg.mid(0, 4000).toStdString()),
+                std::string::npos)
+          << "the file's own bytes again";
+    }
 
     // Taken away again for the next case.
     view->setActiveTool(ZuPDFToolId::HandEditor);
