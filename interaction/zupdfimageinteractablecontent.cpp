@@ -255,12 +255,16 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image,
   int result = ZuPDFImageHelper::SetImageNotKept;
   if (!p_file.isEmpty())
     result = ZuPDFImageHelper::setImageObjectFile(p_file, object, pages);
+  bool asJpeg = p_asJpeg;
   if (result == ZuPDFImageHelper::SetImageNotKept ||
-      result == ZuPDFImageHelper::SetImageFileRefused)
-    result = ZuPDFImageHelper::setImageObjectImage(p_image, p_asJpeg, object, pages);
+      result == ZuPDFImageHelper::SetImageFileRefused) {
+    // A photograph whose data can't be kept as it is (turned by its tag, say) stays a JPEG.
+    asJpeg = asJpeg || p_file.startsWith("\xFF\xD8\xFF");
+    result = ZuPDFImageHelper::setImageObjectImage(p_image, asJpeg, object, pages);
+  }
   // A file kept as its DCT data is JPEG data for the undo step as well.
   const bool storedJpeg =
-      p_asJpeg || (!p_file.isEmpty() && FPDFImageObj_HasSingleFilter(object, "DCTDecode"));
+      asJpeg || (!p_file.isEmpty() && FPDFImageObj_HasSingleFilter(object, "DCTDecode"));
   if (result != ZuPDFImageHelper::SetImageDone) {
     lock.unlock();
     const QString prefix = tr("Failed to store image in PDF.") + QStringLiteral("\n");
@@ -387,6 +391,8 @@ void ZuPDFImageInteractable::replaceFromFile() {
               QStringLiteral(": %1x%2").arg(image.width()).arg(image.height()) + where);
     return;
   }
+  // A drawing drawn again at the area's size has no file of its own.
+  bool redrawn = false;
   const QList<QPointF> q = quadOf(placement());
   const QSizeF area(length(q[0] - q[3]), length(q[0] - q[1]));
   if (area.width() > 0 && area.height() > 0 && format.compare("svg", Qt::CaseInsensitive) == 0) {
@@ -415,6 +421,7 @@ void ZuPDFImageInteractable::replaceFromFile() {
           sharp.setDotsPerMeterX(dpm);
           sharp.setDotsPerMeterY(dpm);
           image = sharp;
+          redrawn = true;
         }
       }
     }
@@ -422,7 +429,7 @@ void ZuPDFImageInteractable::replaceFromFile() {
   // The file's own compression is kept where a reader shows it as the file does.
   QFile file(path);
   const QByteArray bytes =
-      image.size() == stated && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+      !redrawn && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   setImage(image, true, false, bytes);
 }
 

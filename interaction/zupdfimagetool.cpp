@@ -163,6 +163,7 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view,
   QImage image = p_image;
   bool jpeg = false;
   bool png = false;
+  bool reencodedJpeg = false;
   bool vector = false;
   QSize pixels;
   // The resolution the file states; an image without one is placed at 72 dpi.
@@ -197,9 +198,18 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view,
       jpeg = isJpeg(data);
       png = isPng(data);
       pixels = QSize(width, height);
-    } else {
+    }
+    // A JPEG whose data a reader would show otherwise than the file (turned by its EXIF
+    // tag, CMYK without Adobe's marker, 12 bits) is decoded and stored as a JPEG again.
+    if (jpeg) {
+      const ZuImageFileProbe probe = ZuImageFileProbe::probeBytes(data);
+      reencodedJpeg = !probe.jpegPassThrough || probe.exifOrientation != 1;
+      jpeg = !reencodedJpeg;
+    }
+    if (check != FPDF_ZU_IMAGE_OK || reencodedJpeg) {
       // Another format Qt reads: its header and size are checked before it is decoded.
       QImageReader reader(path);
+      reader.setAutoTransform(true);
       const ZuImageFileProbe probe = ZuImageFileProbe::probeBytes(data);
       const QSize size = probe.size;
       if (size.isValid() && !ZuImageFileProbe::sizeAllowed(size)) {
@@ -271,7 +281,7 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view,
   // be read is damaged. A PNG is decoded when it is stored.
   const bool ownData = image.isNull() && (jpeg || png);
   FPDF_BITMAP bitmap = nullptr;
-  if (!ownData) {
+  if (!ownData && !reencodedJpeg) {
     int result = FPDF_ZU_IMAGE_OK;
     bitmap = image.isNull()
                  ? FPDFBitmap_ZuLoadImageFile(reinterpret_cast<const uint8_t*>(data.constData()),
@@ -298,10 +308,10 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view,
     return nullptr;
   }
   int stored = ZuPDFImageHelper::SetImageSetFailed;
-  if (jpeg) {
-    stored = ZuPDFImageHelper::setImageObjectJpegData(data, object, {page->handle()});
-  } else if (ownData) {
+  if (ownData) {
     stored = ZuPDFImageHelper::setImageObjectFile(data, object, {page->handle()});
+  } else if (reencodedJpeg) {
+    stored = ZuPDFImageHelper::setImageObjectImage(image, true, object, {page->handle()});
   } else {
     if (FPDFImageObj_SetBitmap(nullptr, 0, object, bitmap))
       stored = ZuPDFImageHelper::SetImageDone;

@@ -455,8 +455,8 @@ TEST_F(ImageToolWiring, APlacedJpegIsStoredAsItsOwnData) {
 // An image replaced from a JPEG file with its menu's "Replace with" > "Image from file" is
 // stored as the file's own DCT data: the saved file grows by less than the file (the picture
 // replaced leaves it), with the colour kind of the file, grey, RGB or Adobe's inverted CMYK,
-// at its size and in its colours. A photograph whose EXIF tag turns it is stored turned, as
-// pixels. Undo and redo give back the picture replaced and the file's data.
+// at its size and in its colours. A photograph whose EXIF tag turns it is stored turned (as a
+// JPEG again). Undo and redo give back the picture replaced and the file's data.
 TEST_F(ImageToolWiring, AReplacedJpegIsStoredAsItsOwnData) {
   const QImage noise = noisePicture();
   // Some 30 KB for the colour noise.
@@ -514,8 +514,7 @@ TEST_F(ImageToolWiring, AReplacedJpegIsStoredAsItsOwnData) {
     EXPECT_EQ(images[0].pixels, c.pixels);
     const std::vector<QStringList> listed = listedImages(dir.File(after));
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(listed[0][8], c.kept ? QStringLiteral("jpeg") : QStringLiteral("image"))
-        << listed[0].join(' ').toStdString();
+    EXPECT_EQ(listed[0][8], QStringLiteral("jpeg")) << listed[0].join(' ').toStdString();
     EXPECT_EQ(listed[0][5], QString::fromLatin1(c.color));
     if (c.firstColour.isValid()) {
       const QImage page = rendered(dir.File(after), dir.File(c.name));
@@ -552,8 +551,7 @@ TEST_F(ImageToolWiring, AReplacedJpegIsStoredAsItsOwnData) {
     ASSERT_EQ(savedImages(redone).size(), 1u);
     const std::vector<QStringList> again = listedImages(dir.File(redone));
     ASSERT_EQ(again.size(), 1u);
-    EXPECT_EQ(again[0][8], c.kept ? QStringLiteral("jpeg") : QStringLiteral("image"))
-        << again[0].join(' ').toStdString();
+    EXPECT_EQ(again[0][8], QStringLiteral("jpeg")) << again[0].join(' ').toStdString();
     if (c.kept) {
       EXPECT_NE(storedObjects(dir.File(redone)).find(jpeg.mid(0, 4000).toStdString()),
                 std::string::npos)
@@ -671,6 +669,61 @@ TEST_F(ImageToolWiring, APlacedPngKeepsItsOwnCompression) {
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(differingPixels(page, QRect(156, 192, 300, 200), c.picture, 3), 0);
 
+    view->setActiveTool(ZuPDFToolId::HandEditor);
+    ASSERT_TRUE(chooseFromMenu(QPointF(306, 500), QStringLiteral("remove")));
+  }
+}
+
+// A JPEG placed stands as a reader shows the file: a photograph turned by its EXIF tag is
+// stored turned (as a JPEG again, its size the turned one), a CMYK file with Adobe's marker as
+// its own data in its colours.
+TEST_F(ImageToolWiring, APlacedJpegStandsAsTheFileShowsIt) {
+  const QColor yellow(255, 255, 0), blue(0, 0, 255), red(255, 0, 0);
+  const struct {
+    const char* name;
+    QByteArray jpeg;
+    bool ownData;
+    const char* color;
+    QSize pixels;
+    // Two points (from the page's top, at 72 dpi) and the colours drawn there.
+    QPoint first, second;
+    QColor firstColour, secondColour;
+  } cases[] = {
+      {"turned.jpg",
+       imagefixtures::withExifOrientation(
+           encoded(imagefixtures::halves(360, 240, red, blue), "JPEG", 72, 95), 6),
+       false, "rgb", QSize(240, 360), QPoint(306, 200), QPoint(306, 400), red, blue},
+      {"cmyk.jpg", imagefixtures::cmykJpeg(360, 240, yellow, blue), true, "cmyk", QSize(360, 240),
+       QPoint(216, 292), QPoint(396, 292), yellow, blue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = write(c.name, c.jpeg);
+    ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
+    ASSERT_NO_FATAL_FAILURE(place(QPointF(306, 500), QPointF(306, 500)));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
+    const std::string saved = std::string(c.name) + ".pdf";
+    const std::vector<Placed> images = savedImages(saved);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].pixels, c.pixels);
+    EXPECT_NEAR(images[0].size.width(), c.pixels.width(), 0.01);
+    const std::vector<QStringList> listed = listedImages(dir.File(saved));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0][8], QStringLiteral("jpeg")) << listed[0].join(' ').toStdString();
+    EXPECT_EQ(listed[0][5], QString::fromLatin1(c.color));
+    EXPECT_EQ(
+        storedObjects(dir.File(saved)).find(c.jpeg.mid(0, 2000).toStdString()) != std::string::npos,
+        c.ownData);
+    const QImage page = rendered(dir.File(saved), dir.File(c.name));
+    ASSERT_FALSE(page.isNull());
+    for (const auto& [point, expected] :
+         {std::make_pair(c.first, c.firstColour), std::make_pair(c.second, c.secondColour)}) {
+      const QColor drawn = page.pixelColor(point);
+      EXPECT_TRUE((drawn.red() > 128) == (expected.red() > 128) &&
+                  (drawn.green() > 128) == (expected.green() > 128) &&
+                  (drawn.blue() > 128) == (expected.blue() > 128))
+          << drawn.name().toStdString() << " at " << point.x() << "," << point.y();
+    }
     view->setActiveTool(ZuPDFToolId::HandEditor);
     ASSERT_TRUE(chooseFromMenu(QPointF(306, 500), QStringLiteral("remove")));
   }
