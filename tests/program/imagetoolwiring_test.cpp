@@ -728,3 +728,36 @@ TEST_F(ImageToolWiring, APlacedJpegStandsAsTheFileShowsIt) {
     ASSERT_TRUE(chooseFromMenu(QPointF(306, 500), QStringLiteral("remove")));
   }
 }
+
+// An image replaced from a PNG file keeps the file's compressed data with the PNG predictor:
+// the saved file holds about the PNG, and the stored pixels are the file's.
+TEST_F(ImageToolWiring, AReplacedPngKeepsItsOwnCompression) {
+  QImage smooth(360, 240, QImage::Format_RGB32);
+  for (int y = 0; y < smooth.height(); ++y)
+    for (int x = 0; x < smooth.width(); ++x)
+      smooth.setPixel(x, y, qRgb((x * 255) / 359, (y * 255) / 239, ((x + y) * 255) / 599));
+  const QString placed = write("placed.png", encoded(picture(), "PNG", 72));
+  ZuPDFImageTool::setFileChooser([placed](QWidget*) { return placed; });
+  ASSERT_NO_FATAL_FAILURE(place(QPointF(306, 500), QPointF(306, 500)));
+  ASSERT_EQ(savedImages("before.pdf").size(), 1u);
+
+  const QByteArray png = encoded(smooth, "PNG", 72, -1);
+  const QString file = write("smooth.png", png);
+  ZuPDFImageInteractable::setFileChooser([file](QWidget*) { return file; });
+  ASSERT_TRUE(chooseFromMenu(QPointF(306, 500), QStringLiteral("replaceFromFile")));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
+  const std::vector<Placed> images = savedImages("replaced.pdf");
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].pixels, QSize(360, 240));
+  EXPECT_NE(storedObjects(dir.File("replaced.pdf")).find("/Predictor 15"), std::string::npos);
+  // The picture replaced leaves the file: it grows by less than the PNG and some 600 bytes.
+  const qint64 growth = QFileInfo(QString::fromStdString(dir.File("replaced.pdf"))).size() -
+                        QFileInfo(QString::fromStdString(dir.File("before.pdf"))).size();
+  EXPECT_LT(growth, png.size() + 600) << "the PNG is " << png.size() << " bytes";
+  int code = -1;
+  const std::string stem = dir.File("stored");
+  testpdf::RunCapture({"pdfimages", "-png", dir.File("replaced.pdf"), stem}, &code);
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(QImage(QString::fromStdString(stem + "-000.png")).convertToFormat(QImage::Format_RGB32),
+            smooth);
+}
