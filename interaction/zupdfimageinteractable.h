@@ -49,9 +49,13 @@ class ZuPDFImageInteractable : public ZuPDFInteractable {
 
   // Content operations. fetchImage: the decoded image with its mask as alpha, null on failure
   // (with a message). setImage: stores the image into this object and every object showing the
-  // same image, refitted into the old area when asked, as one undo step.
+  // same image, refitted into the old area when asked, as one undo step; with |p_file| (the
+  // image's file) the file's own compressed data is stored where it can be kept.
   QImage fetchImage(bool p_showErrors = true);
-  bool setImage(const QImage& p_image, bool p_fitToArea, bool p_asJpeg);
+  bool setImage(const QImage& p_image,
+                bool p_fitToArea,
+                bool p_asJpeg,
+                const QByteArray& p_file = QByteArray());
   bool isJpeg() const;
   bool hasClipPath() const;
   void replaceFromFile();

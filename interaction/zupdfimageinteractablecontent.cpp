@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
@@ -202,7 +203,10 @@ bool ZuPDFImageInteractable::hasClipPath() const {
   return object && FPDFPageObj_HasClipPath(object);
 }
 
-bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, bool p_asJpeg) {
+bool ZuPDFImageInteractable::setImage(const QImage& p_image,
+                                      bool p_fitToArea,
+                                      bool p_asJpeg,
+                                      const QByteArray& p_file) {
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocument* document = view ? view->pdfDocument() : nullptr;
   if (!document || !document->handle())
@@ -248,7 +252,19 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
     namesBefore << ZuPDFImageResourceName(o.page->handle(), o.holder, o.object);
   QVector<FPDF_PAGE> pages;
   document->loadedPageHandles(pages);
-  const int result = ZuPDFImageHelper::setImageObjectImage(p_image, p_asJpeg, object, pages);
+  int result = ZuPDFImageHelper::SetImageNotKept;
+  if (!p_file.isEmpty())
+    result = ZuPDFImageHelper::setImageObjectFile(p_file, object, pages);
+  bool asJpeg = p_asJpeg;
+  if (result == ZuPDFImageHelper::SetImageNotKept ||
+      result == ZuPDFImageHelper::SetImageFileRefused) {
+    // A photograph whose data can't be kept as it is (turned by its tag, say) stays a JPEG.
+    asJpeg = asJpeg || p_file.startsWith("\xFF\xD8\xFF");
+    result = ZuPDFImageHelper::setImageObjectImage(p_image, asJpeg, object, pages);
+  }
+  // A file kept as its DCT data is JPEG data for the undo step as well.
+  const bool storedJpeg =
+      asJpeg || (!p_file.isEmpty() && FPDFImageObj_HasSingleFilter(object, "DCTDecode"));
   if (result != ZuPDFImageHelper::SetImageDone) {
     lock.unlock();
     const QString prefix = tr("Failed to store image in PDF.") + QStringLiteral("\n");
@@ -267,7 +283,7 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
   // Each object showing the image: refitted when asked, marked for the undo step, and its
   // holder written again (the image's stream is a new one).
   auto* command = undo ? new ZuPDFImageContentUndoRedoCmd(pageIndex(), m_imageId, before, p_image,
-                                                          beforeJpeg, p_asJpeg)
+                                                          beforeJpeg, storedJpeg)
                        : nullptr;
   const ZuPDFPageObjectIdMarking marking = ZuPDFImageIdMarking();
   QSet<QPair<FPDF_PAGE, FPDF_PAGEOBJECTHOLDER>> regenerated;
@@ -320,7 +336,7 @@ bool ZuPDFImageInteractable::setImage(const QImage& p_image, bool p_fitToArea, b
                                   ZuPDFImageResourceName(o.page->handle(), o.holder, o.object));
     }
     QByteArray afterJpegData;
-    if (p_asJpeg) {
+    if (storedJpeg) {
       const unsigned long size = FPDFImageObj_GetImageDataRaw(object, nullptr, 0);
       afterJpegData.resize(int(size));
       if (size == 0 || FPDFImageObj_GetImageDataRaw(object, afterJpegData.data(), size) != size)
@@ -375,6 +391,8 @@ void ZuPDFImageInteractable::replaceFromFile() {
               QStringLiteral(": %1x%2").arg(image.width()).arg(image.height()) + where);
     return;
   }
+  // A drawing drawn again at the area's size has no file of its own.
+  bool redrawn = false;
   const QList<QPointF> q = quadOf(placement());
   const QSizeF area(length(q[0] - q[3]), length(q[0] - q[1]));
   if (area.width() > 0 && area.height() > 0 && format.compare("svg", Qt::CaseInsensitive) == 0) {
@@ -403,11 +421,16 @@ void ZuPDFImageInteractable::replaceFromFile() {
           sharp.setDotsPerMeterX(dpm);
           sharp.setDotsPerMeterY(dpm);
           image = sharp;
+          redrawn = true;
         }
       }
     }
   }
-  setImage(image, true, false);
+  // The file's own compression is kept where a reader shows it as the file does.
+  QFile file(path);
+  const QByteArray bytes =
+      !redrawn && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  setImage(image, true, false, bytes);
 }
 
 void ZuPDFImageInteractable::compressJpeg() {

@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <QUrl>
 
-#include <cstring>
-
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfimageundoredocmds.h"
 #include "fpdf_edit.h"
@@ -44,25 +42,13 @@ ZuPDFImageTool::ErrorPresenter& errorPresenter() {
 constexpr int kMaxSide = 32768;
 constexpr qint64 kMaxPixels = qint64(1) << 27;
 
-struct Buffer {
-  const QByteArray* data;
-};
-
-int readBlock(void* p_param,
-              unsigned long p_position,
-              unsigned char* p_buffer,
-              unsigned long p_size) {
-  const QByteArray* data = static_cast<Buffer*>(p_param)->data;
-  if (p_position + p_size < p_position ||
-      p_position + p_size > static_cast<unsigned long>(data->size()))
-    return 0;
-  std::memcpy(p_buffer, data->constData() + p_position, p_size);
-  return 1;
-}
-
 bool isJpeg(const QByteArray& p_data) {
   return p_data.size() > 3 && uchar(p_data[0]) == 0xFF && uchar(p_data[1]) == 0xD8 &&
          uchar(p_data[2]) == 0xFF;
+}
+
+bool isPng(const QByteArray& p_data) {
+  return p_data.startsWith("\x89PNG\r\n\x1a\n");
 }
 
 // An image with an alpha channel that hides nothing is stored without a soft mask.
@@ -170,11 +156,14 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view,
   const QString prefix =
       fromFile ? tr("Failed to load image from file.") : tr("Failed to add image.");
 
-  // What goes into the object: the file's JPEG data as it is, a bitmap the layer decoded
-  // after checking the file, or a Qt image.
+  // What goes into the object: the file's JPEG data as it is, a PNG's own compressed data
+  // (or its pixels) as the layer stores it after decoding the file, a bitmap the layer
+  // decoded after checking the file, or a Qt image.
   QByteArray data;
   QImage image = p_image;
   bool jpeg = false;
+  bool png = false;
+  bool reencodedJpeg = false;
   bool vector = false;
   QSize pixels;
   // The resolution the file states; an image without one is placed at 72 dpi.
@@ -207,10 +196,20 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view,
         return nullptr;
       }
       jpeg = isJpeg(data);
+      png = isPng(data);
       pixels = QSize(width, height);
-    } else {
+    }
+    // A JPEG whose data a reader would show otherwise than the file (turned by its EXIF
+    // tag, CMYK without Adobe's marker, 12 bits) is decoded and stored as a JPEG again.
+    if (jpeg) {
+      const ZuImageFileProbe probe = ZuImageFileProbe::probeBytes(data);
+      reencodedJpeg = !probe.jpegPassThrough || probe.exifOrientation != 1;
+      jpeg = !reencodedJpeg;
+    }
+    if (check != FPDF_ZU_IMAGE_OK || reencodedJpeg) {
       // Another format Qt reads: its header and size are checked before it is decoded.
       QImageReader reader(path);
+      reader.setAutoTransform(true);
       const ZuImageFileProbe probe = ZuImageFileProbe::probeBytes(data);
       const QSize size = probe.size;
       if (size.isValid() && !ZuImageFileProbe::sizeAllowed(size)) {
@@ -278,10 +277,11 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view,
   }
 
   ZuEngineLock lock;
-  // A PNG or TIFF is decoded by the layer, which checks its size first; a file whose pixels
-  // can't be read is damaged.
+  // A TIFF is decoded by the layer, which checks its size first; a file whose pixels can't
+  // be read is damaged. A PNG is decoded when it is stored.
+  const bool ownData = image.isNull() && (jpeg || png);
   FPDF_BITMAP bitmap = nullptr;
-  if (!jpeg) {
+  if (!ownData && !reencodedJpeg) {
     int result = FPDF_ZU_IMAGE_OK;
     bitmap = image.isNull()
                  ? FPDFBitmap_ZuLoadImageFile(reinterpret_cast<const uint8_t*>(data.constData()),
@@ -307,23 +307,23 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view,
     showError(prefix, tr("Internal error.") + QStringLiteral("(1)"), path);
     return nullptr;
   }
-  bool stored = false;
-  if (jpeg) {
-    Buffer buffer{&data};
-    FPDF_FILEACCESS access{};
-    access.m_FileLen = static_cast<unsigned long>(data.size());
-    access.m_GetBlock = &readBlock;
-    access.m_Param = &buffer;
-    FPDF_PAGE pageHandle = page->handle();
-    stored = FPDFImageObj_LoadJpegFileInline(&pageHandle, 1, object, &access);
+  int stored = ZuPDFImageHelper::SetImageSetFailed;
+  if (ownData) {
+    stored = ZuPDFImageHelper::setImageObjectFile(data, object, {page->handle()});
+  } else if (reencodedJpeg) {
+    stored = ZuPDFImageHelper::setImageObjectImage(image, true, object, {page->handle()});
   } else {
-    stored = FPDFImageObj_SetBitmap(nullptr, 0, object, bitmap);
+    if (FPDFImageObj_SetBitmap(nullptr, 0, object, bitmap))
+      stored = ZuPDFImageHelper::SetImageDone;
     FPDFBitmap_Destroy(bitmap);
   }
-  if (!stored) {
+  if (stored != ZuPDFImageHelper::SetImageDone) {
     FPDFPageObj_Destroy(object);
     lock.unlock();
-    showError(prefix, tr("Internal error.") + QStringLiteral("(3)"), path);
+    if (stored == ZuPDFImageHelper::SetImageFileRefused)
+      showError(prefix, tr("The file is damaged."), path);
+    else
+      showError(prefix, tr("Internal error.") + QStringLiteral("(3)"), path);
     return nullptr;
   }
 

@@ -348,9 +348,12 @@ ZuImageFileProbe ZuImageFileProbe::probeDevice(QIODevice& p_device, bool p_keepB
       result.dotsPerMeterX = densityToDotsPerMeter(header.densityUnit, header.densityX);
       result.dotsPerMeterY = densityToDotsPerMeter(header.densityUnit, header.densityY);
       result.exifOrientation = header.orientation;
+      // A CMYK file with Adobe's marker holds inverted values, which the engine's stored
+      // /Decode [1 0 ...] turns back; one without the marker would come out inverted.
       result.jpegPassThrough =
           header.precision == 8 &&
-          (header.components == 1 || (header.components == 3 && header.adobeTransform != 0));
+          (header.components == 1 || (header.components == 3 && header.adobeTransform != 0) ||
+           (header.components == 4 && header.adobeTransform >= 0));
       if (p_keepBytes)
         result.bytes = bytes;
     }

@@ -22,8 +22,9 @@ struct ZuImageFileProbe {
   QString error;
   QSize size;
   bool isJpeg = false;
-  // JPEG only: the file's bytes may go into a PDF unchanged (8 bits a sample, grey or
-  // YCbCr colour); a CMYK or 12-bit file is decoded and stored again instead.
+  // JPEG only: the file's bytes may go into a PDF unchanged (8 bits a sample, grey, YCbCr
+  // colour or Adobe's inverted CMYK); another CMYK or a 12-bit file is decoded and stored
+  // again instead.
   bool jpegPassThrough = false;
   // JPEG only: the resolution in dots per metre as the JFIF header states it (0 when it
   // states none), as the image reader would set it on the decoded image.

@@ -1,6 +1,7 @@
 #include "model/zupdfimagehelper.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QImageWriter>
@@ -9,8 +10,10 @@
 #include <cstring>
 
 #include "fpdf_edit.h"
+#include "model/zuimagefileprobe.h"
 #include "model/zupdflibrary.h"
 #include "pdf/doc/fpdf_zu_doc.h"
+#include "pdf/doc/fpdf_zu_image.h"
 
 namespace {
 
@@ -320,6 +323,56 @@ int ZuPDFImageHelper::setImageObjectJpegData(const QByteArray& p_jpeg,
                                        p_object, &access))
     return SetImageJpegLoadFailed;
   return SetImageDone;
+}
+
+int ZuPDFImageHelper::setImageObjectFile(const QByteArray& p_file,
+                                         FPDF_PAGEOBJECT p_object,
+                                         const QVector<FPDF_PAGE>& p_pages) {
+  if (!p_object)
+    return SetImageNoObject;
+  const ZuImageFileProbe probe = ZuImageFileProbe::probeBytes(p_file);
+  if (!probe.ok)
+    return SetImageNotKept;
+  if (probe.isJpeg) {
+    // A turned photograph is shown turned, which its DCT data alone does not say.
+    if (!probe.jpegPassThrough || probe.exifOrientation != 1)
+      return SetImageNotKept;
+    return setImageObjectJpegData(p_file, p_object, p_pages);
+  }
+  if (!p_file.startsWith("\x89PNG"))
+    return SetImageNotKept;
+  QVector<FPDF_PAGE> pages = p_pages;
+  const ZuEngineLock lock;
+  int refusal = 0;
+  if (FPDFImageObj_ZuLoadPngFile(pages.isEmpty() ? nullptr : pages.data(), pages.size(), p_object,
+                                 reinterpret_cast<const uint8_t*>(p_file.constData()),
+                                 size_t(p_file.size()), &refusal))
+    return SetImageDone;
+  return refusal == 0 ? SetImageSetFailed : SetImageFileRefused;
+}
+
+int ZuPDFImageHelper::setImageObjectFromPath(const QString& p_path,
+                                             FPDF_PAGEOBJECT p_object,
+                                             const QVector<FPDF_PAGE>& p_pages,
+                                             QString* p_refusal) {
+  if (p_refusal)
+    p_refusal->clear();
+  if (!p_object)
+    return SetImageNoObject;
+  // The header and size are checked before the file is read whole or decoded.
+  const ZuImageFileProbe probe = ZuImageFileProbe::probe(p_path);
+  if (probe.ok) {
+    QFile file(p_path);
+    if (file.open(QIODevice::ReadOnly)) {
+      const int kept = setImageObjectFile(file.readAll(), p_object, p_pages);
+      if (kept == SetImageDone)
+        return kept;
+    }
+  }
+  const QImage picture = ZuImageFileProbe::load(p_path, p_refusal);
+  if (picture.isNull())
+    return SetImageNullImage;
+  return setImageObjectImage(picture, !hasTransparency(picture), p_object, p_pages);
 }
 
 int ZuPDFImageHelper::setImageObjectImage(const QImage& p_image,

@@ -29,6 +29,10 @@ class ZuPDFImageHelper : public QObject {
     SetImageSetFailed = 5,
     SetImageNoJpegData = 6,
     SetImageJpegLoadFailed = 7,
+    // setImageObjectFile: the file's own data can't be kept; its decoded pixels are to go in.
+    SetImageNotKept = 8,
+    // setImageObjectFile: the layer refused the file (damaged or too large).
+    SetImageFileRefused = 9,
   };
 
   // Kinds of imageColorKind.
@@ -79,6 +83,22 @@ class ZuPDFImageHelper : public QObject {
   static int setImageObjectJpegData(const QByteArray& p_jpeg,
                                     FPDF_PAGEOBJECT p_object,
                                     const QVector<FPDF_PAGE>& p_pages);
+  // Stores an image file into the image object keeping its own compression: a JPEG that a
+  // PDF reader shows as it stands (8 bits a sample; grey, YCbCr or Adobe CMYK; upright) as
+  // its DCT data unchanged, a PNG through the layer (its compressed data with the PNG
+  // predictor where that can be kept and is no larger, else its pixels). SetImageNotKept for
+  // any other file: the caller stores the decoded picture. The caller holds the engine lock.
+  static int setImageObjectFile(const QByteArray& p_file,
+                                FPDF_PAGEOBJECT p_object,
+                                const QVector<FPDF_PAGE>& p_pages);
+  // The picture file at |p_path| into the image object: its own data where
+  // setImageObjectFile keeps it, else the checked, decoded picture (as JPEG when it is
+  // opaque, as pixels with a soft mask when it is not). SetImageNullImage with |p_refusal|
+  // set when the file can't be read. The caller holds the engine lock.
+  static int setImageObjectFromPath(const QString& p_path,
+                                    FPDF_PAGEOBJECT p_object,
+                                    const QVector<FPDF_PAGE>& p_pages,
+                                    QString* p_refusal = nullptr);
   // The block reader of the file-access record over a QByteArray (p_param).
   static int readBlock(void* p_param,
                        unsigned long p_position,

@@ -13,7 +13,6 @@
 
 #include "fpdf_annot.h"
 #include "fpdf_edit.h"
-#include "model/zuimagefileprobe.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentfontcache.h"
 #include "model/zupdfimagehelper.h"
@@ -726,21 +725,16 @@ bool ZuPDFTextDocumentWriter::writeImage(ZuPDFPage* p_page,
       image = FPDFImageObj_ZuNewFromStream(pdfDocument, shared);
     if (!image) {
       // The path comes with the document: its header and size are checked before any pixel
-      // is decoded.
-      QString refusal;
-      const QImage picture = ZuImageFileProbe::load(p_imagePath, &refusal);
-      if (picture.isNull()) {
-        qWarning("[ZuPDFTextDocumentWriter::writeImage] the image %s can't be read: %s",
-                 qUtf8Printable(p_imagePath), qUtf8Printable(refusal));
-        return false;
-      }
+      // is decoded; the file's own compression is kept where it can be.
       image = FPDFPageObj_NewImageObj(pdfDocument);
       if (!image)
         return false;
-      const QVector<FPDF_PAGE> pages{page};
-      if (ZuPDFImageHelper::setImageObjectImage(picture,
-                                                !ZuPDFImageHelper::hasTransparency(picture), image,
-                                                pages) != ZuPDFImageHelper::SetImageDone) {
+      QString refusal;
+      if (ZuPDFImageHelper::setImageObjectFromPath(p_imagePath, image, {page}, &refusal) !=
+          ZuPDFImageHelper::SetImageDone) {
+        if (!refusal.isEmpty())
+          qWarning("[ZuPDFTextDocumentWriter::writeImage] the image %s can't be read: %s",
+                   qUtf8Printable(p_imagePath), qUtf8Printable(refusal));
         FPDFPageObj_Destroy(image);
         return false;
       }
@@ -889,20 +883,17 @@ bool ZuPDFTextDocumentWriter::writeSharedImage(ZuPDFPage* p_page,
       m_opacityStates.insert(alpha, match.captured(1).toInt());
   }
   if (imageNumber <= 0) {
-    QString refusal;
-    const QImage picture = ZuImageFileProbe::load(p_imagePath, &refusal);
-    if (picture.isNull()) {
-      qWarning("[ZuPDFTextDocumentWriter::writeSharedImage] the image %s can't be read: %s",
-               qUtf8Printable(p_imagePath), qUtf8Printable(refusal));
-      return false;
-    }
+    // Stored once for every page, with the file's own compression where it can be kept.
     FPDF_PAGEOBJECT image = FPDFPageObj_NewImageObj(pdfDocument);
     if (!image)
       return false;
-    const QVector<FPDF_PAGE> pages{page};
-    if (ZuPDFImageHelper::setImageObjectImage(picture, !ZuPDFImageHelper::hasTransparency(picture),
-                                              image, pages) == ZuPDFImageHelper::SetImageDone)
+    QString refusal;
+    if (ZuPDFImageHelper::setImageObjectFromPath(p_imagePath, image, {page}, &refusal) ==
+        ZuPDFImageHelper::SetImageDone)
       imageNumber = FPDFImageObj_ZuStoreStream(pdfDocument, image);
+    else if (!refusal.isEmpty())
+      qWarning("[ZuPDFTextDocumentWriter::writeSharedImage] the image %s can't be read: %s",
+               qUtf8Printable(p_imagePath), qUtf8Printable(refusal));
     FPDFPageObj_Destroy(image);
     if (imageNumber <= 0)
       return false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/fpdfapi/page/cpdf_dib.h"
 #include "core/fpdfapi/page/cpdf_docpagedata.h"
@@ -19,7 +20,10 @@
 #include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
+#include "core/fpdfapi/parser/cpdf_name.h"
+#include "core/fpdfapi/parser/cpdf_number.h"
 #include "core/fpdfapi/parser/cpdf_stream.h"
+#include "core/fxcodec/flate/flatemodule.h"
 #include "core/fxge/dib/cfx_dibitmap.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/doc/engine/zu_image_check.h"
@@ -379,6 +383,117 @@ FPDF_BITMAP LoadTiff(const uint8_t* data, size_t size, int* result) {
   return WithoutOpaqueAlpha(bitmap);
 }
 
+uint32_t ReadBe32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+// The parts of a PNG file whose compressed image data a PDF reader decodes to the very pixels
+// the file shows: the image data chunks joined, for a file of 8 bits a sample, grey or RGB,
+// not interlaced, without a transparent colour and without a gamma other than the screen's.
+struct KeptPng {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  int colors = 0;
+  std::vector<uint8_t> data;
+};
+
+bool ReadKeptPng(const uint8_t* data, size_t size, KeptPng* png) {
+  static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+  if (size < 8 || memcmp(data, kSignature, 8) != 0)
+    return false;
+  size_t pos = 8;
+  bool header = false;
+  while (size - pos >= 12) {
+    const uint32_t length = ReadBe32(data + pos);
+    if (length > size - pos - 12)
+      return false;
+    const uint8_t* type = data + pos + 4;
+    const uint8_t* body = data + pos + 8;
+    if (!header) {
+      if (memcmp(type, "IHDR", 4) != 0 || length != 13)
+        return false;
+      const uint8_t depth = body[8], kind = body[9];
+      // Compression 0, filter method 0 and no interlacing are what the predictor decodes.
+      if (depth != 8 || (kind != 0 && kind != 2) || body[10] || body[11] || body[12])
+        return false;
+      png->width = ReadBe32(body);
+      png->height = ReadBe32(body + 4);
+      png->colors = kind == 0 ? 1 : 3;
+      header = true;
+    } else if (memcmp(type, "IDAT", 4) == 0) {
+      png->data.insert(png->data.end(), body, body + length);
+    } else if (memcmp(type, "tRNS", 4) == 0) {
+      return false;
+    } else if (memcmp(type, "gAMA", 4) == 0) {
+      // 1/2.2, as sRGB: the decoder leaves such pixels as they are.
+      if (length != 4 || ReadBe32(body) != 45455)
+        return false;
+    } else if (memcmp(type, "IEND", 4) == 0) {
+      return !png->data.empty();
+    }
+    pos += 12 + size_t{length};
+  }
+  return false;
+}
+
+// The size the bitmap's pixels take once the save compresses them as they are stored for
+// FPDFImageObj_SetBitmap (RGB rows without padding); 0 when that can't be worked out.
+uint32_t StoredBitmapSize(FPDF_BITMAP bitmap) {
+  const int width = FPDFBitmap_GetWidth(bitmap);
+  const int height = FPDFBitmap_GetHeight(bitmap);
+  const int stride = FPDFBitmap_GetStride(bitmap);
+  if (FPDFBitmap_GetFormat(bitmap) != FPDFBitmap_BGR || width < 1 || height < 1)
+    return 0;
+  const auto* pixels = static_cast<const uint8_t*>(FPDFBitmap_GetBuffer(bitmap));
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * 3 * height);
+  uint8_t* to = rgb.data();
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * stride;
+    for (int x = 0; x < width; ++x, to += 3) {
+      to[0] = row[3 * x + 2];
+      to[1] = row[3 * x + 1];
+      to[2] = row[3 * x];
+    }
+  }
+  std::unique_ptr<uint8_t, FxFreeDeleter> encoded;
+  uint32_t encodedSize = 0;
+  if (!fxcodec::FlateModule::Encode(rgb, &encoded, &encodedSize))
+    return 0;
+  return encodedSize;
+}
+
+// |png|'s data as the image of |object|: a new image stream compressed with Flate and the
+// PNG predictor, drawn by this object only (others showing its former image keep it).
+bool StorePngData(FPDF_PAGE* pages, int count, CPDF_ImageObject* object, KeptPng* png) {
+  RetainPtr<CPDF_Image> former = object->GetImage();
+  CPDF_Document* doc = former ? former->GetDocument() : nullptr;
+  if (!doc)
+    return false;
+  for (int i = 0; pages && i < count; ++i) {
+    if (CPDF_Page* page = CPDFPageFromFPDFPage(pages[i]))
+      former->ResetCache(page);
+  }
+  auto dict = pdfium::MakeRetain<CPDF_Dictionary>(doc->GetByteStringPool());
+  dict->SetNewFor<CPDF_Name>("Type", "XObject");
+  dict->SetNewFor<CPDF_Name>("Subtype", "Image");
+  dict->SetNewFor<CPDF_Number>("Width", static_cast<int>(png->width));
+  dict->SetNewFor<CPDF_Number>("Height", static_cast<int>(png->height));
+  dict->SetNewFor<CPDF_Name>("ColorSpace", png->colors == 1 ? "DeviceGray" : "DeviceRGB");
+  dict->SetNewFor<CPDF_Number>("BitsPerComponent", 8);
+  dict->SetNewFor<CPDF_Name>("Filter", "FlateDecode");
+  CPDF_Dictionary* parms = dict->SetNewFor<CPDF_Dictionary>("DecodeParms");
+  parms->SetNewFor<CPDF_Number>("Predictor", 15);
+  parms->SetNewFor<CPDF_Number>("Colors", png->colors);
+  parms->SetNewFor<CPDF_Number>("BitsPerComponent", 8);
+  parms->SetNewFor<CPDF_Number>("Columns", static_cast<int>(png->width));
+  CPDF_Stream* stream = doc->NewIndirect<CPDF_Stream>(png->data, std::move(dict));
+  if (!stream || !stream->GetObjNum())
+    return false;
+  object->SetImage(CPDF_DocPageData::FromDocument(doc)->GetImage(stream->GetObjNum()));
+  object->SetDirty(true);
+  return true;
+}
+
 }  // namespace
 
 FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuCheckImageFile(const uint8_t* data,
@@ -439,4 +554,34 @@ FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFBitmap_ZuLoadImageFile(const uint8_t* 
     default:
       return nullptr;
   }
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_ZuLoadPngFile(FPDF_PAGE* pages,
+                                                               int count,
+                                                               FPDF_PAGEOBJECT image_object,
+                                                               const uint8_t* data,
+                                                               size_t size,
+                                                               int* result) {
+  int local = kZuImageOk;
+  int* out = result ? result : &local;
+  *out = kZuImageUnknownFormat;
+  CPDF_ImageObject* object = CPDFImageObjectFromFPDFPageObject(image_object);
+  if (!object || !data || ZuSniffImageFormat(data, size) != ZuImageFormat::kPng)
+    return false;
+  // Decoded in full first: a file whose data does not decode is refused, not stored.
+  FPDF_BITMAP bitmap = LoadPng(data, size, out);
+  if (!bitmap)
+    return false;
+  KeptPng png;
+  bool stored = false;
+  if (ReadKeptPng(data, size, &png) && png.width == uint32_t(FPDFBitmap_GetWidth(bitmap)) &&
+      png.height == uint32_t(FPDFBitmap_GetHeight(bitmap))) {
+    const uint32_t anew = StoredBitmapSize(bitmap);
+    if (anew > 0 && png.data.size() <= anew)
+      stored = StorePngData(pages, count, object, &png);
+  }
+  if (!stored)
+    stored = FPDFImageObj_SetBitmap(pages, count, image_object, bitmap);
+  FPDFBitmap_Destroy(bitmap);
+  return stored;
 }

@@ -90,6 +90,21 @@ FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFBitmap_ZuLoadImageFile(const uint8_t* 
                                                                  size_t size,
                                                                  int* result);
 
+// Puts a PNG file into |image_object|, the image caches of the |count| pages (may be null)
+// reset. Where the file's own compressed data can be kept (8 bits a sample, grey or RGB, not
+// interlaced, no transparent colour, no gamma of its own) and takes no more room than its
+// pixels compressed anew, the object draws a new image stream of that data with the PNG
+// predictor; otherwise the decoded pixels go in as FPDFImageObj_SetBitmap stores them (alpha
+// as a soft mask). The file is decoded in full first. 1 on success; 0 with |result| (when
+// given) the FPDF_ZU_IMAGE_* reason the file was refused, or FPDF_ZU_IMAGE_OK when the
+// engine failed.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_ZuLoadPngFile(FPDF_PAGE* pages,
+                                                               int count,
+                                                               FPDF_PAGEOBJECT image_object,
+                                                               const uint8_t* data,
+                                                               size_t size,
+                                                               int* result);
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -1155,6 +1156,103 @@ QStringList popplerListing(const QString& p_tool, const QString& p_file) {
 }
 
 }  // namespace
+
+// A JPEG or a PNG as the watermark's picture on 50 pages is stored once, as the file's own
+// data: the JPEG as its DCT data, the PNG as its compressed data with the PNG predictor. The
+// file grows by about one picture and some bytes a page, and pdfimages lists one image
+// object drawn on every page.
+class WatermarkPictureWiring : public DocumentWideTextWiring {
+ protected:
+  void storedOnce(const QImage& p_picture,
+                  const char* p_name,
+                  const char* p_format,
+                  int p_quality,
+                  const char* p_stored,
+                  const char* p_encoding) {
+    constexpr int kPages = 50;
+    // What each page adds beside the picture: its names of the shared stream, the picture
+    // and the graphics state, in the page's dictionary and its content array.
+    constexpr int kPerPage = 32;
+    std::vector<std::string> contents;
+    for (int i = 0; i < kPages; ++i)
+      contents.push_back(Line(72, 600, "Sheet " + std::to_string(i + 1), 14));
+    ASSERT_NO_FATAL_FAILURE(openDocument("fifty.pdf", texttest::TextDocument(contents), 0));
+    ASSERT_EQ(document->pageCount(), kPages);
+    const auto save = [&](const std::string& p_file) {
+      const QString file = QString::fromStdString(dir.File(p_file));
+      document->prepareSave();
+      EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
+      return file;
+    };
+    const qint64 before = QFileInfo(save("before.pdf")).size();
+
+    const QString image = QString::fromStdString(dir.File(p_name));
+    {
+      QImageWriter writer(image, p_format);
+      writer.setQuality(p_quality);
+      ASSERT_TRUE(writer.write(p_picture));
+    }
+    QFile picture(image);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    const QByteArray bytes = picture.readAll();
+    ZuAddEditDocumentWideTextEditCommand::imageChooser() = [image](QWidget*) { return image; };
+    ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(11)), 0);
+    view->interactionManager()->clearSelection();
+    settle();
+    ASSERT_TRUE(texts()->textDocument(Private::WatermarkKind));
+    ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1,
+                                            false, {}, -1));
+    const QString marked = save("marked.pdf");
+    const qint64 growth = QFileInfo(marked).size() - before;
+    EXPECT_LT(growth, bytes.size() * 6 / 5 + kPages * kPerPage)
+        << "before " << before << ", grown by " << growth << ", picture " << bytes.size();
+    EXPECT_EQ(checkedByQpdf(marked), "") << "qpdf --check";
+    const QStringList listed = popplerListing(QStringLiteral("pdfimages"), marked);
+    EXPECT_EQ(listed.size(), kPages) << "every page draws the watermark";
+    QSet<QString> objects, encodings;
+    for (const QString& line : listed) {
+      const QStringList fields = line.simplified().split(QLatin1Char(' '));
+      ASSERT_GE(fields.size(), 12);
+      encodings.insert(fields[8]);
+      objects.insert(fields[10]);
+    }
+    EXPECT_EQ(objects.size(), 1) << "one image object for all pages";
+    EXPECT_EQ(encodings, QSet<QString>{QString::fromLatin1(p_encoding)})
+        << QStringList(encodings.values()).join(' ').toStdString();
+    const std::string plain = dir.File("plain.pdf");
+    ASSERT_EQ(testpdf::Run({"qpdf", "--object-streams=disable", marked.toStdString(), plain}), 0);
+    const std::string stored = testpdf::ReadFile(plain);
+    EXPECT_NE(stored.find(p_stored), std::string::npos);
+    if (QByteArray(p_format) == "JPEG") {
+      EXPECT_NE(stored.find(bytes.mid(0, 4000).toStdString()), std::string::npos)
+          << "the file's own bytes";
+    }
+  }
+};
+
+TEST_F(WatermarkPictureWiring, AJpegIsStoredOnceAsItsOwnData) {
+  // Noise that a JPEG of quality 50 keeps at some 30 KB (stored again at the writer's
+  // default quality it would take more).
+  QImage noise(600, 400, QImage::Format_RGB32);
+  quint32 state = 12345;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) {
+      state = state * 1103515245u + 12345u;
+      noise.setPixel(x, y,
+                     qRgb(int(x * 255 / noise.width()), int((state >> 16) & 0x3F) + 96,
+                          int(y * 255 / noise.height())));
+    }
+  storedOnce(noise, "mark.jpg", "JPEG", 50, "/DCTDecode", "jpeg");
+}
+
+TEST_F(WatermarkPictureWiring, APngIsStoredOnceWithItsPredictor) {
+  // A smooth picture, whose row filters keep the PNG small.
+  QImage smooth(400, 300, QImage::Format_RGB32);
+  for (int y = 0; y < smooth.height(); ++y)
+    for (int x = 0; x < smooth.width(); ++x)
+      smooth.setPixel(x, y, qRgb((x * 255) / 399, (y * 255) / 299, ((x + y) * 255) / 699));
+  storedOnce(smooth, "mark.png", "PNG", -1, "/Predictor 15", "image");
+}
 
 // A watermark picture on pages of two sizes, a turned page and a page whose content leaves a
 // scaled transformation behind, in front of the content and behind it: pages placed alike

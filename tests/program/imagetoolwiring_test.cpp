@@ -2,6 +2,8 @@
 // placed by a click come in at the size their resolution says, read back from the saved file;
 // an opaque image goes in without a soft mask; the file comes from the image file dialog; a
 // drawing dragged into a larger area asks whether to draw it again at that area's resolution.
+// Pictures keep their own compression: a JPEG placed or put in with the image's "Replace with"
+// menu is its own DCT data, a PNG its own compressed data with the PNG predictor.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +12,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -19,11 +23,13 @@
 #include <vector>
 
 #include "fpdf_edit.h"
+#include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdfimagetool.h"
 #include "interaction/zupdftool.h"
 #include "model/zupdflibrary.h"
 #include "pdf/doc/fpdf_zu_image.h"
 #include "tests/common/messageboxanswer.h"
+#include "tests/images/image_fixtures.h"
 #include "tests/pdf/common/test_pdf.h"
 #include "tests/program/mainwindowtest.h"
 
@@ -46,14 +52,14 @@ QImage picture(bool p_alpha = false, bool p_clear = false) {
   return image;
 }
 
-QByteArray encoded(const QImage& p_image, const char* p_format, int p_dpi) {
+QByteArray encoded(const QImage& p_image, const char* p_format, int p_dpi, int p_quality = 90) {
   QImage image = p_image;
   image.setDotsPerMeterX(qRound(p_dpi * kInchesPerMetre));
   image.setDotsPerMeterY(qRound(p_dpi * kInchesPerMetre));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  EXPECT_TRUE(image.save(&buffer, p_format, 90)) << p_format;
+  EXPECT_TRUE(image.save(&buffer, p_format, p_quality)) << p_format;
   return bytes;
 }
 
@@ -112,6 +118,7 @@ class ImageToolWiring : public programtest::MainWindowTest {
   }
   void TearDown() override {
     ZuPDFImageTool::setFileChooser(nullptr);
+    ZuPDFImageInteractable::setFileChooser(nullptr);
     ZuPDFImageTool::setErrorPresenter(nullptr);
     MainWindowTest::TearDown();
   }
@@ -178,8 +185,109 @@ class ImageToolWiring : public programtest::MainWindowTest {
     return images;
   }
 
+  // With the hand editor, the image under |p_pdf| selected by a click, then its menu opened
+  // with a right click and the entry |p_action| chosen.
+  bool chooseFromMenu(const QPointF& p_pdf, const QString& p_action) {
+    const QPoint point = at(p_pdf);
+    QTest::mouseMove(single, point);
+    send(QEvent::MouseButtonPress, point, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, point, Qt::NoButton);
+    QCoreApplication::processEvents();
+    bool chosen = false;
+    QTimer::singleShot(50, [&]() {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu)
+        return;
+      QAction* action = menu->findChild<QAction*>(p_action);
+      if (action && action->isEnabled()) {
+        chosen = true;
+        action->trigger();
+      }
+      menu->close();
+    });
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, point, single->mapToGlobal(point), Qt::RightButton,
+                        type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(single, &event);
+    }
+    QCoreApplication::processEvents();
+    return chosen;
+  }
+
   QStringList errors;
 };
+
+// The rows of "pdfimages -list" for a file: page, num, type, width, height, color, comp, bpc,
+// enc, interp, object, ...
+std::vector<QStringList> listedImages(const std::string& p_file) {
+  QProcess list;
+  list.start(QStringLiteral("pdfimages"),
+             {QStringLiteral("-list"), QString::fromStdString(p_file)});
+  EXPECT_TRUE(list.waitForFinished(60000));
+  std::vector<QStringList> rows;
+  for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split('\n')) {
+    const QStringList fields = line.simplified().split(QLatin1Char(' '));
+    if (fields.size() >= 12 && fields[0].at(0).isDigit())
+      rows.push_back(fields);
+  }
+  return rows;
+}
+
+// The saved file with its streams as they are stored, objects written out one by one.
+std::string storedObjects(const std::string& p_file) {
+  testpdf::TempDir temp;
+  const std::string out = temp.File("plain.pdf");
+  const int code = testpdf::Run({"qpdf", "--object-streams=disable", p_file, out});
+  return code == 0 || code == 3 ? testpdf::ReadFile(out) : std::string();
+}
+
+// The first page rendered by poppler at 72 dpi: a picture placed at 72 dpi on whole points
+// comes out pixel for pixel.
+QImage rendered(const std::string& p_file, const std::string& p_stem) {
+  int code = -1;
+  testpdf::RunCapture({"pdftoppm", "-png", "-r", "72", "-f", "1", "-l", "1", p_file, p_stem},
+                      &code);
+  EXPECT_EQ(code, 0);
+  return QImage(QString::fromStdString(p_stem) + QStringLiteral("-1.png"))
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels of |p_area| in |p_page| differ from |p_picture| (drawn over white) by more
+// than |p_tolerance| in some channel.
+int differingPixels(const QImage& p_page,
+                    const QRect& p_area,
+                    const QImage& p_picture,
+                    int p_tolerance) {
+  QImage expected(p_picture.size(), QImage::Format_RGB32);
+  expected.fill(Qt::white);
+  QPainter painter(&expected);
+  painter.drawImage(0, 0, p_picture);
+  painter.end();
+  int differing = 0;
+  for (int y = 0; y < p_area.height(); ++y)
+    for (int x = 0; x < p_area.width(); ++x) {
+      const QRgb a = p_page.pixel(p_area.x() + x, p_area.y() + y), b = expected.pixel(x, y);
+      if (qAbs(qRed(a) - qRed(b)) > p_tolerance || qAbs(qGreen(a) - qGreen(b)) > p_tolerance ||
+          qAbs(qBlue(a) - qBlue(b)) > p_tolerance)
+        ++differing;
+    }
+  return differing;
+}
+
+// Noise that a JPEG keeps at some 33 KB.
+QImage noisePicture() {
+  QImage noise(360, 240, QImage::Format_RGB32);
+  quint32 state = 12345;
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) {
+      state = state * 1103515245u + 12345u;
+      noise.setPixel(x, y,
+                     qRgb(int(x * 255 / noise.width()), int((state >> 16) & 0x3F) + 96,
+                          int(y * 255 / noise.height())));
+    }
+  return noise;
+}
 
 }  // namespace
 
@@ -324,17 +432,7 @@ TEST_F(ImageToolWiring, ADrawingDraggedIntoALargerAreaAsksForItsResolution) {
 // A JPEG placed is stored as its own data: the saved file grows by little more than the file
 // placed, and the image is DCT data, not the pixels compressed anew.
 TEST_F(ImageToolWiring, APlacedJpegIsStoredAsItsOwnData) {
-  // Noise that a JPEG keeps at some 33 KB.
-  QImage noise(360, 240, QImage::Format_RGB32);
-  quint32 state = 12345;
-  for (int y = 0; y < noise.height(); ++y)
-    for (int x = 0; x < noise.width(); ++x) {
-      state = state * 1103515245u + 12345u;
-      noise.setPixel(x, y,
-                     qRgb(int(x * 255 / noise.width()), int((state >> 16) & 0x3F) + 96,
-                          int(y * 255 / noise.height())));
-    }
-  const QByteArray jpeg = encoded(noise, "JPEG", 72);
+  const QByteArray jpeg = encoded(noisePicture(), "JPEG", 72);
   ASSERT_GT(jpeg.size(), 20000);
   ASSERT_LT(jpeg.size(), 40000);
   const std::string before = "before.pdf";
@@ -352,4 +450,314 @@ TEST_F(ImageToolWiring, APlacedJpegIsStoredAsItsOwnData) {
   EXPECT_NE(expanded.find("/DCTDecode"), std::string::npos);
   EXPECT_NE(expanded.find(jpeg.mid(0, 4000).toStdString()), std::string::npos)
       << "the file's own bytes";
+}
+
+// An image replaced from a JPEG file with its menu's "Replace with" > "Image from file" is
+// stored as the file's own DCT data: the saved file grows by less than the file (the picture
+// replaced leaves it), with the colour kind of the file, grey, RGB or Adobe's inverted CMYK,
+// at its size and in its colours. A photograph whose EXIF tag turns it is stored turned (as a
+// JPEG again). Undo and redo give back the picture replaced and the file's data.
+TEST_F(ImageToolWiring, AReplacedJpegIsStoredAsItsOwnData) {
+  const QImage noise = noisePicture();
+  // Some 30 KB for the colour noise.
+  const QByteArray colour = encoded(noise, "JPEG", 72, 85);
+  ASSERT_GT(colour.size(), 25000);
+  ASSERT_LT(colour.size(), 34000);
+  const QColor yellow(255, 255, 0), blue(0, 0, 255), red(255, 0, 0);
+  const struct {
+    const char* name;
+    QByteArray jpeg;
+    bool kept;
+    const char* color;
+    QSize pixels;
+    // Two points (from the page's top, at 72 dpi) and the colours drawn there, for the
+    // pictures that have them.
+    QPoint first, second;
+    QColor firstColour, secondColour;
+  } cases[] = {
+      {"colour", colour, true, "rgb", QSize(360, 240), {}, {}, {}, {}},
+      {"grey",
+       encoded(noise.convertToFormat(QImage::Format_Grayscale8), "JPEG", 72, 85),
+       true,
+       "gray",
+       QSize(360, 240),
+       {},
+       {},
+       {},
+       {}},
+      {"cmyk", imagefixtures::cmykJpeg(360, 240, yellow, blue), true, "cmyk", QSize(360, 240),
+       QPoint(231, 292), QPoint(381, 292), yellow, blue},
+      {"turned",
+       imagefixtures::withExifOrientation(
+           encoded(imagefixtures::halves(360, 240, red, blue), "JPEG", 72, 95), 6),
+       false, "rgb", QSize(240, 360), QPoint(306, 242), QPoint(306, 342), red, blue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The image to replace: a picture placed with the image tool, selected after placing.
+    const QString placed =
+        write(std::string(c.name) + "-placed.png", encoded(picture(), "PNG", 72));
+    ZuPDFImageTool::setFileChooser([placed](QWidget*) { return placed; });
+    ASSERT_NO_FATAL_FAILURE(place(QPointF(306, 500), QPointF(306, 500)));
+    const std::string before = std::string(c.name) + "-before.pdf";
+    ASSERT_EQ(savedImages(before).size(), 1u);
+
+    const QByteArray& jpeg = c.jpeg;
+    const QString file = write(std::string(c.name) + ".jpg", jpeg);
+    ZuPDFImageInteractable::setFileChooser([file](QWidget*) { return file; });
+    ASSERT_TRUE(chooseFromMenu(QPointF(306, 500), QStringLiteral("replaceFromFile")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
+
+    const std::string after = std::string(c.name) + "-replaced.pdf";
+    const std::vector<Placed> images = savedImages(after);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].pixels, c.pixels);
+    const std::vector<QStringList> listed = listedImages(dir.File(after));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0][8], QStringLiteral("jpeg")) << listed[0].join(' ').toStdString();
+    EXPECT_EQ(listed[0][5], QString::fromLatin1(c.color));
+    if (c.firstColour.isValid()) {
+      const QImage page = rendered(dir.File(after), dir.File(c.name));
+      ASSERT_FALSE(page.isNull());
+      for (const auto& [point, expected] :
+           {std::make_pair(c.first, c.firstColour), std::make_pair(c.second, c.secondColour)}) {
+        // Each ink on or off as the picture has it (a reader's CMYK conversion gives a blue
+        // of its own); an inverted CMYK picture would be black and white here.
+        const QColor drawn = page.pixelColor(point);
+        EXPECT_TRUE((drawn.red() > 128) == (expected.red() > 128) &&
+                    (drawn.green() > 128) == (expected.green() > 128) &&
+                    (drawn.blue() > 128) == (expected.blue() > 128))
+            << drawn.name().toStdString() << " at " << point.x() << "," << point.y();
+      }
+    }
+    if (c.kept) {
+      const qint64 growth = QFileInfo(QString::fromStdString(dir.File(after))).size() -
+                            QFileInfo(QString::fromStdString(dir.File(before))).size();
+      EXPECT_LT(growth, 36 * 1024) << "the JPEG is " << jpeg.size() << " bytes";
+      EXPECT_NE(storedObjects(dir.File(after)).find(jpeg.mid(0, 4000).toStdString()),
+                std::string::npos)
+          << "the file's own bytes";
+    }
+
+    // Undone, the picture replaced is back; done again, the file's own data.
+    QTest::keyClick(single, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const std::vector<Placed> undone = savedImages(std::string(c.name) + "-undone.pdf");
+    ASSERT_EQ(undone.size(), 1u);
+    EXPECT_EQ(undone[0].pixels, QSize(300, 200));
+    QTest::keyClick(single, Qt::Key_Y, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    const std::string redone = std::string(c.name) + "-redone.pdf";
+    ASSERT_EQ(savedImages(redone).size(), 1u);
+    const std::vector<QStringList> again = listedImages(dir.File(redone));
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0][8], QStringLiteral("jpeg")) << again[0].join(' ').toStdString();
+    if (c.kept) {
+      EXPECT_NE(storedObjects(dir.File(redone)).find(jpeg.mid(0, 4000).toStdString()),
+                std::string::npos)
+          << "the file's own bytes again";
+    }
+
+    // Taken away again for the next case.
+    view->setActiveTool(ZuPDFToolId::HandEditor);
+    ASSERT_TRUE(chooseFromMenu(QPointF(306, 500), QStringLiteral("remove")));
+    ASSERT_TRUE(savedImages(std::string(c.name) + "-removed.pdf").empty());
+  }
+}
+
+// A PNG placed keeps its own compressed data with the PNG predictor where a reader shows that
+// data as the file does (grey or RGB, 8 bits); a PNG with transparency becomes colour and
+// soft mask, a palette one its colours. Each is stored in no more room than its pixels
+// compressed, and poppler draws the saved page's picture pixel for pixel as the file.
+TEST_F(ImageToolWiring, APlacedPngKeepsItsOwnCompression) {
+  // Smooth pictures, which the PNG's row filters store in far less room than their pixels
+  // and which poppler draws alike wherever on a pixel their corner falls.
+  QImage smooth(300, 200, QImage::Format_RGB32);
+  for (int y = 0; y < smooth.height(); ++y)
+    for (int x = 0; x < smooth.width(); ++x)
+      smooth.setPixel(x, y, qRgb((x * 255) / 299, (y * 255) / 199, ((x + y) * 255) / 499));
+  QImage fading = smooth.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < fading.height(); ++y)
+    for (int x = 0; x < fading.width(); ++x)
+      fading.setPixel(x, y, (fading.pixel(x, y) & 0xFFFFFF) | (uint((x * 255) / 299) << 24));
+  QImage palette(300, 200, QImage::Format_Indexed8);
+  QVector<QRgb> colours;
+  for (int i = 0; i < 256; ++i)
+    colours.append(qRgb(i, 255 - i, i / 2));
+  palette.setColorTable(colours);
+  for (int y = 0; y < palette.height(); ++y)
+    for (int x = 0; x < palette.width(); ++x)
+      palette.setPixel(x, y, uint((x * 255) / 299));
+  const struct {
+    const char* name;
+    QImage picture;
+    bool predictor;
+    const char* color;
+    bool softMask;
+  } cases[] = {
+      {"rgb", smooth, true, "rgb", false},
+      {"grey", smooth.convertToFormat(QImage::Format_Grayscale8), true, "gray", false},
+      {"alpha", fading, false, "rgb", true},
+      {"palette", palette, false, "rgb", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = std::string(c.name) + "-before.pdf";
+    ASSERT_TRUE(savedImages(before).empty());
+    // At the writer's own compression (the quality of the other tests stores fast and large).
+    const QByteArray png = encoded(c.picture, "PNG", 72, -1);
+    const QString file = write(std::string(c.name) + ".png", png);
+    ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
+    // At 72 dpi around the click: the picture covers the points (156, 192) to (456, 392)
+    // counted from the top.
+    ASSERT_NO_FATAL_FAILURE(place(QPointF(306, 500), QPointF(306, 500)));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
+    const std::string saved = std::string(c.name) + ".pdf";
+    const std::vector<Placed> images = savedImages(saved);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].softMask, c.softMask);
+
+    const std::string objects = storedObjects(dir.File(saved));
+    EXPECT_EQ(objects.find("/Predictor 15") != std::string::npos, c.predictor);
+    const std::vector<QStringList> listed = listedImages(dir.File(saved));
+    ASSERT_EQ(listed.size(), c.softMask ? 2u : 1u);
+    EXPECT_EQ(listed[0][5], QString::fromLatin1(c.color));
+    // Never more room than the picture's pixels (and alpha) compressed as they are, with
+    // the image dictionary, the soft mask's and the page's reference to them: some 600 bytes.
+    const QImage rgb = c.picture.convertToFormat(QImage::Format_RGB888);
+    const QImage argb = c.picture.convertToFormat(QImage::Format_ARGB32);
+    QByteArray pixels, alpha;
+    for (int y = 0; y < rgb.height(); ++y) {
+      pixels.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+      for (int x = 0; x < argb.width(); ++x)
+        alpha.append(char(qAlpha(argb.pixel(x, y))));
+    }
+    const qint64 growth = QFileInfo(QString::fromStdString(dir.File(saved))).size() -
+                          QFileInfo(QString::fromStdString(dir.File(before))).size();
+    constexpr int kOverhead = 600;
+    EXPECT_LT(growth,
+              qCompress(pixels).size() + (c.softMask ? qCompress(alpha).size() : 0) + kOverhead)
+        << "the PNG is " << png.size() << " bytes";
+    if (c.predictor) {
+      EXPECT_LT(growth, png.size() + kOverhead) << "the PNG is " << png.size() << " bytes";
+    }
+
+    // The stored pixels as poppler decodes them are the file's, the soft mask its alpha.
+    const std::string stem = dir.File(std::string(c.name) + "-stored");
+    int code = -1;
+    testpdf::RunCapture({"pdfimages", "-png", dir.File(saved), stem}, &code);
+    ASSERT_EQ(code, 0);
+    const QImage stored = QImage(QString::fromStdString(stem + "-000.png"));
+    ASSERT_EQ(stored.size(), argb.size());
+    int wrong = 0;
+    for (int y = 0; y < argb.height(); ++y)
+      for (int x = 0; x < argb.width(); ++x)
+        wrong += qAlpha(argb.pixel(x, y)) > 0 &&
+                 (stored.pixel(x, y) & 0xFFFFFF) != (argb.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(wrong, 0) << "pixels stored otherwise than the file has them";
+    if (c.softMask) {
+      const QImage mask = QImage(QString::fromStdString(stem + "-001.png"));
+      ASSERT_EQ(mask.size(), argb.size());
+      int wrongAlpha = 0;
+      for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+          wrongAlpha += qGray(mask.pixel(x, y)) != qAlpha(argb.pixel(x, y));
+      EXPECT_EQ(wrongAlpha, 0);
+    }
+    // The page drawn shows the picture over white.
+    const QImage page = rendered(dir.File(saved), dir.File(c.name));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(differingPixels(page, QRect(156, 192, 300, 200), c.picture, 3), 0);
+
+    view->setActiveTool(ZuPDFToolId::HandEditor);
+    ASSERT_TRUE(chooseFromMenu(QPointF(306, 500), QStringLiteral("remove")));
+  }
+}
+
+// A JPEG placed stands as a reader shows the file: a photograph turned by its EXIF tag is
+// stored turned (as a JPEG again, its size the turned one), a CMYK file with Adobe's marker as
+// its own data in its colours.
+TEST_F(ImageToolWiring, APlacedJpegStandsAsTheFileShowsIt) {
+  const QColor yellow(255, 255, 0), blue(0, 0, 255), red(255, 0, 0);
+  const struct {
+    const char* name;
+    QByteArray jpeg;
+    bool ownData;
+    const char* color;
+    QSize pixels;
+    // Two points (from the page's top, at 72 dpi) and the colours drawn there.
+    QPoint first, second;
+    QColor firstColour, secondColour;
+  } cases[] = {
+      {"turned.jpg",
+       imagefixtures::withExifOrientation(
+           encoded(imagefixtures::halves(360, 240, red, blue), "JPEG", 72, 95), 6),
+       false, "rgb", QSize(240, 360), QPoint(306, 200), QPoint(306, 400), red, blue},
+      {"cmyk.jpg", imagefixtures::cmykJpeg(360, 240, yellow, blue), true, "cmyk", QSize(360, 240),
+       QPoint(216, 292), QPoint(396, 292), yellow, blue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = write(c.name, c.jpeg);
+    ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
+    ASSERT_NO_FATAL_FAILURE(place(QPointF(306, 500), QPointF(306, 500)));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
+    const std::string saved = std::string(c.name) + ".pdf";
+    const std::vector<Placed> images = savedImages(saved);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].pixels, c.pixels);
+    EXPECT_NEAR(images[0].size.width(), c.pixels.width(), 0.01);
+    const std::vector<QStringList> listed = listedImages(dir.File(saved));
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0][8], QStringLiteral("jpeg")) << listed[0].join(' ').toStdString();
+    EXPECT_EQ(listed[0][5], QString::fromLatin1(c.color));
+    EXPECT_EQ(
+        storedObjects(dir.File(saved)).find(c.jpeg.mid(0, 2000).toStdString()) != std::string::npos,
+        c.ownData);
+    const QImage page = rendered(dir.File(saved), dir.File(c.name));
+    ASSERT_FALSE(page.isNull());
+    for (const auto& [point, expected] :
+         {std::make_pair(c.first, c.firstColour), std::make_pair(c.second, c.secondColour)}) {
+      const QColor drawn = page.pixelColor(point);
+      EXPECT_TRUE((drawn.red() > 128) == (expected.red() > 128) &&
+                  (drawn.green() > 128) == (expected.green() > 128) &&
+                  (drawn.blue() > 128) == (expected.blue() > 128))
+          << drawn.name().toStdString() << " at " << point.x() << "," << point.y();
+    }
+    view->setActiveTool(ZuPDFToolId::HandEditor);
+    ASSERT_TRUE(chooseFromMenu(QPointF(306, 500), QStringLiteral("remove")));
+  }
+}
+
+// An image replaced from a PNG file keeps the file's compressed data with the PNG predictor:
+// the saved file holds about the PNG, and the stored pixels are the file's.
+TEST_F(ImageToolWiring, AReplacedPngKeepsItsOwnCompression) {
+  QImage smooth(360, 240, QImage::Format_RGB32);
+  for (int y = 0; y < smooth.height(); ++y)
+    for (int x = 0; x < smooth.width(); ++x)
+      smooth.setPixel(x, y, qRgb((x * 255) / 359, (y * 255) / 239, ((x + y) * 255) / 599));
+  const QString placed = write("placed.png", encoded(picture(), "PNG", 72));
+  ZuPDFImageTool::setFileChooser([placed](QWidget*) { return placed; });
+  ASSERT_NO_FATAL_FAILURE(place(QPointF(306, 500), QPointF(306, 500)));
+  ASSERT_EQ(savedImages("before.pdf").size(), 1u);
+
+  const QByteArray png = encoded(smooth, "PNG", 72, -1);
+  const QString file = write("smooth.png", png);
+  ZuPDFImageInteractable::setFileChooser([file](QWidget*) { return file; });
+  ASSERT_TRUE(chooseFromMenu(QPointF(306, 500), QStringLiteral("replaceFromFile")));
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
+  const std::vector<Placed> images = savedImages("replaced.pdf");
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].pixels, QSize(360, 240));
+  EXPECT_NE(storedObjects(dir.File("replaced.pdf")).find("/Predictor 15"), std::string::npos);
+  // The picture replaced leaves the file: it grows by less than the PNG and some 600 bytes.
+  const qint64 growth = QFileInfo(QString::fromStdString(dir.File("replaced.pdf"))).size() -
+                        QFileInfo(QString::fromStdString(dir.File("before.pdf"))).size();
+  EXPECT_LT(growth, png.size() + 600) << "the PNG is " << png.size() << " bytes";
+  int code = -1;
+  const std::string stem = dir.File("stored");
+  testpdf::RunCapture({"pdfimages", "-png", dir.File("replaced.pdf"), stem}, &code);
+  ASSERT_EQ(code, 0);
+  EXPECT_EQ(QImage(QString::fromStdString(stem + "-000.png")).convertToFormat(QImage::Format_RGB32),
+            smooth);
 }
