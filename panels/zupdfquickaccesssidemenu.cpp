@@ -5,7 +5,6 @@
 #include <QCursor>
 #include <QEvent>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMap>
@@ -24,6 +23,7 @@
 #include "commands/framework/zucommandmanager.h"
 #include "commands/framework/zupdftoolids.h"
 #include "mainwindow/zumainwidget.h"
+#include "panels/zucachedshadoweffect.h"
 #include "services/zuguiutils.h"
 #include "services/zusettings.h"
 #include "view/zupdfdocumentview.h"
@@ -154,12 +154,10 @@ const QList<Tile>& tileTable() {
   return s_tiles;
 }
 
+// The shadow is blurred once per outline and kept: a tile repaints on every hover and press.
 void addDropShadow(QWidget* p_widget) {
-  auto* shadow = new QGraphicsDropShadowEffect(p_widget);
-  shadow->setBlurRadius(6);
-  shadow->setOffset(1, 1);
-  shadow->setColor(QColor(0, 0, 0, 64));
-  p_widget->setGraphicsEffect(shadow);
+  p_widget->setGraphicsEffect(
+      new ZuCachedShadowEffect(p_widget, 6, QPointF(1, 1), QColor(0, 0, 0, 64)));
 }
 
 QString displayedName(const ZuCommandAction* p_action) {

@@ -1,7 +1,5 @@
 #include "shell/zuapplication.h"
 
-#include <QAudioDeviceInfo>
-#include <QSoundEffect>
 #include <QUrl>
 
 #include "services/zugeneralprogressreporter.h"
@@ -37,6 +35,7 @@
 #include "services/zuhandoverblock.h"
 #include "services/zusettings.h"
 #include "shell/zusharedblock.h"
+#include "shell/zusoundmodule.h"
 #include "shell/zusplashscreen.h"
 #include "shell/zuupdatehelper.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -467,17 +466,7 @@ void ZuApplication::playSound(int p_index) const {
   const QString path = soundPath(p_index);
   if (path.isEmpty())
     return;
-  // Without an audio output (a server without sound card, a session without a sound
-  // server) the program stays silent.
-  if (QAudioDeviceInfo::availableDevices(QAudio::AudioOutput).isEmpty())
-    return;
-  QSoundEffect*& effect = m_sounds[p_index];
-  if (!effect) {
-    effect = new QSoundEffect(const_cast<ZuApplication*>(this));
-    effect->setSource(QUrl(QStringLiteral("qrc") + path));
-  }
-  if (effect->status() != QSoundEffect::Error)
-    effect->play();
+  ZuSoundModule::play(QStringLiteral("qrc") + path);
 }
 
 QString ZuApplication::userName() const {

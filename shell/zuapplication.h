@@ -1,7 +1,5 @@
 #pragma once
 
-class QSoundEffect;
-
 #include "services/zurecentfiles.h"
 
 #include <QCursor>
@@ -254,8 +252,6 @@ class ZuApplication : public QObject {
   QHash<QString, QString> m_texts;
   QHash<QString, QCursor> m_cursors;
   QStringList m_soundPaths;
-  // Made on first use, one per sound; none while no audio output exists.
-  mutable QHash<int, QSoundEffect*> m_sounds;
   ZuStyleSheetPreprocessor m_styleSheetPreprocessor;
   QStringList m_startupProblems;
   QList<QStringList> m_pendingHandOvers;

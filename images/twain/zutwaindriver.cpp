@@ -56,7 +56,8 @@ QString sourceName(const SANE_Device* p_device) {
 }  // namespace
 
 int twainDriverAvailable() {
-  // The SANE library is linked in; whether a scanner is there is the device list's business.
+  // The SANE library is loaded at the start (a start fails without it); whether a scanner is
+  // there is the device list's business.
   return 1;
 }
 

@@ -3,7 +3,9 @@
 // raw engine's, through its own public interface, from the same run. Each side runs in child
 // processes of this program, so that it starts its library afresh; the two take turns for a
 // few rounds and the median of each figure is printed. The file is read once before, so that
-// both find it in the page cache.
+// both find it in the page cache. Beside them, when it is installed, `mutool draw` renders
+// the same pages at 150 dpi without writing them: its start, open and first page is a run
+// over the first page alone, its time per page the rest of a run over the whole range.
 //
 //   bench_open_render [FILE [RANGE]]     a file (tools/bench/fetch-manuals.sh fetches real
 //                                        manuals) and a page range such as "1-50" (all pages)
@@ -14,6 +16,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSharedPointer>
+#include <QStandardPaths>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -147,9 +151,20 @@ Figures ourFigures(const QString& p_path, const QString& p_range, int* p_pageCou
   return f;
 }
 
-void printRow(const char* p_name, double p_ours, double p_engine, const char* p_unit) {
-  std::printf("%-28s %10.2f %10.2f %s   %5.2fx\n", p_name, p_ours, p_engine, p_unit,
-              p_engine > 0 ? p_ours / p_engine : 0.0);
+void printRow(const char* p_name,
+              double p_ours,
+              double p_engine,
+              double p_mutool,
+              bool p_withMutool) {
+  std::printf("%-28s %10.2f %10.2f", p_name, p_ours, p_engine);
+  if (p_mutool > 0)
+    std::printf(" %10.2f", p_mutool);
+  else if (p_withMutool)
+    std::printf(" %10s", "-");
+  std::printf(" ms   %5.2fx", p_engine > 0 ? p_ours / p_engine : 0.0);
+  if (p_mutool > 0)
+    std::printf("   %5.2fx", p_ours / p_mutool);
+  std::printf("\n");
 }
 
 // One side's figures on one line, as its child process prints them.
@@ -181,6 +196,34 @@ bool runSide(const char* p_side,
   p_figures->ok = true;
   *p_pageCount = values.at(6).toInt();
   return true;
+}
+
+// The pages as mutool names them: 1-based runs such as "1-200,300".
+QString mutoolPages(const QVector<int>& p_pages) {
+  QStringList runs;
+  for (int i = 0; i < p_pages.size();) {
+    int j = i;
+    while (j + 1 < p_pages.size() && p_pages.at(j + 1) == p_pages.at(j) + 1)
+      ++j;
+    runs << (i == j ? QString::number(p_pages.at(i) + 1)
+                    : QStringLiteral("%1-%2").arg(p_pages.at(i) + 1).arg(p_pages.at(j) + 1));
+    i = j + 1;
+  }
+  return runs.join(QLatin1Char(','));
+}
+
+// Milliseconds of one `mutool draw` over |p_pages|, rendered and not written; -1 when it
+// failed.
+double mutoolMs(const QString& p_mutool, const QString& p_path, const QString& p_pages) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QElapsedTimer timer;
+  timer.start();
+  child.start(p_mutool, {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"),
+                         QStringLiteral("150"), p_path, p_pages});
+  child.waitForFinished(-1);
+  const double ms = msSince(timer);
+  return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 ? ms : -1;
 }
 
 double median(QVector<double> p_values) {
@@ -232,8 +275,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  const QString mutool = QStandardPaths::findExecutable(QStringLiteral("mutool"));
   constexpr int kRounds = 5;
-  QVector<double> figures[2][5];
+  QVector<double> figures[3][5];
   int rendered[2] = {0, 0};
   int pageCount = 0;
   for (int round = 0; round < kRounds; ++round) {
@@ -250,16 +294,33 @@ int main(int argc, char** argv) {
       figures[side][4].append(f.rangeSeconds * 1000 / qMax(1, f.rendered));
       rendered[side] = f.rendered;
     }
+    if (!mutool.isEmpty()) {
+      const QVector<int> pages = pagesOf(range, pageCount);
+      const double first = mutoolMs(mutool, path, mutoolPages(pages.mid(0, 1)));
+      const double all = mutoolMs(mutool, path, mutoolPages(pages));
+      if (first > 0 && all > 0) {
+        figures[2][3].append(first);
+        figures[2][4].append(pages.size() > 1 ? (all - first) / (pages.size() - 1) : first);
+      }
+    }
   }
   std::printf(
       "%s: %d pages, %lld bytes; range \"%s\", %d pages rendered at 150 dpi; "
       "medians of %d rounds\n",
       qPrintable(path), pageCount, static_cast<long long>(QFile(path).size()),
       qPrintable(range.isEmpty() ? QStringLiteral("1-e") : range), rendered[0], kRounds);
-  std::printf("%-28s %10s %10s      %s\n", "", "ours", "engine", "ratio");
+  const bool withMutool = !figures[2][4].isEmpty();
+  if (withMutool)
+    std::printf("%-28s %10s %10s %10s      %-8s %s\n", "", "ours", "engine", "mutool", "/engine",
+                "/mutool");
+  else
+    std::printf("%-28s %10s %10s      %s\n", "", "ours", "engine", "ratio");
   const char* const names[] = {"start", "open", "first page", "start + open + first page",
                                "range, per page"};
   for (int i = 0; i < 5; ++i)
-    printRow(names[i], median(figures[0][i]), median(figures[1][i]), "ms");
+    printRow(names[i], median(figures[0][i]), median(figures[1][i]), median(figures[2][i]),
+             withMutool);
+  if (!withMutool)
+    std::printf("(mutool is not installed: no column of its own)\n");
   return rendered[0] == rendered[1] ? 0 : 1;
 }

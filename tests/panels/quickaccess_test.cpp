@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGraphicsDropShadowEffect>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "commands/framework/zupdftoolids.h"
+#include "panels/zucachedshadoweffect.h"
 #include "panels/zupdfquickaccesssidemenu.h"
 #include "services/zusettings.h"
 #include "tests/panels/panels_test_util.h"
@@ -136,6 +139,40 @@ TEST_F(QuickAccessTest, SixToolTilesWithTheirMenus) {
   auto* hand = qobject_cast<ZuCommandAction*>(m_panel->tiles().at(0)->defaultAction());
   ASSERT_NE(hand, nullptr);
   EXPECT_EQ(hand->commandId(), ZuCommandIds::activateTool(ZuPDFToolId::Hand));
+}
+
+// A tile's shadow looks as Qt's drop shadow does, and repaints reuse it: one blur per outline,
+// however often the tile repaints or changes its state.
+TEST_F(QuickAccessTest, TileShadowsAreQtsShadowMadeOncePerOutline) {
+  m_panel->resize(240, 700);
+  m_panel->show();
+  QToolButton* tile = m_panel->tiles().at(0);
+  auto* cached = qobject_cast<ZuCachedShadowEffect*>(tile->graphicsEffect());
+  ASSERT_NE(cached, nullptr);
+  const QRect around = tile->geometry().adjusted(-8, -8, 8, 8);
+  const auto picture = [this, &around] { return m_panel->grab(around).toImage(); };
+
+  QImage plain;
+  QImage checked;
+  for (int round = 0; round < 5; ++round) {
+    tile->defaultAction()->setCheckable(true);
+    tile->defaultAction()->setChecked(false);
+    plain = picture();
+    tile->defaultAction()->setChecked(true);
+    checked = picture();
+  }
+  EXPECT_NE(plain, checked);  // the states differ
+  EXPECT_GE(cached->shadowsMade(), 1);
+  EXPECT_LE(cached->shadowsMade(), 2);  // one outline, or one per state; not one per paint
+
+  auto* qtShadow = new QGraphicsDropShadowEffect;
+  qtShadow->setBlurRadius(6);
+  qtShadow->setOffset(1, 1);
+  qtShadow->setColor(QColor(0, 0, 0, 64));
+  tile->setGraphicsEffect(qtShadow);  // deletes the cached one
+  EXPECT_EQ(picture(), checked);
+  tile->defaultAction()->setChecked(false);
+  EXPECT_EQ(picture(), plain);
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 //   paced       = then N more presses --pace ms apart: from the last of them until its page
 //                 shows (how far the view lags behind a steady reader),
 //   memory      = the program's proportional set size once it has settled after the turns.
+// Before the runs, the dynamic loader's own statistics of a start of ours (and of ours with
+// the scanning and sound libraries preloaded, "ours+", as its start was before they came at
+// their first use) and of the raw engine's program: its time before main(), its relocations
+// and the objects it loaded.
 // Programs are run in turn (ours, then each installed peer, then ours again …) so that a
 // loaded machine weighs on all alike; medians are printed with the ratio to ours. Beside them
 // the raw engine's own loop (bench_engine_first_page --turns): its start to the first page and
@@ -38,6 +42,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <x86intrin.h>
 
 #include <algorithm>
 #include <chrono>
@@ -475,6 +480,87 @@ bool engineRun(const std::string& p_file, int p_turns, double* p_firstPage, doub
 #endif
 }
 
+// The dynamic loader's work before a program's main(), as its own statistics tell it
+// (LD_DEBUG=statistics,files): the time, the relocations and the objects it loaded.
+struct LoaderFigures {
+  double ms = -1;
+  long relocations = 0;
+  long fromCache = 0;
+  int objects = 0;
+};
+
+// Time stamp counter ticks per millisecond: the loader counts its time in them.
+double ticksPerMs() {
+  const auto started = Clock::now();
+  const unsigned long long first = __rdtsc();
+  while (msSince(started) < 100) {
+  }
+  return (__rdtsc() - first) / msSince(started);
+}
+
+LoaderFigures loaderFigures(const std::string& p_program,
+                            const std::vector<std::string>& p_arguments,
+                            const std::string& p_preload,
+                            const std::string& p_tmp,
+                            double p_ticksPerMs) {
+  LoaderFigures figures;
+  const std::string output = p_tmp + "/loader";
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "LD_DEBUG", 8) != 0 && std::strncmp(*e, "LD_PRELOAD=", 11) != 0 &&
+        std::strncmp(*e, "QT_QPA_PLATFORM=", 16) != 0)
+      env.push_back(*e);
+  env.push_back("LD_DEBUG=statistics,files");
+  env.push_back("LD_DEBUG_OUTPUT=" + output);
+  if (!p_preload.empty())
+    env.push_back("LD_PRELOAD=" + p_preload);
+  // No platform of that name: the program stops in its first steps, after the loader.
+  env.push_back("QT_QPA_PLATFORM=none-such");
+  std::vector<char*> envp;
+  for (auto& e : env)
+    envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args = {p_program};
+  args.insert(args.end(), p_arguments.begin(), p_arguments.end());
+  std::vector<char*> argv;
+  for (auto& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!started)
+    return figures;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const std::string log = output + "." + std::to_string(pid);
+  std::ifstream in(log);
+  std::string line;
+  while (std::getline(in, line)) {
+    unsigned long long ticks = 0;
+    long count = 0;
+    const char* text = line.c_str();
+    if (const char* at = std::strstr(text, "total startup time in dynamic loader:")) {
+      if (std::sscanf(at, "total startup time in dynamic loader: %llu", &ticks) == 1)
+        figures.ms = ticks / p_ticksPerMs;
+    } else if (const char* cached = std::strstr(text, "number of relocations from cache:")) {
+      if (std::sscanf(cached, "number of relocations from cache: %ld", &count) == 1)
+        figures.fromCache = count;
+    } else if (const char* all = std::strstr(text, "number of relocations:")) {
+      if (std::sscanf(all, "number of relocations: %ld", &count) == 1)
+        figures.relocations = count;
+    } else if (std::strstr(text, "calling init:")) {
+      ++figures.objects;
+    }
+  }
+  unlink(log.c_str());
+  return figures;
+}
+
 // Busy loops, one process each, until stopBusy().
 std::vector<pid_t> startBusy(int p_count) {
   std::vector<pid_t> loops;
@@ -584,6 +670,38 @@ int main(int argc, char** argv) {
       runs, fresh ? "fresh" : "warm", turns, burstPace, turns, pace, busy);
   if (viewers.size() == 1 + extra.size())
     std::printf("no peer viewer installed: ours beside the raw engine's render loop only\n");
+  {
+    // The loader's share of a start, before any program code: medians of five starts.
+    const double ticks = ticksPerMs();
+    const auto medianOf = [&](const std::string& p_program,
+                              const std::vector<std::string>& p_arguments,
+                              const std::string& p_preload) {
+      std::vector<double> ms;
+      LoaderFigures last;
+      for (int i = 0; i < 5; ++i) {
+        last = loaderFigures(p_program, p_arguments, p_preload, tmp, ticks);
+        if (last.ms >= 0)
+          ms.push_back(last.ms);
+      }
+      last.ms = ms.empty() ? -1 : median(ms);
+      return last;
+    };
+    const auto print = [](const char* p_name, const LoaderFigures& p_figures) {
+      if (p_figures.ms < 0)
+        return;
+      std::printf(
+          "dynamic loader, %-8s %6.1f ms before main: %ld relocations (%ld from its cache), "
+          "%d objects\n",
+          p_name, p_figures.ms, p_figures.relocations, p_figures.fromCache, p_figures.objects);
+    };
+    print("ours", medianOf(ZU_PROGRAM, {"--version"}, ""));
+    // Ours with the libraries it loads at their first use (scanning, sounds) loaded at the
+    // start, as it did before they were put off.
+    print("ours+", medianOf(ZU_PROGRAM, {"--version"}, "libsane.so.1 libQt5Multimedia.so.5"));
+#ifdef ZU_ENGINE_BENCH
+    print("engine", medianOf(ZU_ENGINE_BENCH, {}, ""));
+#endif
+  }
   const std::vector<pid_t> loops = startBusy(busy);
   for (const std::string& file : files) {
     std::map<std::string, std::vector<Sample>> samples;

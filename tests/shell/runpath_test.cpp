@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -148,8 +149,9 @@ TEST(SearchPaths, ALibraryInTheStartFolderIsNotLoaded) {
   for (const char* name : {"libsane.so.1", "libcups.so.2", "libnode.so.108"})
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(ZU_PLANTED_LIBRARY), folder.filePath(QLatin1String(name))));
+  // The print library is one the program loads at its start (the scanner's comes at a scan).
   ASSERT_TRUE(QFile::copy(QStringLiteral(ZU_PLANTED_LIBRARY),
-                          named.filePath(QStringLiteral("libsane.so.1"))));
+                          named.filePath(QStringLiteral("libcups.so.2"))));
   const QString marker = folder.filePath(QStringLiteral("loaded"));
   const auto start = [&](const QString& p_libraryPath) {
     QProcess program;
@@ -170,6 +172,48 @@ TEST(SearchPaths, ALibraryInTheStartFolderIsNotLoaded) {
   EXPECT_FALSE(QFileInfo::exists(marker)) << "a library of the start folder ran in the program";
   start(named.path());
   EXPECT_TRUE(QFileInfo::exists(marker)) << "the planted library works when named to the loader";
+}
+
+// The libraries of scanning and of sounds are loaded when they are first used, not at the
+// start (where the dynamic loader would map and relocate them for every run); the sounds'
+// module lies where the program looks for it and has its player.
+TEST(StartLibraries, ScanningAndSoundsComeAtTheirFirstUse) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+  env.insert(QStringLiteral("LD_DEBUG_OUTPUT"), folder.filePath(QStringLiteral("loader")));
+  // No platform of that name: the program stops in its first steps, well after the loader.
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("none-such"));
+  env.insert(QStringLiteral("HOME"), folder.path());
+  program.setProcessEnvironment(env);
+  program.setWorkingDirectory(folder.path());
+  program.start(QStringLiteral(ZU_PROGRAM), {QStringLiteral("--version")});
+  ASSERT_TRUE(program.waitForStarted(30000));
+  const qint64 pid = program.processId();
+  ASSERT_TRUE(program.waitForFinished(30000));
+  QFile log(folder.filePath(QStringLiteral("loader.%1").arg(pid)));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+  QStringList loaded;
+  for (const QByteArray& line : log.readAll().split('\n')) {
+    const int at = line.indexOf("file=");
+    if (at >= 0)
+      loaded << QString::fromLatin1(line.mid(at + 5, line.indexOf(' ', at) - at - 5));
+  }
+  EXPECT_TRUE(loaded.contains(QStringLiteral("libnode.so.108"))) << "the log names the libraries";
+  for (const char* name : {"libsane.so.1", "libQt5Multimedia.so.5", "libpulse.so.0"})
+    EXPECT_FALSE(loaded.contains(QLatin1String(name))) << name << " is loaded at the start";
+
+  const QString module = QFileInfo(QStringLiteral(ZU_PROGRAM)).absolutePath() +
+                         QStringLiteral("/../lib/pdfquillmark2/libzu_sound.so");
+  QLibrary sounds(module);
+  ASSERT_TRUE(sounds.load()) << sounds.errorString().toStdString();
+  EXPECT_NE(sounds.resolve("zu_play_sound"), nullptr);
+  // Without an application there is nothing to play with; the call says so.
+  const auto play = reinterpret_cast<bool (*)(const char*)>(sounds.resolve("zu_play_sound"));
+  ASSERT_NE(play, nullptr);
+  EXPECT_FALSE(play("qrc:/none.wav"));
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include "panels/zucachedshadoweffect.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+// Qt's own blur, the one its drop shadow uses (exported by Qt Widgets, declared in no public
+// header): the same blur keeps the shadow looking as before.
+Q_DECL_IMPORT void qt_blurImage(QPainter* p,
+                                QImage& blurImage,
+                                qreal radius,
+                                bool quality,
+                                bool alphaOnly,
+                                int transposed = 0);
+
+namespace {
+
+constexpr size_t kKeptShadows = 6;  // a tile's states (plain, hovered, pressed, checked) and more
+
+// The outline of a picture: its size, pixel ratio and alpha channel (FNV-1a).
+quint64 outlineKey(const QImage& p_image) {
+  quint64 hash = 1469598103934665603ull;
+  const auto mix = [&hash](quint64 p_value) { hash = (hash ^ p_value) * 1099511628211ull; };
+  mix(quint64(p_image.width()) << 32 | quint64(p_image.height()));
+  mix(quint64(p_image.devicePixelRatio() * 1000));
+  for (int y = 0; y < p_image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(p_image.constScanLine(y));
+    for (int x = 0; x < p_image.width(); ++x)
+      mix(qAlpha(line[x]));
+  }
+  return hash;
+}
+
+}  // namespace
+
+ZuCachedShadowEffect::ZuCachedShadowEffect(QObject* p_parent,
+                                           qreal p_blurRadius,
+                                           QPointF p_offset,
+                                           QColor p_color)
+    : QGraphicsEffect(p_parent), m_blurRadius(p_blurRadius), m_offset(p_offset), m_color(p_color) {}
+
+QRectF ZuCachedShadowEffect::boundingRectFor(const QRectF& p_rect) const {
+  return p_rect.united(p_rect.translated(m_offset).adjusted(-m_blurRadius, -m_blurRadius,
+                                                            m_blurRadius, m_blurRadius));
+}
+
+QImage ZuCachedShadowEffect::shadowFor(const QImage& p_source) {
+  const quint64 key = outlineKey(p_source);
+  for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
+    if (it->key == key) {
+      Entry hit = std::move(*it);
+      m_cache.erase(it);
+      m_cache.push_back(std::move(hit));
+      return m_cache.back().shadow;
+    }
+  // As Qt's drop shadow makes it: the moved outline, its alpha blurred, filled with the colour.
+  QImage moved(p_source.size(), QImage::Format_ARGB32_Premultiplied);
+  moved.setDevicePixelRatio(p_source.devicePixelRatio());
+  moved.fill(0);
+  QPainter movedPainter(&moved);
+  movedPainter.setCompositionMode(QPainter::CompositionMode_Source);
+  movedPainter.drawImage(m_offset, p_source);
+  movedPainter.end();
+  QImage shadow(moved.size(), QImage::Format_ARGB32_Premultiplied);
+  shadow.setDevicePixelRatio(p_source.devicePixelRatio());
+  shadow.fill(0);
+  QPainter blurPainter(&shadow);
+  qt_blurImage(&blurPainter, moved, m_blurRadius, false, true);
+  blurPainter.end();
+  QPainter fillPainter(&shadow);
+  fillPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  fillPainter.fillRect(shadow.rect(), m_color);
+  fillPainter.end();
+  ++m_made;
+  if (m_cache.size() >= kKeptShadows)
+    m_cache.erase(m_cache.begin());
+  m_cache.push_back({key, shadow});
+  return shadow;
+}
+
+void ZuCachedShadowEffect::draw(QPainter* p_painter) {
+  QPoint offset;
+  const QPixmap pixmap =
+      sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+  if (pixmap.isNull())
+    return;
+  const QImage shadow = shadowFor(pixmap.toImage());
+  const QTransform restore = p_painter->worldTransform();
+  p_painter->setWorldTransform(QTransform());
+  p_painter->drawImage(offset, shadow);
+  p_painter->drawPixmap(offset, pixmap);
+  p_painter->setWorldTransform(restore);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QGraphicsEffect>
+#include <QImage>
+#include <QPointF>
+
+#include <vector>
+
+// A drop shadow under a widget, drawn as a soft copy of its outline: the same picture as
+// QGraphicsDropShadowEffect gives, but the blurred shadow is kept per outline (the widget's
+// size and the alpha of its pixels) and only the widget itself is painted again when it
+// repaints. A tile that changes its colour on hover or press keeps its shadow.
+class ZuCachedShadowEffect : public QGraphicsEffect {
+  Q_OBJECT
+
+ public:
+  ZuCachedShadowEffect(QObject* p_parent, qreal p_blurRadius, QPointF p_offset, QColor p_color);
+
+  QRectF boundingRectFor(const QRectF& p_rect) const override;
+  // How many shadows were made so far (a blur each); the rest were reused.
+  int shadowsMade() const { return m_made; }
+
+ protected:
+  void draw(QPainter* p_painter) override;
+
+ private:
+  struct Entry {
+    quint64 key = 0;
+    QImage shadow;
+  };
+  QImage shadowFor(const QImage& p_source);
+
+  qreal m_blurRadius;
+  QPointF m_offset;
+  QColor m_color;
+  std::vector<Entry> m_cache;  // the last few outlines, newest last
+  int m_made = 0;
+};
