@@ -26,6 +26,7 @@
 #include "pdf/annot/zu_field_style.h"
 #include "pdf/annot/zu_styled_appearance.h"
 #include "pdf/doc/engine/zu_object_store.h"
+#include "pdf/doc/zu_handles.h"
 
 // The record behind FPDF_REMOVEDFIELD.
 struct ZuRemovedField {
@@ -575,4 +576,8 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_ResetFieldAppearance(FPDF_FORMHANDLE fo
     return 0;
   sdk_form->ResetFieldAppearance(found, absl::nullopt);
   return 1;
+}
+
+FPDF_EXPORT FPDF_ZU_HOLD FPDF_CALLCONV FPDFField_Hold(FPDF_ZU_ACROFORM_FIELD field) {
+  return ZuHoldHandle(field);
 }

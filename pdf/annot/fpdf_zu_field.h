@@ -32,6 +32,10 @@ typedef struct fpdf_zu_acroform_field_t__* FPDF_ZU_ACROFORM_FIELD;
 // released.
 typedef struct fpdf_zu_removedfield_t__* FPDF_REMOVEDFIELD;
 
+// A hold on the widget's dictionary (see FPDF_ZU_HOLD), released with FPDF_ZuReleaseHold();
+// null for null.
+FPDF_EXPORT FPDF_ZU_HOLD FPDF_CALLCONV FPDFField_Hold(FPDF_ZU_ACROFORM_FIELD field);
+
 // Fields, creation and removal ------------------------------------------------------------
 
 // The catalog's AcroForm dictionary, or null.

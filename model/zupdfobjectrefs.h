@@ -1,0 +1,79 @@
+// References to annotations and outline items that rows of lists keep for as long as the row
+// lives. A reference holds the object's memory, so it never comes to name another object the
+// engine later puts at the same address; resolve() asks the document whether the object is
+// still in place and gives null once it is gone (deleted, taken out by an undo, the document
+// replaced). Copies share one hold, which is let go under the engine lock.
+
+#pragma once
+
+#include <QMetaType>
+
+#include <memory>
+
+#include "fpdfview.h"
+#include "pdf/annot/fpdf_zu_annot.h"
+#include "pdf/annot/fpdf_zu_field.h"
+
+class ZuPDFObjectHold;
+
+// An annotation on a page.
+class ZuPDFAnnotationRef {
+ public:
+  ZuPDFAnnotationRef() = default;
+  ZuPDFAnnotationRef(FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex);
+
+  // The annotation while it is still on its page of |p_document|; null otherwise.
+  FPDF_ZU_ANNOTATION resolve(FPDF_DOCUMENT p_document) const;
+  // Whether this names |p_annotation| on |p_pageIndex|; no engine call. A live handle never
+  // equals a gone one: the gone one's memory is still held.
+  bool refersTo(FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex) const;
+  // The held handle, unchecked: reading it is memory-safe, acting on it needs resolve().
+  FPDF_ZU_ANNOTATION heldHandle() const { return m_annotation; }
+  int pageIndex() const { return m_pageIndex; }
+  bool isNull() const { return !m_annotation; }
+
+ private:
+  std::shared_ptr<ZuPDFObjectHold> m_hold;
+  FPDF_ZU_ANNOTATION m_annotation = nullptr;
+  int m_pageIndex = -1;
+};
+
+// An item of the document's outline.
+class ZuPDFBookmarkRef {
+ public:
+  ZuPDFBookmarkRef() = default;
+  explicit ZuPDFBookmarkRef(FPDF_BOOKMARK p_bookmark);
+
+  // The item while it is in the outline of |p_document|; null otherwise.
+  FPDF_BOOKMARK resolve(FPDF_DOCUMENT p_document) const;
+  bool refersTo(FPDF_BOOKMARK p_bookmark) const { return m_bookmark && m_bookmark == p_bookmark; }
+  // The held handle, unchecked: reading it is memory-safe, acting on it needs resolve().
+  FPDF_BOOKMARK heldHandle() const { return m_bookmark; }
+  bool isNull() const { return !m_bookmark; }
+
+ private:
+  std::shared_ptr<ZuPDFObjectHold> m_hold;
+  FPDF_BOOKMARK m_bookmark = nullptr;
+};
+
+// A form field's widget, compared by identity only: a held widget never equals a live one
+// that took its place.
+class ZuPDFFieldWidgetRef {
+ public:
+  ZuPDFFieldWidgetRef() = default;
+  explicit ZuPDFFieldWidgetRef(FPDF_ZU_ACROFORM_FIELD p_widget);
+  FPDF_ZU_ACROFORM_FIELD heldHandle() const { return m_widget; }
+
+ private:
+  std::shared_ptr<ZuPDFObjectHold> m_hold;
+  FPDF_ZU_ACROFORM_FIELD m_widget = nullptr;
+};
+
+// Streamed as nothing: see the .cpp.
+class QDataStream;
+QDataStream& operator<<(QDataStream& p_stream, const ZuPDFBookmarkRef& p_ref);
+QDataStream& operator>>(QDataStream& p_stream, ZuPDFBookmarkRef& p_ref);
+
+Q_DECLARE_METATYPE(ZuPDFAnnotationRef)
+Q_DECLARE_METATYPE(ZuPDFFieldWidgetRef)
+Q_DECLARE_METATYPE(ZuPDFBookmarkRef)
