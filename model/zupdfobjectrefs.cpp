@@ -82,3 +82,11 @@ ZuPDFFieldWidgetRef::ZuPDFFieldWidgetRef(FPDF_ZU_ACROFORM_FIELD p_widget) {
     m_widget = p_widget;
   }
 }
+
+FPDF_ZU_ACROFORM_FIELD ZuPDFFieldWidgetRef::resolve(FPDF_DOCUMENT p_document,
+                                                    int p_pageIndex) const {
+  if (!m_widget || !p_document || p_pageIndex < 0)
+    return nullptr;
+  const ZuEngineLock lock;
+  return FPDFField_IsOnPage(p_document, p_pageIndex, m_widget) ? m_widget : nullptr;
+}

@@ -62,6 +62,9 @@ class ZuPDFFieldWidgetRef {
  public:
   ZuPDFFieldWidgetRef() = default;
   explicit ZuPDFFieldWidgetRef(FPDF_ZU_ACROFORM_FIELD p_widget);
+  // The widget while it is on page |p_pageIndex| of |p_document|; null otherwise.
+  FPDF_ZU_ACROFORM_FIELD resolve(FPDF_DOCUMENT p_document, int p_pageIndex) const;
+  // The held handle, unchecked: reading it is memory-safe, acting on it needs resolve().
   FPDF_ZU_ACROFORM_FIELD heldHandle() const { return m_widget; }
 
  private:

@@ -581,3 +581,11 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_ResetFieldAppearance(FPDF_FORMHANDLE fo
 FPDF_EXPORT FPDF_ZU_HOLD FPDF_CALLCONV FPDFField_Hold(FPDF_ZU_ACROFORM_FIELD field) {
   return ZuHoldHandle(field);
 }
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_IsOnPage(FPDF_DOCUMENT document,
+                                                       int page_index,
+                                                       FPDF_ZU_ACROFORM_FIELD field) {
+  CPDF_Dictionary* dict = ZuDictFromHandle(field);
+  return dict && FPDFDoc_GetPageAnnotIndex(document, page_index,
+                                           ZuHandleFromDict<FPDF_ZU_ANNOTATION>(dict)) >= 0;
+}
