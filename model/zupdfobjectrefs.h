@@ -2,7 +2,9 @@
 // lives. A reference holds the object's memory, so it never comes to name another object the
 // engine later puts at the same address; resolve() asks the document whether the object is
 // still in place and gives null once it is gone (deleted, taken out by an undo, the document
-// replaced). Copies share one hold, which is let go under the engine lock.
+// replaced or closed). Copies share one hold, which is let go under the engine lock; a
+// document lets go of all holds of its own before it closes, and its references name nothing
+// from then on.
 
 #pragma once
 
@@ -16,11 +18,16 @@
 
 class ZuPDFObjectHold;
 
+namespace ZuPDFObjectRefs {
+// Lets go of every hold on objects of |p_document|; called before it closes.
+void forgetDocument(FPDF_DOCUMENT p_document);
+}  // namespace ZuPDFObjectRefs
+
 // An annotation on a page.
 class ZuPDFAnnotationRef {
  public:
   ZuPDFAnnotationRef() = default;
-  ZuPDFAnnotationRef(FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex);
+  ZuPDFAnnotationRef(FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex);
 
   // The annotation while it is still on its page of |p_document|; null otherwise.
   FPDF_ZU_ANNOTATION resolve(FPDF_DOCUMENT p_document) const;
@@ -28,7 +35,8 @@ class ZuPDFAnnotationRef {
   // equals a gone one: the gone one's memory is still held.
   bool refersTo(FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex) const;
   // The held handle, unchecked: reading it is memory-safe, acting on it needs resolve().
-  FPDF_ZU_ANNOTATION heldHandle() const { return m_annotation; }
+  // Null once the document closed.
+  FPDF_ZU_ANNOTATION heldHandle() const;
   int pageIndex() const { return m_pageIndex; }
   bool isNull() const { return !m_annotation; }
 
@@ -42,13 +50,13 @@ class ZuPDFAnnotationRef {
 class ZuPDFBookmarkRef {
  public:
   ZuPDFBookmarkRef() = default;
-  explicit ZuPDFBookmarkRef(FPDF_BOOKMARK p_bookmark);
+  ZuPDFBookmarkRef(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_bookmark);
 
   // The item while it is in the outline of |p_document|; null otherwise.
   FPDF_BOOKMARK resolve(FPDF_DOCUMENT p_document) const;
-  bool refersTo(FPDF_BOOKMARK p_bookmark) const { return m_bookmark && m_bookmark == p_bookmark; }
   // The held handle, unchecked: reading it is memory-safe, acting on it needs resolve().
-  FPDF_BOOKMARK heldHandle() const { return m_bookmark; }
+  // Null once the document closed.
+  FPDF_BOOKMARK heldHandle() const;
   bool isNull() const { return !m_bookmark; }
 
  private:
@@ -61,11 +69,12 @@ class ZuPDFBookmarkRef {
 class ZuPDFFieldWidgetRef {
  public:
   ZuPDFFieldWidgetRef() = default;
-  explicit ZuPDFFieldWidgetRef(FPDF_ZU_ACROFORM_FIELD p_widget);
+  ZuPDFFieldWidgetRef(FPDF_DOCUMENT p_document, FPDF_ZU_ACROFORM_FIELD p_widget);
   // The widget while it is on page |p_pageIndex| of |p_document|; null otherwise.
   FPDF_ZU_ACROFORM_FIELD resolve(FPDF_DOCUMENT p_document, int p_pageIndex) const;
   // The held handle, unchecked: reading it is memory-safe, acting on it needs resolve().
-  FPDF_ZU_ACROFORM_FIELD heldHandle() const { return m_widget; }
+  // Null once the document closed.
+  FPDF_ZU_ACROFORM_FIELD heldHandle() const;
 
  private:
   std::shared_ptr<ZuPDFObjectHold> m_hold;

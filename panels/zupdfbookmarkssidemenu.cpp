@@ -37,10 +37,10 @@ QIcon bookmarkIcon() {
   return s_icon;
 }
 
-QStandardItem* newItem(FPDF_BOOKMARK p_bookmark) {
+QStandardItem* newItem(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_bookmark) {
   auto* item = new QStandardItem;
   item->setIcon(bookmarkIcon());
-  item->setData(QVariant::fromValue(ZuPDFBookmarkRef(p_bookmark)),
+  item->setData(QVariant::fromValue(ZuPDFBookmarkRef(p_document, p_bookmark)),
                 ZuPDFBookmarksItemModel::BookmarkRole);
   return item;
 }
@@ -264,7 +264,7 @@ void ZuPDFBookmarksSideMenu::fillItem(FPDF_DOCUMENT p_document,
       if (seen.contains(child))
         break;
       seen.insert(child);
-      QStandardItem* item = newItem(child);
+      QStandardItem* item = newItem(p_document, child);
       p_parentItem->appendRow(item);
       item->setText(ZuPDFBookmarkHelper::title(child));
       item->setToolTip(item->text());
@@ -274,7 +274,7 @@ void ZuPDFBookmarksSideMenu::fillItem(FPDF_DOCUMENT p_document,
   if (p_bookmark) {
     seen.insert(p_bookmark);
     p_item->setIcon(bookmarkIcon());
-    p_item->setData(QVariant::fromValue(ZuPDFBookmarkRef(p_bookmark)),
+    p_item->setData(QVariant::fromValue(ZuPDFBookmarkRef(p_document, p_bookmark)),
                     ZuPDFBookmarksItemModel::BookmarkRole);
     updateItem(p_item);
   }
@@ -519,7 +519,7 @@ void ZuPDFBookmarksSideMenu::onActionNewTriggered() {
   if (!created)
     return;
   ZuPDFBookmarkHelper::setDestination(document, created, destination);
-  QStandardItem* item = newItem(created);
+  QStandardItem* item = newItem(document, created);
   m_ignoreItemChanges = true;
   if (anchor.isValid()) {
     QStandardItem* parentItem = anchor.parent().isValid() ? m_model->itemFromIndex(anchor.parent())
@@ -850,7 +850,7 @@ void ZuPDFBookmarksSideMenu::onChangeReport(const ZuChangeReport* p_report) {
           seen.insert(child);
           ++row;
         }
-        QStandardItem* item = newItem(entity->bookmark());
+        QStandardItem* item = newItem(document, entity->bookmark());
         parentItem->insertRow(qMin(row, parentItem->rowCount()), item);
         // A restored item brings its subtree along.
         if (document)

@@ -531,7 +531,8 @@ void ZuPDFCommentsSideMenu::updateItemData(QTreeWidgetItem* p_row,
 QTreeWidgetItem* ZuPDFCommentsSideMenu::makeCommentItem(FPDF_ZU_ANNOTATION p_annotation,
                                                         int p_page) const {
   auto* row = new QTreeWidgetItem;
-  ZuSidePanelUtils::setRowAnnotation(row, KeyOrAnnotationRole, p_annotation, p_page);
+  ZuSidePanelUtils::setRowAnnotation(row, KeyOrAnnotationRole, documentHandle(), p_annotation,
+                                     p_page);
   row->setData(0, PageRole, p_page);
   // Made from a live annotation: no need to ask the document again.
   updateItemData(row, p_annotation, true);

@@ -146,8 +146,9 @@ void ZuPDFAcroFormFieldSelectionWidget::fill() {
       const int kind =
           group->widgets.isEmpty() ? 0 : FPDFField_GetType(group->widgets.first().widget);
       if (group->widgets.size() == 1 && kind != 2 && kind != 3) {
-        item->setData(0, WidgetRole,
-                      QVariant::fromValue(ZuPDFFieldWidgetRef(group->widgets.first().widget)));
+        item->setData(
+            0, WidgetRole,
+            QVariant::fromValue(ZuPDFFieldWidgetRef(m_document, group->widgets.first().widget)));
         item->setData(0, PageRole, group->widgets.first().pageIndex);
         continue;
       }
@@ -160,7 +161,8 @@ void ZuPDFAcroFormFieldSelectionWidget::fill() {
         auto* child = new QTreeWidgetItem(item, {text});
         child->setToolTip(0, text);
         setUpItem(child);
-        child->setData(0, WidgetRole, QVariant::fromValue(ZuPDFFieldWidgetRef(ref.widget)));
+        child->setData(0, WidgetRole,
+                       QVariant::fromValue(ZuPDFFieldWidgetRef(m_document, ref.widget)));
         child->setData(0, PageRole, ref.pageIndex);
       }
     }

@@ -216,7 +216,8 @@ void ZuPDFFormFieldsSideMenu::rebuild() {
         if (group->name != group->fullName)
           item->setToolTip(0, tr("Full name: ") + group->fullName);
         item->setIcon(0, kindIcon(kind));
-        item->setData(0, WidgetRole, QVariant::fromValue(ZuPDFFieldWidgetRef(first.widget)));
+        item->setData(0, WidgetRole,
+                      QVariant::fromValue(ZuPDFFieldWidgetRef(document->handle(), first.widget)));
         item->setData(0, PageRole, first.pageIndex);
         if (group->widgets.size() == 1 && !isOption(kind))
           continue;
@@ -224,7 +225,8 @@ void ZuPDFFormFieldsSideMenu::rebuild() {
           auto* child = new QTreeWidgetItem(item);
           child->setText(0, itemText(ref.widget, ref.pageIndex, false));
           child->setIcon(0, kindIcon(FPDFField_GetType(ref.widget)));
-          child->setData(0, WidgetRole, QVariant::fromValue(ZuPDFFieldWidgetRef(ref.widget)));
+          child->setData(0, WidgetRole,
+                         QVariant::fromValue(ZuPDFFieldWidgetRef(document->handle(), ref.widget)));
           child->setData(0, PageRole, ref.pageIndex);
         }
       }

@@ -250,7 +250,7 @@ QTreeWidgetItem* ZuPDFLinksSideMenu::addLinkItem(FPDF_ZU_ANNOTATION p_annotation
                                                  int p_page,
                                                  QTreeWidgetItem* p_pageRow) {
   auto* row = new QTreeWidgetItem;
-  ZuSidePanelUtils::setRowAnnotation(row, AnnotationRole, p_annotation, p_page);
+  ZuSidePanelUtils::setRowAnnotation(row, AnnotationRole, documentHandle(), p_annotation, p_page);
   row->setData(0, PageRole, p_page);
   updateItemText(row, p_annotation);
   p_pageRow->addChild(row);

@@ -189,10 +189,12 @@ void deleteAnnotation(ZuPDFDocumentView* p_view,
 
 void setRowAnnotation(QTreeWidgetItem* p_row,
                       int p_role,
+                      FPDF_DOCUMENT p_document,
                       FPDF_ZU_ANNOTATION p_annotation,
                       int p_page) {
   if (p_row)
-    p_row->setData(0, p_role, QVariant::fromValue(ZuPDFAnnotationRef(p_annotation, p_page)));
+    p_row->setData(0, p_role,
+                   QVariant::fromValue(ZuPDFAnnotationRef(p_document, p_annotation, p_page)));
 }
 
 ZuPDFAnnotationRef rowAnnotationRef(const QTreeWidgetItem* p_row, int p_role) {

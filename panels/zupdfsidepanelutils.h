@@ -53,6 +53,7 @@ ZuMessageInputBox::InputResult askText(QWidget* p_parent,
 // column 0 under |p_role|.
 void setRowAnnotation(QTreeWidgetItem* p_row,
                       int p_role,
+                      FPDF_DOCUMENT p_document,
                       FPDF_ZU_ANNOTATION p_annotation,
                       int p_page);
 ZuPDFAnnotationRef rowAnnotationRef(const QTreeWidgetItem* p_row, int p_role);
