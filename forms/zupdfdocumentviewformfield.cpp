@@ -22,6 +22,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "model/zupdfscopedhandles.h"
 #include "pdf/doc/fpdf_zu_action.h"
 #include "services/zusettings.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -256,9 +257,8 @@ int ZuPDFDocumentViewFormField::focusedPageIndex() const {
   FPDF_ANNOTATION annot = nullptr;
   if (!FORM_GetFocusedAnnot(formHandle(), &pageIndex, &annot))
     return -1;
-  if (annot)
-    FPDFPage_CloseAnnot(annot);
-  return annot ? pageIndex : -1;
+  const ZuScopedAnnotation owned(annot);
+  return owned ? pageIndex : -1;
 }
 
 // ---- Document events and form operations ----

@@ -19,6 +19,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "model/zupdfscopedhandles.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 
@@ -317,11 +318,11 @@ FPDF_ZU_ANNOTATION ZuPDFDocumentViewFormField::widgetAt(const QPointF& p_widgetP
   if (!page || !formHandle())
     return nullptr;
   const FS_POINTF pagePoint{static_cast<float>(point.x()), static_cast<float>(point.y())};
-  FPDF_ANNOTATION annot = FPDFAnnot_GetFormFieldAtPoint(formHandle(), page->handle(), &pagePoint);
+  const ZuScopedAnnotation annot(
+      FPDFAnnot_GetFormFieldAtPoint(formHandle(), page->handle(), &pagePoint));
   if (!annot)
     return nullptr;
-  FPDF_ZU_ANNOTATION widget = FPDFAnnot_GetAnnotDict(annot);
-  FPDFPage_CloseAnnot(annot);
+  FPDF_ZU_ANNOTATION widget = FPDFAnnot_GetAnnotDict(annot.get());
   if (p_pageIndex)
     *p_pageIndex = page->index();
   return widget;

@@ -53,6 +53,7 @@
 #include "model/zupdfimagehelper.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "model/zupdfscopedhandles.h"
 #include "services/zugeneralprogressreporter.h"
 #include "services/zuguigeometry.h"
 #include "services/zuguiutils.h"
@@ -878,7 +879,8 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
       ZuEngineLock pageLocker;
       QSharedPointer<ZuPDFPage> page = document->page(index, true);
       if (page && page->handle() && image.ok) {
-        FPDF_PAGEOBJECT object = FPDFPageObj_NewImageObj(document->handle());
+        ZuScopedPageObject owned(FPDFPageObj_NewImageObj(document->handle()));
+        FPDF_PAGEOBJECT object = owned.get();
         int result = ZuPDFImageHelper::SetImageNoObject;
         if (!image.jpeg.isEmpty()) {
           result = ZuPDFImageHelper::setImageObjectJpegData(image.jpeg, object, {});
@@ -892,10 +894,10 @@ bool ZuPDFImagesScansToPDFWidget::createDocument() {
           result = ZuPDFImageHelper::setImageObjectImage(image.image, jpeg, object, {});
         }
         const bool appended = result == ZuPDFImageHelper::SetImageDone;
+        // The page owns it once it is in; otherwise it goes here.
         if (appended)
-          FPDFPage_InsertObject(page->handle(), object, 0);
-        else if (object)
-          FPDFPageObj_Destroy(object);
+          FPDFPage_InsertObject(page->handle(), owned.release(), 0);
+        owned.reset();
         if (appended) {
           // A JPEG that passed through is turned by its placement as its orientation tag says.
           const QTransform m =

@@ -27,6 +27,7 @@
 #include "model/zupdfimagehelper.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "model/zupdfscopedhandles.h"
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_image.h"
 #include "pdf/doc/fpdf_zu_objstore.h"
@@ -166,18 +167,17 @@ QImage ZuPDFImageInteractable::fetchImage(bool p_showErrors) {
     FPDF_BITMAP bitmap = nullptr;
     FPDF_BITMAP mask = nullptr;
     int interpolate = 0;
-    if (!object ||
-        !FPDFImageObj_GetBitmapAndMask(page->handle(), object, &bitmap, &mask, &interpolate)) {
+    const bool fetched = object && FPDFImageObj_GetBitmapAndMask(page->handle(), object, &bitmap,
+                                                                 &mask, &interpolate);
+    const ZuScopedBitmap ownedBitmap(bitmap);
+    const ZuScopedBitmap ownedMask(mask);
+    if (!fetched) {
       failure = 1;
     } else {
       image = ZuPDFImageHelper::fromBitmapWithMask(bitmap, mask, interpolate != 0);
       if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         failure = 2;
     }
-    if (bitmap)
-      FPDFBitmap_Destroy(bitmap);
-    if (mask)
-      FPDFBitmap_Destroy(mask);
   }
   if (failure) {
     if (p_showErrors)

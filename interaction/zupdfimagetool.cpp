@@ -18,6 +18,7 @@
 #include "model/zupdfimagehelper.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "model/zupdfscopedhandles.h"
 #include "pdf/doc/fpdf_zu_image.h"
 #include "services/zuguigeometry.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -280,13 +281,13 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view,
   // A TIFF is decoded by the layer, which checks its size first; a file whose pixels can't
   // be read is damaged. A PNG is decoded when it is stored.
   const bool ownData = image.isNull() && (jpeg || png);
-  FPDF_BITMAP bitmap = nullptr;
+  ZuScopedBitmap bitmap;
   if (!ownData && !reencodedJpeg) {
     int result = FPDF_ZU_IMAGE_OK;
-    bitmap = image.isNull()
-                 ? FPDFBitmap_ZuLoadImageFile(reinterpret_cast<const uint8_t*>(data.constData()),
-                                              size_t(data.size()), &result)
-                 : ZuPDFImageHelper::toBitmap(opaqueWithoutAlpha(image));
+    bitmap.reset(image.isNull() ? FPDFBitmap_ZuLoadImageFile(
+                                      reinterpret_cast<const uint8_t*>(data.constData()),
+                                      size_t(data.size()), &result)
+                                : ZuPDFImageHelper::toBitmap(opaqueWithoutAlpha(image)));
     if (!bitmap) {
       lock.unlock();
       if (result == FPDF_ZU_IMAGE_DAMAGED)
@@ -299,10 +300,9 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view,
     }
   }
   FPDF_DOCUMENT handle = document->handle();
-  FPDF_PAGEOBJECT object = FPDFPageObj_NewImageObj(handle);
+  ZuScopedPageObject owned(FPDFPageObj_NewImageObj(handle));
+  FPDF_PAGEOBJECT object = owned.get();
   if (!object) {
-    if (bitmap)
-      FPDFBitmap_Destroy(bitmap);
     lock.unlock();
     showError(prefix, tr("Internal error.") + QStringLiteral("(1)"), path);
     return nullptr;
@@ -313,12 +313,12 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view,
   } else if (reencodedJpeg) {
     stored = ZuPDFImageHelper::setImageObjectImage(image, true, object, {page->handle()});
   } else {
-    if (FPDFImageObj_SetBitmap(nullptr, 0, object, bitmap))
+    if (FPDFImageObj_SetBitmap(nullptr, 0, object, bitmap.get()))
       stored = ZuPDFImageHelper::SetImageDone;
-    FPDFBitmap_Destroy(bitmap);
+    bitmap.reset();
   }
   if (stored != ZuPDFImageHelper::SetImageDone) {
-    FPDFPageObj_Destroy(object);
+    owned.reset();
     lock.unlock();
     if (stored == ZuPDFImageHelper::SetImageFileRefused)
       showError(prefix, tr("The file is damaged."), path);
@@ -343,7 +343,8 @@ FPDF_PAGEOBJECT ZuPDFImageTool::insertImage(ZuPDFDocumentSingleView* p_view,
   transform.scale(target.width(), target.height());
   FPDFImageObj_SetMatrix(object, transform.m11(), transform.m12(), transform.m21(), transform.m22(),
                          transform.dx(), transform.dy());
-  FPDFPage_InsertObject(page->handle(), object, false);
+  // The page owns it from here.
+  FPDFPage_InsertObject(page->handle(), owned.release(), false);
 
   // The mark finds the image again for the undo steps and the selection; with undo off
   // it is still given, so that the hand editor can select the new image.

@@ -76,6 +76,11 @@ bool writeText(FPDF_ZU_ANNOTATION p_annot, const QString& p_text, Setter p_sette
   return p_setter(p_annot, text.data(), text.byteLength());
 }
 
+// Replies need a document, the comment they answer and an author.
+bool canReply(FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_parent, const QString& p_author) {
+  return p_document && p_parent && !p_author.isEmpty();
+}
+
 // A hidden Text annotation without a rectangle, as replies and states are.
 FPDF_ZU_ANNOTATION createDependentText(FPDF_DOCUMENT p_document, int p_pageIndex) {
   FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(p_document, p_pageIndex, Text);
@@ -434,6 +439,25 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createPopup(FPDF_DOCUMENT p_document,
   return popup;
 }
 
+// What every reply of a comment starts as: a dependent note on the comment's page with its
+// unique name and creation date; null without a document, comment or author. Called with the
+// engine lock held.
+FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::newReply(FPDF_DOCUMENT p_document,
+                                                   FPDF_ZU_ANNOTATION p_parent,
+                                                   int p_pageIndex,
+                                                   const QUuid& p_uuid,
+                                                   const QString& p_author,
+                                                   const QDateTime& p_created) {
+  if (!canReply(p_document, p_parent, p_author))
+    return nullptr;
+  FPDF_ZU_ANNOTATION annot = createDependentText(p_document, p_pageIndex);
+  if (!annot)
+    return nullptr;
+  setUniqueName(annot, p_uuid.toString());
+  setCreationDate(annot, p_created);
+  return annot;
+}
+
 FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createResponse(FPDF_DOCUMENT p_document,
                                                          FPDF_ZU_ANNOTATION p_parent,
                                                          int p_pageIndex,
@@ -442,16 +466,12 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createResponse(FPDF_DOCUMENT p_documen
                                                          const QDateTime& p_date,
                                                          const QString& p_text) {
   const ZuEngineLock lock;
-  if (!p_document || !p_parent || p_author.isEmpty())
-    return nullptr;
-  FPDF_ZU_ANNOTATION annot = createDependentText(p_document, p_pageIndex);
+  FPDF_ZU_ANNOTATION annot = newReply(p_document, p_parent, p_pageIndex, p_uuid, p_author, p_date);
   if (!annot)
     return nullptr;
-  setCreationDate(annot, p_date);
   FPDFAnnotDict_SetReplyTarget(p_document, annot, p_parent);
   setContents(annot, p_text);
   setModificationDate(annot, p_date);
-  setUniqueName(annot, p_uuid.toString());
   setAuthor(annot, p_author);
   setSubject(annot, tr("Response"));
   setRichContents(annot, p_text);
@@ -466,13 +486,12 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createReviewState(FPDF_DOCUMENT p_docu
                                                             const QDateTime& p_date,
                                                             int p_reviewState) {
   const ZuEngineLock lock;
-  if (!p_document || !p_parent || p_author.isEmpty())
-    return nullptr;
   ZuPDFAnnotationReplyStates states;
-  collectReplyStates(states, p_document, p_parent, p_pageIndex);
+  if (canReply(p_document, p_parent, p_author))
+    collectReplyStates(states, p_document, p_parent, p_pageIndex);
   FPDF_ZU_ANNOTATION target = states.reviewAnnotationByAuthor.value(p_author, p_parent);
-
-  FPDF_ZU_ANNOTATION annot = createDependentText(p_document, p_pageIndex);
+  FPDF_ZU_ANNOTATION annot =
+      newReply(p_document, p_parent, p_pageIndex, p_uuid, p_author, QDateTime::currentDateTime());
   if (!annot)
     return nullptr;
   const char* const prefixes[] = {
@@ -483,10 +502,8 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createReviewState(FPDF_DOCUMENT p_docu
   const QString prefix =
       p_reviewState >= 0 && p_reviewState <= 6 ? tr(prefixes[p_reviewState]) : QString();
   setContents(annot, prefix + p_author);
-  setCreationDate(annot, QDateTime::currentDateTime());
   FPDFAnnotDict_SetReviewStateTarget(p_document, annot, target);
   setModificationDate(annot, p_date);
-  setUniqueName(annot, p_uuid.toString());
   setAuthor(annot, p_author);
   const int code = reviewStateToCode(p_reviewState);
   FPDFAnnotDict_SetReviewState(annot,
@@ -505,17 +522,13 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createMarkedState(FPDF_DOCUMENT p_docu
                                                             const QDateTime& p_date,
                                                             bool p_marked) {
   const ZuEngineLock lock;
-  if (!p_document || !p_parent || p_author.isEmpty())
+  // One marked state per comment.
+  if (!canReply(p_document, p_parent, p_author) ||
+      markedStateAnnotation(p_document, p_parent, p_pageIndex))
     return nullptr;
-  ZuPDFAnnotationReplyStates states;
-  collectReplyStates(states, p_document, p_parent, p_pageIndex);
-  if (states.markedStateAnnotation)
-    return nullptr;
-  FPDF_ZU_ANNOTATION annot = createDependentText(p_document, p_pageIndex);
+  FPDF_ZU_ANNOTATION annot = newReply(p_document, p_parent, p_pageIndex, p_uuid, p_author, p_date);
   if (!annot)
     return nullptr;
-  setUniqueName(annot, p_uuid.toString());
-  setCreationDate(annot, p_date);
   FPDFAnnotDict_SetReviewStateTarget(p_document, annot, p_parent);
   updateMarkedState(p_parent, annot, p_author, p_date, p_marked);
   return annot;

@@ -227,4 +227,12 @@ class ZuPDFAnnotationHelper {
   static QColor defaultInteriorColor(int p_subtype);
   static QString iconName(int p_index);
   static int iconIndexFromName(const QString& p_name);
+
+ private:
+  static FPDF_ZU_ANNOTATION newReply(FPDF_DOCUMENT p_document,
+                                     FPDF_ZU_ANNOTATION p_parent,
+                                     int p_pageIndex,
+                                     const QUuid& p_uuid,
+                                     const QString& p_author,
+                                     const QDateTime& p_created);
 };

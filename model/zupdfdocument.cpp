@@ -33,6 +33,7 @@
 #include "model/zupdfformenvironment.h"
 #include "model/zupdfidmarking.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfobjectrefs.h"
 #include "model/zupdfpage.h"
 #include "model/zupdftext_p.h"
 #include "pdf/doc/fpdf_zu_doc.h"
@@ -195,6 +196,7 @@ ZuPDFDocument::~ZuPDFDocument() {
     ZuPDFPageObjectIdMarking::forgetDocument(m_document);
     ZuPDFAnnotationIdMarking::forgetDocument(m_document);
     ZuPDFBookmarkIdMarking::forgetDocument(m_document);
+    ZuPDFObjectRefs::forgetDocument(m_document);
     FPDF_CloseDocument(m_document);
   }
   m_document = nullptr;

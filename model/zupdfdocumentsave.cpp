@@ -15,6 +15,7 @@
 #include "model/zupdffilewriter.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "model/zupdfscopedhandles.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 #include "pdf/doc/fpdf_zu_savecheck.h"
 #include "qpdf/zufilereplace.h"
@@ -46,13 +47,10 @@ ZuQPDFRun::OutputCheck sameDocumentCheck(const QString& p_password, int p_pageCo
   return [p_password, p_pageCount](const QString& p_output) {
     const ZuEngineLock locker;
     const QByteArray password = p_password.toUtf8();
-    FPDF_DOCUMENT written = FPDF_LoadDocument(QFile::encodeName(p_output).constData(),
-                                              password.isEmpty() ? nullptr : password.constData());
-    if (!written)
-      return false;
-    const bool same = FPDF_GetPageCount(written) == p_pageCount;
-    FPDF_CloseDocument(written);
-    return same;
+    const ZuScopedDocument written(
+        FPDF_LoadDocument(QFile::encodeName(p_output).constData(),
+                          password.isEmpty() ? nullptr : password.constData()));
+    return written && FPDF_GetPageCount(written.get()) == p_pageCount;
   };
 }
 
@@ -63,8 +61,10 @@ bool writtenFileHoldsDocument(const QString& p_written,
                               const QString& p_password,
                               FPDF_DOCUMENT p_source) {
   const QByteArray password = p_password.toUtf8();
-  FPDF_DOCUMENT written = FPDF_LoadDocument(QFile::encodeName(p_written).constData(),
-                                            password.isEmpty() ? nullptr : password.constData());
+  const ZuScopedDocument owned(
+      FPDF_LoadDocument(QFile::encodeName(p_written).constData(),
+                        password.isEmpty() ? nullptr : password.constData()));
+  FPDF_DOCUMENT written = owned.get();
   if (!written)
     return false;
   int sourcePages = 0;
@@ -73,7 +73,6 @@ bool writtenFileHoldsDocument(const QString& p_written,
   const int readable = FPDF_CountLoadablePages(written, &writtenPages);
   const bool whole = writtenPages == sourcePages && readable == writtenPages &&
                      FPDF_CountLostObjects(written, p_source) == 0;
-  FPDF_CloseDocument(written);
   return whole;
 }
 

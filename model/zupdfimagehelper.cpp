@@ -12,6 +12,7 @@
 #include "fpdf_edit.h"
 #include "model/zuimagefileprobe.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfscopedhandles.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 #include "pdf/doc/fpdf_zu_image.h"
 
@@ -86,16 +87,15 @@ FPDF_BITMAP ZuPDFImageHelper::toBitmap(const QImage& p_image) {
   if (pixels.isNull())
     return nullptr;
   const ZuEngineLock lock;
-  FPDF_BITMAP bitmap =
-      FPDFBitmap_CreateEx(pixels.width(), pixels.height(), format, nullptr, pixels.bytesPerLine());
+  ZuScopedBitmap owned(
+      FPDFBitmap_CreateEx(pixels.width(), pixels.height(), format, nullptr, pixels.bytesPerLine()));
+  FPDF_BITMAP bitmap = owned.get();
   if (!bitmap)
     return nullptr;
   auto* buffer = static_cast<uchar*>(FPDFBitmap_GetBuffer(bitmap));
   const int stride = FPDFBitmap_GetStride(bitmap);
-  if (!buffer || stride < pixels.bytesPerLine()) {
-    FPDFBitmap_Destroy(bitmap);
+  if (!buffer || stride < pixels.bytesPerLine())
     return nullptr;
-  }
   for (int y = 0; y < pixels.height(); ++y)
     std::memcpy(buffer + qsizetype(y) * stride, pixels.constScanLine(y),
                 size_t(pixels.bytesPerLine()));
@@ -104,12 +104,10 @@ FPDF_BITMAP ZuPDFImageHelper::toBitmap(const QImage& p_image) {
     QVector<unsigned int> entries(table.size());
     for (int i = 0; i < table.size(); ++i)
       entries[i] = table[i];
-    if (!FPDFBitmap_SetPalette(bitmap, entries.constData(), entries.size())) {
-      FPDFBitmap_Destroy(bitmap);
+    if (!FPDFBitmap_SetPalette(bitmap, entries.constData(), entries.size()))
       return nullptr;
-    }
   }
-  return bitmap;
+  return owned.release();
 }
 
 QTransform ZuPDFImageHelper::objectMatrix(FPDF_PAGEOBJECT p_object) {
@@ -392,14 +390,13 @@ int ZuPDFImageHelper::setImageObjectImage(const QImage& p_image,
     const int result = setImageObjectJpegData(bytes, p_object, p_pages);
     return result == SetImageNoJpegData ? SetImageJpegLoadFailed : result;
   }
-  FPDF_BITMAP bitmap = toBitmap(p_image);
+  const ZuScopedBitmap bitmap(toBitmap(p_image));
   if (!bitmap)
     return SetImageBitmapFailed;
   QVector<FPDF_PAGE> pages = p_pages;
   const ZuEngineLock lock;
   const bool set = FPDFImageObj_SetBitmap(pages.isEmpty() ? nullptr : pages.data(), pages.size(),
-                                          p_object, bitmap);
-  FPDFBitmap_Destroy(bitmap);
+                                          p_object, bitmap.get());
   return set ? SetImageDone : SetImageSetFailed;
 }
 

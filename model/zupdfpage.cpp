@@ -12,6 +12,7 @@
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpagetext.h"
+#include "model/zupdfscopedhandles.h"
 #include "pdf/annot/fpdf_zu_formfill.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 
@@ -196,7 +197,9 @@ bool ZuPDFPage::renderToMemory(uchar* p_bits,
   const int fullWidth = full.width();
   const int fullHeight = full.height();
   const bool clipped = p_clip && p_clip->isValid();
-  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(p_width, p_height, p_bitmapFormat, p_bits, p_stride);
+  const ZuScopedBitmap owned(
+      FPDFBitmap_CreateEx(p_width, p_height, p_bitmapFormat, p_bits, p_stride));
+  FPDF_BITMAP bitmap = owned.get();
   if (!bitmap)
     return false;
   FPDFBitmap_FillRect(bitmap, 0, 0, p_width, p_height, 0xFFFFFFFF);
@@ -236,7 +239,6 @@ bool ZuPDFPage::renderToMemory(uchar* p_bits,
     if (p_printing)
       FPDF_SetFormFieldHighlightAlpha(form, highlight);
   }
-  FPDFBitmap_Destroy(bitmap);
   return true;
 }
 
@@ -248,9 +250,8 @@ bool ZuPDFPage::hasFormContent() const {
     return true;
   const int count = m_page ? FPDFPage_GetAnnotCount(m_page) : 0;
   for (int i = 0; i < count; ++i) {
-    FPDF_ANNOTATION annot = FPDFPage_GetAnnot(m_page, i);
-    const bool widget = annot && FPDFAnnot_GetSubtype(annot) == FPDF_ANNOT_WIDGET;
-    FPDFPage_CloseAnnot(annot);
+    const ZuScopedAnnotation annot(FPDFPage_GetAnnot(m_page, i));
+    const bool widget = annot && FPDFAnnot_GetSubtype(annot.get()) == FPDF_ANNOT_WIDGET;
     if (widget)
       return true;
   }

@@ -9,6 +9,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpagetext.h"
+#include "model/zupdfscopedhandles.h"
 #include "pdf/doc/fpdf_zu_textpage.h"
 
 namespace {
@@ -69,7 +70,8 @@ QString ZuPDFPage::plainText() const {
   const ZuEngineLock locker;
   if (!isLoaded())
     return QString();
-  FPDF_TEXTPAGE text = FPDFText_LoadPage(m_page);
+  const ZuScopedTextPage owned(FPDFText_LoadPage(m_page));
+  FPDF_TEXTPAGE text = owned.get();
   if (!text)
     return QString();
   const int count = FPDFText_CountChars(text);
@@ -105,7 +107,6 @@ QString ZuPDFPage::plainText() const {
       }
     }
   }
-  FPDFText_ClosePage(text);
   QString result;
   for (int i = 0; i < count; ++i) {
     if (joined[i] || codes[i] == 0xFFFE)
@@ -204,10 +205,8 @@ QList<QImage> ZuPDFPage::images(qint64 p_maxPixels, int* p_skipped) const {
         ++skipped;
         continue;
       }
-      FPDF_BITMAP bitmap = FPDFImageObj_GetBitmap(object);
-      QImage image = bitmap ? copyBitmap(bitmap) : QImage();
-      if (bitmap)
-        FPDFBitmap_Destroy(bitmap);
+      const ZuScopedBitmap bitmap(FPDFImageObj_GetBitmap(object));
+      QImage image = bitmap ? copyBitmap(bitmap.get()) : QImage();
       if (image.isNull())
         ++skipped;
       else

@@ -64,39 +64,28 @@ ZuPDFBookmarkPropertiesSideMenu::ZuPDFBookmarkPropertiesSideMenu(QWidget* p_pare
   m_styleComboBox = new QComboBox(general);
   m_styleComboBox->setObjectName(QStringLiteral("styleComboBox"));
   m_styleComboBox->addItems({tr("Normal"), tr("Italic"), tr("Bold"), tr("Bold and italic")});
-  m_linkTypeComboBox = new QComboBox(general);
-  m_linkTypeComboBox->setObjectName(QStringLiteral("linkTypeComboBox"));
-  m_linkTypeComboBox->addItems(
-      {tr("None"), tr("Page destination"), tr("Named page destination"), tr("Action")});
+  m_linkTypeComboBox = ZuPDFLinkTargetForm::createKindBox(general);
   ZuPDFNarrowForm::letShrink(m_styleComboBox);
-  ZuPDFNarrowForm::letShrink(m_linkTypeComboBox);
   form->addRow(label(tr("Label:"), QStringLiteral("labelLabel")), m_labelLineEdit);
   form->addRow(label(tr("Color:"), QStringLiteral("colorLabel")), m_colorButton);
   form->addRow(label(tr("Style:"), QStringLiteral("styleLabel")), m_styleComboBox);
   form->addRow(label(tr("Link type:"), QStringLiteral("linkTypeLabel")), m_linkTypeComboBox);
   layout->addWidget(general);
 
-  layout->addWidget(m_target.createGroup(contents, tr("Link")));
+  m_target.finishForm(layout, contents, scroll, &m_applyButton, &m_revertButton);
   m_linkStackedWidget = m_target.stack;
   m_destEditWidget = m_target.destination;
   m_actionTreeEditWidget = m_target.action;
 
-  layout->addLayout(ZuPDFLinkTargetForm::createButtons(contents, tr("Apply"), tr("Revert"),
-                                                       &m_applyButton, &m_revertButton));
-  layout->addStretch(1);
-  scroll->setWidget(contents);
-
   QMetaObject::connectSlotsByName(this);
   connect(m_colorButton, &ZuColorPickButton::sPickedColorChanged, this,
           &ZuPDFBookmarkPropertiesSideMenu::onPickedColorChanged);
-  connect(m_destEditWidget, &ZuPDFDestinationEditWidget::sDelayedChangesMade, this,
-          &ZuPDFBookmarkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade);
-  connect(m_actionTreeEditWidget, &ZuPDFActionTreeEditWidget::sDelayedChangesMade, this, [this]() {
-    if (!m_loading)
-      setEdited();
-  });
-  m_applyButton->setEnabled(false);
-  m_revertButton->setEnabled(false);
+  m_target.onEditorsEdited(
+      this, [this]() { onDestEditWidgetDelayedChangesMade(); },
+      [this]() {
+        if (!m_loading)
+          setEdited();
+      });
 }
 
 ZuPDFBookmarkPropertiesSideMenu::~ZuPDFBookmarkPropertiesSideMenu() = default;
@@ -106,15 +95,13 @@ QString ZuPDFBookmarkPropertiesSideMenu::title() const {
 }
 
 void ZuPDFBookmarkPropertiesSideMenu::setEdited() {
-  m_applyButton->setEnabled(m_properties != nullptr);
-  m_revertButton->setEnabled(m_properties != nullptr);
+  m_target.setButtonsEnabled(m_properties != nullptr);
 }
 
 void ZuPDFBookmarkPropertiesSideMenu::on_linkTypeComboBox_currentIndexChanged(int p_index) {
   if (m_loading)
     return;
-  m_linkStackedWidget->setCurrentIndex(ZuPDFLinkTargetForm::pageOfKind(p_index));
-  m_destEditWidget->setLinkType(p_index);
+  m_target.showKind(p_index);
   setEdited();
 }
 
@@ -158,32 +145,25 @@ void ZuPDFBookmarkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_proper
                   destination, name, dictionary);
   }
   m_loading = false;
-  m_applyButton->setEnabled(false);
-  m_revertButton->setEnabled(false);
+  m_target.setButtonsEnabled(false);
 }
 
 void ZuPDFBookmarkPropertiesSideMenu::detachProperties(ZuPDFProperties*) {
   ZuPDFDocumentView* view = documentView();
   if (m_properties && m_applyButton->isEnabled() && view && !view->undoRedoHistory()->isLocked()) {
-    const int answer = ZuMessageBox::showMessage(
-        window(), tr("Question"),
-        tr("A bookmark has been modified, but the changes were not applied yet.") +
-            QStringLiteral("\n\n") + tr("Do you want to apply the changes now?"),
-        ZuMessageBox::Yes | ZuMessageBox::No, ZuMessageBox::Question);
-    if (answer == ZuMessageBox::Yes)
+    if (ZuPDFLinkTargetForm::askToApply(
+            window(), tr("A bookmark has been modified, but the changes were not applied yet.")))
       on_applyButton_clicked();
   }
   m_properties = nullptr;
   m_target.clear();
-  m_applyButton->setEnabled(false);
-  m_revertButton->setEnabled(false);
+  m_target.setButtonsEnabled(false);
 }
 
 void ZuPDFBookmarkPropertiesSideMenu::on_revertButton_clicked() {
   if (!m_properties)
     return;
-  m_applyButton->setEnabled(false);
-  m_revertButton->setEnabled(false);
+  m_target.setButtonsEnabled(false);
   attachProperties(m_properties);
 }
 
@@ -263,16 +243,7 @@ void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {
     }
     default:
       changes |= 5;
-      if (ZuPDFAction* action = m_actionTreeEditWidget->action()) {
-        FPDF_ACTION target = nullptr;
-        if (FPDFBookmark_DisableAction(bookmark) && FPDFBookmark_SetNewAction(bookmark))
-          target = FPDFBookmark_GetAction(bookmark);
-        if (target)
-          action->write(document, target);
-        FPDFBookmark_DropActionBackup(bookmark);
-      } else {
-        FPDFBookmark_ClearTarget(bookmark);
-      }
+      m_target.writeAction(document, bookmark);
       break;
   }
   if (command && command->changeCount() > 0)
@@ -281,8 +252,7 @@ void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {
       entry->addCmd(command.release());
       return entry;
     }());
-  m_applyButton->setEnabled(false);
-  m_revertButton->setEnabled(false);
+  m_target.setButtonsEnabled(false);
   if (changes != 0) {
     ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::SideMenu, sideMenuId()),
                           ZuReportChangeChanged, ZuReportCategoryBookmark);

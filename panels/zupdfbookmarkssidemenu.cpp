@@ -37,10 +37,10 @@ QIcon bookmarkIcon() {
   return s_icon;
 }
 
-QStandardItem* newItem(FPDF_BOOKMARK p_bookmark) {
+QStandardItem* newItem(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_bookmark) {
   auto* item = new QStandardItem;
   item->setIcon(bookmarkIcon());
-  item->setData(QVariant::fromValue(qulonglong(quintptr(p_bookmark))),
+  item->setData(QVariant::fromValue(ZuPDFBookmarkRef(p_document, p_bookmark)),
                 ZuPDFBookmarksItemModel::BookmarkRole);
   return item;
 }
@@ -79,11 +79,13 @@ ZuPDFBookmarksItemModel::ZuPDFBookmarksItemModel(QObject* p_parent) : QStandardI
 }
 
 FPDF_BOOKMARK ZuPDFBookmarksItemModel::bookmarkFromItem(const QStandardItem* p_item) {
-  if (!p_item)
-    return nullptr;
-  bool ok = false;
-  const qulonglong value = p_item->data(BookmarkRole).toULongLong(&ok);
-  return ok ? reinterpret_cast<FPDF_BOOKMARK>(quintptr(value)) : nullptr;
+  return p_item ? p_item->data(BookmarkRole).value<ZuPDFBookmarkRef>().heldHandle() : nullptr;
+}
+
+FPDF_BOOKMARK ZuPDFBookmarksItemModel::liveBookmark(const QModelIndex& p_index,
+                                                    FPDF_DOCUMENT p_document) const {
+  const QStandardItem* item = p_index.isValid() ? itemFromIndex(p_index) : nullptr;
+  return item ? item->data(BookmarkRole).value<ZuPDFBookmarkRef>().resolve(p_document) : nullptr;
 }
 
 FPDF_BOOKMARK ZuPDFBookmarksItemModel::bookmarkFromIndex(const QModelIndex& p_index) const {
@@ -262,7 +264,7 @@ void ZuPDFBookmarksSideMenu::fillItem(FPDF_DOCUMENT p_document,
       if (seen.contains(child))
         break;
       seen.insert(child);
-      QStandardItem* item = newItem(child);
+      QStandardItem* item = newItem(p_document, child);
       p_parentItem->appendRow(item);
       item->setText(ZuPDFBookmarkHelper::title(child));
       item->setToolTip(item->text());
@@ -272,7 +274,7 @@ void ZuPDFBookmarksSideMenu::fillItem(FPDF_DOCUMENT p_document,
   if (p_bookmark) {
     seen.insert(p_bookmark);
     p_item->setIcon(bookmarkIcon());
-    p_item->setData(QVariant::fromValue(qulonglong(quintptr(p_bookmark))),
+    p_item->setData(QVariant::fromValue(ZuPDFBookmarkRef(p_document, p_bookmark)),
                     ZuPDFBookmarksItemModel::BookmarkRole);
     updateItem(p_item);
   }
@@ -412,7 +414,8 @@ void ZuPDFBookmarksSideMenu::onViewItemClicked(const QModelIndex& p_index) {
 void ZuPDFBookmarksSideMenu::onViewItemActivated(const QModelIndex& p_index) {
   ZuPDFDocumentSingleView* single = documentView() ? documentView()->activeSingleView() : nullptr;
   FPDF_DOCUMENT document = documentHandle();
-  FPDF_BOOKMARK bookmark = m_model->bookmarkFromIndex(p_index);
+  // An item whose outline entry is gone goes nowhere.
+  FPDF_BOOKMARK bookmark = m_model->liveBookmark(p_index, document);
   if (!single || !document || !bookmark)
     return;
   const ZuEngineLock locker;
@@ -457,7 +460,10 @@ void ZuPDFBookmarksSideMenu::showProperties(bool p_activate) {
   m_properties->setPageCount(document->pageCount());
   m_properties->setFormHandle(document->formField() ? document->formField()->formHandle()
                                                     : nullptr);
-  m_properties->setBookmark(m_model->bookmarkFromIndex(selected.first()));
+  FPDF_BOOKMARK bookmark = m_model->liveBookmark(selected.first(), document->handle());
+  if (!bookmark)
+    return;
+  m_properties->setBookmark(bookmark);
   view->showPropertiesSideMenuPage(m_properties, p_activate);
 }
 
@@ -513,7 +519,7 @@ void ZuPDFBookmarksSideMenu::onActionNewTriggered() {
   if (!created)
     return;
   ZuPDFBookmarkHelper::setDestination(document, created, destination);
-  QStandardItem* item = newItem(created);
+  QStandardItem* item = newItem(document, created);
   m_ignoreItemChanges = true;
   if (anchor.isValid()) {
     QStandardItem* parentItem = anchor.parent().isValid() ? m_model->itemFromIndex(anchor.parent())
@@ -556,14 +562,18 @@ void ZuPDFBookmarksSideMenu::onActionDeleteTriggered() {
   bool changed = false;
   for (int i = indexes.size() - 1; i >= 0; --i) {
     const QModelIndex index = indexes.at(i);
-    FPDF_BOOKMARK bookmark = m_model->bookmarkFromIndex(index);
-    if (!bookmark)
+    // An item whose outline entry is gone deletes nothing; its row goes.
+    FPDF_BOOKMARK bookmark = m_model->liveBookmark(index, document);
+    if (!bookmark) {
+      m_model->removeRow(index.row(), index.parent());
       continue;
+    }
     bool removed = false;
     if (command) {
-      FPDF_BOOKMARK parent = m_model->bookmarkFromIndex(index.parent());
+      FPDF_BOOKMARK parent = m_model->liveBookmark(index.parent(), document);
       FPDF_BOOKMARK previous =
-          index.row() > 0 ? m_model->bookmarkFromIndex(index.sibling(index.row() - 1, 0)) : nullptr;
+          index.row() > 0 ? m_model->liveBookmark(index.sibling(index.row() - 1, 0), document)
+                          : nullptr;
       const int id = recordId(bookmark);
       const int parentId = recordId(parent);
       const int previousId = recordId(previous);
@@ -600,7 +610,7 @@ void ZuPDFBookmarksSideMenu::onModelItemChanged(QStandardItem* p_item) {
   if (m_ignoreItemChanges || !p_item)
     return;
   FPDF_DOCUMENT document = documentHandle();
-  FPDF_BOOKMARK bookmark = ZuPDFBookmarksItemModel::bookmarkFromItem(p_item);
+  FPDF_BOOKMARK bookmark = m_model->liveBookmark(p_item->index(), document);
   if (!document || !bookmark)
     return;
   const ZuEngineLock locker;
@@ -840,7 +850,7 @@ void ZuPDFBookmarksSideMenu::onChangeReport(const ZuChangeReport* p_report) {
           seen.insert(child);
           ++row;
         }
-        QStandardItem* item = newItem(entity->bookmark());
+        QStandardItem* item = newItem(document, entity->bookmark());
         parentItem->insertRow(qMin(row, parentItem->rowCount()), item);
         // A restored item brings its subtree along.
         if (document)

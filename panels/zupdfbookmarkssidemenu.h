@@ -36,7 +36,11 @@ class ZuPDFBookmarksItemModel : public QStandardItemModel {
                     const QModelIndex& p_parent) override;
   Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
   FPDF_BOOKMARK bookmarkFromIndex(const QModelIndex& p_index) const;
+  // The item's outline entry, unchecked: memory-safe to read and to compare, but it may have
+  // left the outline.
   static FPDF_BOOKMARK bookmarkFromItem(const QStandardItem* p_item);
+  // The item's outline entry while it is still in |p_document|'s outline; null once gone.
+  FPDF_BOOKMARK liveBookmark(const QModelIndex& p_index, FPDF_DOCUMENT p_document) const;
 
  signals:
   void sPreDropMimeData(const QMimeData* p_data,

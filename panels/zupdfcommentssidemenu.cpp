@@ -87,10 +87,8 @@ QString remainingLabel() {
   return QLatin1Char('(') + tr("remaining") + QLatin1Char(')');
 }
 
-FPDF_ZU_ANNOTATION annotationOf(const QTreeWidgetItem* p_row) {
-  return p_row ? reinterpret_cast<FPDF_ZU_ANNOTATION>(static_cast<quintptr>(
-                     p_row->data(0, ZuPDFCommentsSideMenu::KeyOrAnnotationRole).toLongLong()))
-               : nullptr;
+ZuPDFAnnotationRef annotationRefOf(const QTreeWidgetItem* p_row) {
+  return ZuSidePanelUtils::rowAnnotationRef(p_row, ZuPDFCommentsSideMenu::KeyOrAnnotationRole);
 }
 
 int pageOf(const QTreeWidgetItem* p_row) {
@@ -493,7 +491,13 @@ QString ZuPDFCommentsSideMenu::datesTableText(const QString& p_modified, const Q
 // ---- Rows ----
 
 void ZuPDFCommentsSideMenu::updateItemData(QTreeWidgetItem* p_row, bool p_withStates) const {
-  FPDF_ZU_ANNOTATION annotation = annotationOf(p_row);
+  updateItemData(p_row, annotationOf(p_row), p_withStates);
+}
+
+void ZuPDFCommentsSideMenu::updateItemData(QTreeWidgetItem* p_row,
+                                           FPDF_ZU_ANNOTATION p_annotation,
+                                           bool p_withStates) const {
+  FPDF_ZU_ANNOTATION annotation = p_annotation;
   FPDF_DOCUMENT document = documentHandle();
   if (!annotation || !document)
     return;
@@ -527,9 +531,11 @@ void ZuPDFCommentsSideMenu::updateItemData(QTreeWidgetItem* p_row, bool p_withSt
 QTreeWidgetItem* ZuPDFCommentsSideMenu::makeCommentItem(FPDF_ZU_ANNOTATION p_annotation,
                                                         int p_page) const {
   auto* row = new QTreeWidgetItem;
-  row->setData(0, KeyOrAnnotationRole, qlonglong(quintptr(p_annotation)));
+  ZuSidePanelUtils::setRowAnnotation(row, KeyOrAnnotationRole, documentHandle(), p_annotation,
+                                     p_page);
   row->setData(0, PageRole, p_page);
-  updateItemData(row, true);
+  // Made from a live annotation: no need to ask the document again.
+  updateItemData(row, p_annotation, true);
   return row;
 }
 
@@ -620,7 +626,7 @@ QTreeWidgetItem* ZuPDFCommentsSideMenu::findItemBelow(FPDF_ZU_ANNOTATION p_annot
     return nullptr;
   for (int i = 0; i < p_row->childCount(); ++i) {
     QTreeWidgetItem* child = p_row->child(i);
-    if (annotationOf(child) == p_annotation && pageOf(child) == p_page)
+    if (annotationRefOf(child).refersTo(p_annotation, p_page))
       return child;
     if (p_recursive)
       if (QTreeWidgetItem* found = findItemBelow(p_annotation, p_page, child, true))
@@ -993,6 +999,10 @@ void ZuPDFCommentsSideMenu::onChangeReport(const ZuChangeReport* p_report) {
 
 // ---- Edits ----
 
+FPDF_ZU_ANNOTATION ZuPDFCommentsSideMenu::annotationOf(const QTreeWidgetItem* p_row) const {
+  return ZuSidePanelUtils::rowAnnotation(p_row, KeyOrAnnotationRole, documentHandle());
+}
+
 QString ZuPDFCommentsSideMenu::userName() const {
   return ZuSidePanelUtils::userName();
 }
@@ -1026,6 +1036,9 @@ void ZuPDFCommentsSideMenu::applyMarked(QTreeWidgetItem* p_row, bool p_marked) {
   if (!isCommentRow(p_row) || !document)
     return;
   FPDF_ZU_ANNOTATION annotation = annotationOf(p_row);
+  // A row whose comment is gone acts on nothing.
+  if (!annotation)
+    return;
   const int page = pageOf(p_row);
   const QString user = userName();
   const QDateTime now = QDateTime::currentDateTime();
@@ -1067,9 +1080,11 @@ void ZuPDFCommentsSideMenu::onActionReviewStateMenuAboutToShow() {
   FPDF_DOCUMENT document = documentHandle();
   if (!isCommentRow(current) || !document)
     return;
+  FPDF_ZU_ANNOTATION annotation = annotationOf(current);
+  if (!annotation)
+    return;
   ZuPDFAnnotationReplyStates states;
-  ZuPDFAnnotationHelper::collectReplyStates(states, document, annotationOf(current),
-                                            pageOf(current));
+  ZuPDFAnnotationHelper::collectReplyStates(states, document, annotation, pageOf(current));
   const int code = states.reviewStateByAuthor.value(userName(), 0);
   for (QAction* state : m_reviewStateActions)
     state->setChecked(state->data().toInt() == code);
@@ -1081,6 +1096,8 @@ void ZuPDFCommentsSideMenu::onActionReviewStateSubActionTriggered(QAction* p_act
   if (!p_action || !isCommentRow(current) || !document)
     return;
   FPDF_ZU_ANNOTATION annotation = annotationOf(current);
+  if (!annotation)
+    return;
   const int page = pageOf(current);
   const QString user = userName();
   const QDateTime now = QDateTime::currentDateTime();
@@ -1110,6 +1127,8 @@ void ZuPDFCommentsSideMenu::onActionRespondTriggered() {
   if (!isCommentRow(current) || !document)
     return;
   FPDF_ZU_ANNOTATION annotation = annotationOf(current);
+  if (!annotation)
+    return;
   const int page = pageOf(current);
   // The box runs its own event loop: pages keep rendering meanwhile, so the engine lock is
   // taken only once the text is there.
@@ -1152,7 +1171,14 @@ void ZuPDFCommentsSideMenu::onActionDeleteTriggered() {
   QTreeWidgetItem* current = m_tree->currentItem();
   if (!isCommentRow(current) || !documentView())
     return;
-  ZuSidePanelUtils::deleteAnnotation(documentView(), sideMenuId(), annotationOf(current),
-                                     pageOf(current), [this, current]() { removeRow(current); });
+  // A row whose comment is gone deletes nothing; the row itself goes.
+  FPDF_ZU_ANNOTATION annotation = annotationOf(current);
+  if (!annotation) {
+    removeRow(current);
+    updateActions();
+    return;
+  }
+  ZuSidePanelUtils::deleteAnnotation(documentView(), sideMenuId(), annotation, pageOf(current),
+                                     [this, current]() { removeRow(current); });
   updateActions();
 }

@@ -130,6 +130,9 @@ class ZuPDFCommentsSideMenu : public QWidget, public ZuPDFSideMenu {
   QTreeWidgetItem* nextCommentItem(QTreeWidgetItem* p_row) const;
   QTreeWidgetItem* previousCommentItem(QTreeWidgetItem* p_row) const;
   void updateItemData(QTreeWidgetItem* p_row, bool p_withStates) const;
+  void updateItemData(QTreeWidgetItem* p_row,
+                      FPDF_ZU_ANNOTATION p_annotation,
+                      bool p_withStates) const;
   void updateActions();
   void relayoutRows();
   void removeChildItems(QTreeWidgetItem* p_row);
@@ -139,6 +142,8 @@ class ZuPDFCommentsSideMenu : public QWidget, public ZuPDFSideMenu {
   QString userName() const;
   bool undoEnabled() const;
   FPDF_DOCUMENT documentHandle() const;
+  // The row's comment while it is still in the document; null once it is gone.
+  FPDF_ZU_ANNOTATION annotationOf(const QTreeWidgetItem* p_row) const;
   void markModified();
 
   ZuPDFCommentItemDelegate m_delegate;

@@ -14,11 +14,17 @@
 
 #include "model/zupdfacroformfieldhelper.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfobjectrefs.h"
 
 namespace H = ZuPDFAcroFormFieldHelper;
 
 namespace {
-const char* const kItemProperty = "item";
+// The row's widget; held, so it never equals another widget made at its address.
+FPDF_ZU_ACROFORM_FIELD widgetOf(const QTreeWidgetItem* p_node) {
+  return p_node->data(0, ZuPDFAcroFormFieldSelectionWidget::WidgetRole)
+      .value<ZuPDFFieldWidgetRef>()
+      .heldHandle();
+}
 
 QString referenceTip() {
   return ZuPDFAcroFormFieldSelectionWidget::tr(
@@ -140,7 +146,9 @@ void ZuPDFAcroFormFieldSelectionWidget::fill() {
       const int kind =
           group->widgets.isEmpty() ? 0 : FPDFField_GetType(group->widgets.first().widget);
       if (group->widgets.size() == 1 && kind != 2 && kind != 3) {
-        item->setData(0, WidgetRole, quint64(quintptr(group->widgets.first().widget)));
+        item->setData(
+            0, WidgetRole,
+            QVariant::fromValue(ZuPDFFieldWidgetRef(m_document, group->widgets.first().widget)));
         item->setData(0, PageRole, group->widgets.first().pageIndex);
         continue;
       }
@@ -153,7 +161,8 @@ void ZuPDFAcroFormFieldSelectionWidget::fill() {
         auto* child = new QTreeWidgetItem(item, {text});
         child->setToolTip(0, text);
         setUpItem(child);
-        child->setData(0, WidgetRole, quint64(quintptr(ref.widget)));
+        child->setData(0, WidgetRole,
+                       QVariant::fromValue(ZuPDFFieldWidgetRef(m_document, ref.widget)));
         child->setData(0, PageRole, ref.pageIndex);
       }
     }
@@ -169,9 +178,9 @@ void ZuPDFAcroFormFieldSelectionWidget::setUpItem(QTreeWidgetItem* p_item) {
   box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   box->setChecked(true);
   box->setToolTip(referenceTip());
-  box->setProperty(kItemProperty, quint64(quintptr(p_item)));
+  // The box lives in the item's cell and goes with it.
   connect(box, &QCheckBox::clicked, this,
-          &ZuPDFAcroFormFieldSelectionWidget::onTreeWidgetItemByRefOrNameCheckBoxClicked);
+          [this, p_item](bool p_checked) { onReferenceBoxClicked(p_item, p_checked); });
   m_tree->setItemWidget(p_item, 1, box);
   p_item->setToolTip(1, referenceTip());
 }
@@ -204,11 +213,9 @@ void ZuPDFAcroFormFieldSelectionWidget::syncReferenceBoxes(QTreeWidgetItem* p_it
   }
 }
 
-void ZuPDFAcroFormFieldSelectionWidget::onTreeWidgetItemByRefOrNameCheckBoxClicked(bool p_checked) {
-  auto* sender = qobject_cast<QCheckBox*>(QObject::sender());
-  auto* item = sender ? reinterpret_cast<QTreeWidgetItem*>(
-                            quintptr(sender->property(kItemProperty).toULongLong()))
-                      : nullptr;
+void ZuPDFAcroFormFieldSelectionWidget::onReferenceBoxClicked(QTreeWidgetItem* p_item,
+                                                              bool p_checked) {
+  QTreeWidgetItem* item = p_item;
   if (!item)
     return;
   m_syncing = true;
@@ -282,8 +289,7 @@ void ZuPDFAcroFormFieldSelectionWidget::setSelection(
       }
       if (!p_selection.useSelection || p_node->childCount() > 0 || !p_node->parent())
         return;
-      const auto widget = reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(
-          quintptr(p_node->data(0, WidgetRole).toULongLong()));
+      const FPDF_ZU_ACROFORM_FIELD widget = widgetOf(p_node);
       const int index = widget && p_node->data(0, PageRole).toInt() >= 0
                             ? p_selection.widgets.indexOf(widget)
                             : -1;
@@ -307,8 +313,7 @@ ZuPDFAcroFormFieldSelection ZuPDFAcroFormFieldSelectionWidget::selection() const
   selection.exclude = m_radios[2]->isChecked();
   std::function<void(QTreeWidgetItem*)> visit = [&](QTreeWidgetItem* p_node) {
     if (p_node->childCount() == 0 && p_node->parent() && p_node->checkState(0) == Qt::Checked) {
-      const auto widget = reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(
-          quintptr(p_node->data(0, WidgetRole).toULongLong()));
+      const FPDF_ZU_ACROFORM_FIELD widget = widgetOf(p_node);
       if (widget && p_node->data(0, PageRole).toInt() >= 0) {
         // A missing box counts as by name.
         const QCheckBox* box = referenceBox(p_node);

@@ -62,7 +62,7 @@ class ZuPDFAcroFormFieldSelectionWidget : public QWidget {
  public slots:
   void onRadioClicked(bool p_checked);
   void onTreeWidgetItemChanged(QTreeWidgetItem* p_item, int p_column);
-  void onTreeWidgetItemByRefOrNameCheckBoxClicked(bool p_checked);
+  void onReferenceBoxClicked(QTreeWidgetItem* p_item, bool p_checked);
   void onOKButtonClicked();
   void onCancelButtonClicked();
 

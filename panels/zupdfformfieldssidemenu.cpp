@@ -16,6 +16,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfobjectrefs.h"
 #include "panels/zupdfsidepanelutils.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -26,10 +27,14 @@ namespace H = ZuPDFAcroFormFieldHelper;
 
 namespace {
 
+ZuPDFFieldWidgetRef widgetRefOf(const QTreeWidgetItem* p_item) {
+  return p_item ? p_item->data(0, ZuPDFFormFieldsSideMenu::WidgetRole).value<ZuPDFFieldWidgetRef>()
+                : ZuPDFFieldWidgetRef();
+}
+
+// The row's widget, held: safe to read and to compare; an action asks liveWidgetOf().
 FPDF_ZU_ACROFORM_FIELD widgetOf(const QTreeWidgetItem* p_item) {
-  return p_item ? reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(
-                      quintptr(p_item->data(0, ZuPDFFormFieldsSideMenu::WidgetRole).toULongLong()))
-                : nullptr;
+  return widgetRefOf(p_item).heldHandle();
 }
 
 int pageOf(const QTreeWidgetItem* p_item) {
@@ -211,7 +216,8 @@ void ZuPDFFormFieldsSideMenu::rebuild() {
         if (group->name != group->fullName)
           item->setToolTip(0, tr("Full name: ") + group->fullName);
         item->setIcon(0, kindIcon(kind));
-        item->setData(0, WidgetRole, quint64(quintptr(first.widget)));
+        item->setData(0, WidgetRole,
+                      QVariant::fromValue(ZuPDFFieldWidgetRef(document->handle(), first.widget)));
         item->setData(0, PageRole, first.pageIndex);
         if (group->widgets.size() == 1 && !isOption(kind))
           continue;
@@ -219,7 +225,8 @@ void ZuPDFFormFieldsSideMenu::rebuild() {
           auto* child = new QTreeWidgetItem(item);
           child->setText(0, itemText(ref.widget, ref.pageIndex, false));
           child->setIcon(0, kindIcon(FPDFField_GetType(ref.widget)));
-          child->setData(0, WidgetRole, quint64(quintptr(ref.widget)));
+          child->setData(0, WidgetRole,
+                         QVariant::fromValue(ZuPDFFieldWidgetRef(document->handle(), ref.widget)));
           child->setData(0, PageRole, ref.pageIndex);
         }
       }
@@ -301,8 +308,12 @@ void ZuPDFFormFieldsSideMenu::onCurrentItemChanged(QTreeWidgetItem* p_current, Q
   ZuPDFDocumentView* view = documentView();
   if (m_syncing || !view)
     return;
-  FPDF_ZU_ACROFORM_FIELD widget = p_current && p_current->parent() ? widgetOf(p_current) : nullptr;
+  // A row whose widget is gone selects nothing.
+  ZuPDFDocument* document = view->pdfDocument();
   const int page = pageOf(p_current);
+  FPDF_ZU_ACROFORM_FIELD widget = p_current && p_current->parent() && document
+                                      ? widgetRefOf(p_current).resolve(document->handle(), page)
+                                      : nullptr;
   if (widget && page >= 0)
     bringIntoView(widget, page);
   {
@@ -412,18 +423,24 @@ void ZuPDFFormFieldsSideMenu::onActionDeleteTriggered() {
     FPDF_ZU_ACROFORM_FIELD widget;
     int page;
   };
+  // A row whose widget is gone deletes nothing in the document; the row itself goes.
+  FPDF_DOCUMENT handle = document->handle();
+  auto liveWidgetOf = [handle](const QTreeWidgetItem* p_item) {
+    return widgetRefOf(p_item).resolve(handle, pageOf(p_item));
+  };
   QList<Entry> entries;
   if (isFieldItem(current) && isOption(kindOf(widgetOf(current))) && current->childCount() > 0) {
     bool whole = true;
     for (int i = 0; i < current->childCount(); ++i) {
       QTreeWidgetItem* child = current->child(i);
-      entries.append({child, widgetOf(child), pageOf(child)});
-      whole = whole && widgetOf(child) && pageOf(child) >= 0;
+      FPDF_ZU_ACROFORM_FIELD widget = liveWidgetOf(child);
+      entries.append({child, widget, pageOf(child)});
+      whole = whole && widget && pageOf(child) >= 0;
     }
     if (whole)
       entries.append({current, nullptr, -1});
   } else {
-    entries.append({current, widgetOf(current), pageOf(current)});
+    entries.append({current, liveWidgetOf(current), pageOf(current)});
   }
   {
     ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::SideMenu, sideMenuId()),

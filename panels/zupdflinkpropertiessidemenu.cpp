@@ -47,30 +47,20 @@ ZuPDFLinkPropertiesSideMenu::ZuPDFLinkPropertiesSideMenu(QWidget* p_parent,
   QWidget* general = form->parentWidget();
   auto* typeLabel = new QLabel(tr("Link type:"), general);
   typeLabel->setObjectName(QStringLiteral("linkTypeLabel"));
-  m_linkTypeComboBox = new QComboBox(general);
-  m_linkTypeComboBox->setObjectName(QStringLiteral("linkTypeComboBox"));
-  m_linkTypeComboBox->addItems(
-      {tr("None"), tr("Page destination"), tr("Named page destination"), tr("Action")});
-  ZuPDFNarrowForm::letShrink(m_linkTypeComboBox);
+  m_linkTypeComboBox = ZuPDFLinkTargetForm::createKindBox(general);
   form->addRow(typeLabel, m_linkTypeComboBox);
   layout->addWidget(general);
-  layout->addWidget(m_target.createGroup(contents, tr("Link")));
+  m_target.finishForm(layout, contents, scroll, &m_applyButton, &m_revertButton);
   m_linkStackedWidget = m_target.stack;
   m_destEditWidget = m_target.destination;
   m_actionTreeEditWidget = m_target.action;
-  layout->addLayout(ZuPDFLinkTargetForm::createButtons(contents, tr("Apply"), tr("Revert"),
-                                                       &m_applyButton, &m_revertButton));
-  layout->addStretch(1);
-  scroll->setWidget(contents);
   QMetaObject::connectSlotsByName(this);
-  connect(m_destEditWidget, &ZuPDFDestinationEditWidget::sDelayedChangesMade, this,
-          &ZuPDFLinkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade);
-  connect(m_actionTreeEditWidget, &ZuPDFActionTreeEditWidget::sDelayedChangesMade, this, [this]() {
-    if (!m_loading)
-      setEdited();
-  });
-  m_applyButton->setEnabled(false);
-  m_revertButton->setEnabled(false);
+  m_target.onEditorsEdited(
+      this, [this]() { onDestEditWidgetDelayedChangesMade(); },
+      [this]() {
+        if (!m_loading)
+          setEdited();
+      });
 }
 
 ZuPDFLinkPropertiesSideMenu::~ZuPDFLinkPropertiesSideMenu() = default;
@@ -80,15 +70,13 @@ QString ZuPDFLinkPropertiesSideMenu::title() const {
 }
 
 void ZuPDFLinkPropertiesSideMenu::setEdited() {
-  m_applyButton->setEnabled(m_properties != nullptr);
-  m_revertButton->setEnabled(m_properties != nullptr);
+  m_target.setButtonsEnabled(m_properties != nullptr);
 }
 
 void ZuPDFLinkPropertiesSideMenu::on_linkTypeComboBox_currentIndexChanged(int p_index) {
   if (m_loading)
     return;
-  m_linkStackedWidget->setCurrentIndex(ZuPDFLinkTargetForm::pageOfKind(p_index));
-  m_destEditWidget->setLinkType(p_index);
+  m_target.showKind(p_index);
   setEdited();
 }
 
@@ -113,31 +101,24 @@ void ZuPDFLinkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_properties
                   destination, name, dictionary);
   }
   m_loading = false;
-  m_applyButton->setEnabled(false);
-  m_revertButton->setEnabled(false);
+  m_target.setButtonsEnabled(false);
 }
 
 void ZuPDFLinkPropertiesSideMenu::detachProperties(ZuPDFProperties*) {
   if (m_properties && m_applyButton->isEnabled()) {
-    const int answer = ZuMessageBox::showMessage(
-        window(), tr("Question"),
-        tr("A link has been modified, but the changes were not applied yet.") +
-            QStringLiteral("\n\n") + tr("Do you want to apply the changes now?"),
-        ZuMessageBox::Yes | ZuMessageBox::No, ZuMessageBox::Question);
-    if (answer == ZuMessageBox::Yes)
+    if (ZuPDFLinkTargetForm::askToApply(
+            window(), tr("A link has been modified, but the changes were not applied yet.")))
       on_applyButton_clicked();
   }
   m_properties = nullptr;
   m_target.clear();
-  m_applyButton->setEnabled(false);
-  m_revertButton->setEnabled(false);
+  m_target.setButtonsEnabled(false);
 }
 
 void ZuPDFLinkPropertiesSideMenu::on_revertButton_clicked() {
   if (!m_properties)
     return;
-  m_applyButton->setEnabled(false);
-  m_revertButton->setEnabled(false);
+  m_target.setButtonsEnabled(false);
   attachProperties(m_properties);
 }
 
@@ -163,21 +144,11 @@ void ZuPDFLinkPropertiesSideMenu::on_applyButton_clicked() {
         break;
       }
       default:
-        if (ZuPDFAction* action = m_actionTreeEditWidget->action()) {
-          FPDF_ACTION target = nullptr;
-          if (FPDFBookmark_DisableAction(link) && FPDFBookmark_SetNewAction(link))
-            target = FPDFLink_GetAction(m_properties->link());
-          if (target)
-            action->write(document, target);
-          FPDFBookmark_DropActionBackup(link);
-        } else {
-          FPDFBookmark_ClearTarget(link);
-        }
+        m_target.writeAction(document, link);
         break;
     }
   }
-  m_applyButton->setEnabled(false);
-  m_revertButton->setEnabled(false);
+  m_target.setButtonsEnabled(false);
   if (documentView() && documentView()->pdfDocument())
     documentView()->pdfDocument()->setModified(true);
   emit m_properties->sEdited(nullptr);

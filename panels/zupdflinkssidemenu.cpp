@@ -24,10 +24,8 @@
 
 namespace {
 
-FPDF_ZU_ANNOTATION annotationOf(const QTreeWidgetItem* p_row) {
-  return p_row ? reinterpret_cast<FPDF_ZU_ANNOTATION>(static_cast<quintptr>(
-                     p_row->data(0, ZuPDFLinksSideMenu::AnnotationRole).toULongLong()))
-               : nullptr;
+ZuPDFAnnotationRef annotationRefOf(const QTreeWidgetItem* p_row) {
+  return ZuSidePanelUtils::rowAnnotationRef(p_row, ZuPDFLinksSideMenu::AnnotationRole);
 }
 
 int pageOf(const QTreeWidgetItem* p_row) {
@@ -233,20 +231,28 @@ QString ZuPDFLinksSideMenu::itemText(FPDF_DOCUMENT p_document,
   }
 }
 
+FPDF_ZU_ANNOTATION ZuPDFLinksSideMenu::annotationOf(const QTreeWidgetItem* p_row) const {
+  return ZuSidePanelUtils::rowAnnotation(p_row, AnnotationRole, documentHandle());
+}
+
 void ZuPDFLinksSideMenu::updateItemText(QTreeWidgetItem* p_row) {
-  if (!p_row)
+  updateItemText(p_row, annotationOf(p_row));
+}
+
+void ZuPDFLinksSideMenu::updateItemText(QTreeWidgetItem* p_row, FPDF_ZU_ANNOTATION p_annotation) {
+  if (!p_row || !p_annotation)
     return;
   const ZuEngineLock lock;
-  p_row->setText(0, itemText(documentHandle(), annotationOf(p_row), pageOf(p_row)));
+  p_row->setText(0, itemText(documentHandle(), p_annotation, pageOf(p_row)));
 }
 
 QTreeWidgetItem* ZuPDFLinksSideMenu::addLinkItem(FPDF_ZU_ANNOTATION p_annotation,
                                                  int p_page,
                                                  QTreeWidgetItem* p_pageRow) {
   auto* row = new QTreeWidgetItem;
-  row->setData(0, AnnotationRole, qulonglong(quintptr(p_annotation)));
+  ZuSidePanelUtils::setRowAnnotation(row, AnnotationRole, documentHandle(), p_annotation, p_page);
   row->setData(0, PageRole, p_page);
-  updateItemText(row);
+  updateItemText(row, p_annotation);
   p_pageRow->addChild(row);
   row->setExpanded(true);
   return row;
@@ -280,7 +286,7 @@ QTreeWidgetItem* ZuPDFLinksSideMenu::findItemBelow(FPDF_ZU_ANNOTATION p_annotati
                                                    QTreeWidgetItem* p_row) const {
   for (int i = 0; p_row && i < p_row->childCount(); ++i) {
     QTreeWidgetItem* child = p_row->child(i);
-    if (annotationOf(child) == p_annotation && pageOf(child) == p_page)
+    if (annotationRefOf(child).refersTo(p_annotation, p_page))
       return child;
   }
   return nullptr;
@@ -317,14 +323,14 @@ void ZuPDFLinksSideMenu::onCurrentItemChanged(QTreeWidgetItem* p_current, QTreeW
   // Without a link properties editor in the view there is nothing to open.
   m_editAction->setEnabled(isLink && ZuSidePanelUtils::hasPropertiesEditor(documentView(), 2));
   ZuPDFDocumentView* view = documentView();
-  if (!m_syncing && isLink && view)
-    ZuSidePanelUtils::showAnnotationInView(view, annotationOf(p_current), pageOf(p_current));
+  FPDF_ZU_ANNOTATION annotation = isLink ? annotationOf(p_current) : nullptr;
+  if (!m_syncing && annotation && view)
+    ZuSidePanelUtils::showAnnotationInView(view, annotation, pageOf(p_current));
   if (!m_syncing && view) {
     ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::SideMenu, sideMenuId()),
                           ZuReportChangeSelection, ZuReportCategoryAnnotation);
-    if (isLink)
-      report.addEntity(
-          new ZuFPDFZuAnnotationReportEntity(annotationOf(p_current), pageOf(p_current)));
+    if (annotation)
+      report.addEntity(new ZuFPDFZuAnnotationReportEntity(annotation, pageOf(p_current)));
     view->processChangeReport(&report);
   }
   showCurrentItemProperties(false);
@@ -340,6 +346,8 @@ void ZuPDFLinksSideMenu::showCurrentItemProperties(bool p_open) {
   if (!isLinkRow(current) || !document || !document->handle())
     return;
   FPDF_ZU_ANNOTATION annotation = annotationOf(current);
+  if (!annotation)
+    return;
   FPDF_LINK link = nullptr;
   {
     const ZuEngineLock lock;
@@ -396,14 +404,16 @@ void ZuPDFLinksSideMenu::onActionExecuteTriggered() {
   ZuPDFDocumentView* view = documentView();
   ZuPDFDocumentSingleView* single = view ? view->activeSingleView() : nullptr;
   FPDF_DOCUMENT document = documentHandle();
-  if (!isLinkRow(current) || !single || !document)
+  // A row whose link is gone follows nothing.
+  FPDF_ZU_ANNOTATION annotation = annotationOf(current);
+  if (!isLinkRow(current) || !single || !document || !annotation)
     return;
   FPDF_LINK link = nullptr;
   int target = 0;
   FPDF_ACTION action = nullptr;
   {
     const ZuEngineLock lock;
-    link = FPDFAnnotDict_GetLink(annotationOf(current));
+    link = FPDFAnnotDict_GetLink(annotation);
     target = link ? FPDFLink_GetTargetType(link) : 0;
     if (target == 3)
       action = FPDFLink_GetAction(link);
@@ -425,8 +435,14 @@ void ZuPDFLinksSideMenu::onActionDeleteTriggered() {
   QTreeWidgetItem* current = m_tree->currentItem();
   if (!isLinkRow(current) || !documentView())
     return;
-  ZuSidePanelUtils::deleteAnnotation(documentView(), sideMenuId(), annotationOf(current),
-                                     pageOf(current), [this, current]() { removeRow(current); });
+  // A row whose link is gone deletes nothing; the row itself goes.
+  FPDF_ZU_ANNOTATION annotation = annotationOf(current);
+  if (!annotation) {
+    removeRow(current);
+    return;
+  }
+  ZuSidePanelUtils::deleteAnnotation(documentView(), sideMenuId(), annotation, pageOf(current),
+                                     [this, current]() { removeRow(current); });
 }
 
 void ZuPDFLinksSideMenu::onChangeReport(const ZuChangeReport* p_report) {

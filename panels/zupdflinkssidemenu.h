@@ -65,6 +65,9 @@ class ZuPDFLinksSideMenu : public QWidget, public ZuPDFSideMenu {
   void ensureTreeBuilt();
   QString itemText(FPDF_DOCUMENT p_document, FPDF_ZU_ANNOTATION p_annotation, int p_page) const;
   void updateItemText(QTreeWidgetItem* p_row);
+  void updateItemText(QTreeWidgetItem* p_row, FPDF_ZU_ANNOTATION p_annotation);
+  // The row's link while it is still in the document; null once it is gone.
+  FPDF_ZU_ANNOTATION annotationOf(const QTreeWidgetItem* p_row) const;
   QTreeWidgetItem* addLinkItem(FPDF_ZU_ANNOTATION p_annotation,
                                int p_page,
                                QTreeWidgetItem* p_pageRow);

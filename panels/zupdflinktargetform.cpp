@@ -1,5 +1,7 @@
 #include "panels/zupdflinktargetform.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +16,8 @@
 #include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfdestinationeditwidget.h"
 #include "panels/zupdfnarrowform.h"
+#include "pdf/doc/fpdf_zu_bookmark.h"
+#include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zustackedwidget.h"
 #include "widgets/kit/zuwidgetservices.h"
 
@@ -120,4 +124,75 @@ QFormLayout* ZuPDFLinkTargetForm::createGeneralForm(QWidget* p_form, const QStri
   QFormLayout* form = ZuPDFNarrowForm::create(general);
   form->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   return form;
+}
+
+void ZuPDFLinkTargetForm::showKind(int p_kind) {
+  stack->setCurrentIndex(pageOfKind(p_kind));
+  destination->setLinkType(p_kind);
+}
+
+void ZuPDFLinkTargetForm::writeAction(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_item) const {
+  ZuPDFAction* chain = action ? action->action() : nullptr;
+  if (!chain) {
+    FPDFBookmark_ClearTarget(p_item);
+    return;
+  }
+  FPDF_ACTION target = nullptr;
+  if (FPDFBookmark_DisableAction(p_item) && FPDFBookmark_SetNewAction(p_item))
+    target = FPDFBookmark_GetAction(p_item);
+  if (target)
+    chain->write(p_document, target);
+  FPDFBookmark_DropActionBackup(p_item);
+}
+
+QComboBox* ZuPDFLinkTargetForm::createKindBox(QWidget* p_parent) {
+  auto tr = [](const char* p_text) {
+    return QCoreApplication::translate("ZuPDFLinkTargetForm", p_text);
+  };
+  auto* box = new QComboBox(p_parent);
+  box->setObjectName(QStringLiteral("linkTypeComboBox"));
+  box->addItems({tr("None"), tr("Page destination"), tr("Named page destination"), tr("Action")});
+  ZuPDFNarrowForm::letShrink(box);
+  return box;
+}
+
+void ZuPDFLinkTargetForm::finishForm(QVBoxLayout* p_layout,
+                                     QWidget* p_contents,
+                                     QScrollArea* p_scroll,
+                                     QPushButton** p_apply,
+                                     QPushButton** p_revert) {
+  auto tr = [](const char* p_text) {
+    return QCoreApplication::translate("ZuPDFLinkTargetForm", p_text);
+  };
+  p_layout->addWidget(createGroup(p_contents, tr("Link")));
+  p_layout->addLayout(createButtons(p_contents, tr("Apply"), tr("Revert"), p_apply, p_revert));
+  p_layout->addStretch(1);
+  p_scroll->setWidget(p_contents);
+  applyButton = *p_apply;
+  revertButton = *p_revert;
+  setButtonsEnabled(false);
+}
+
+void ZuPDFLinkTargetForm::setButtonsEnabled(bool p_enabled) {
+  applyButton->setEnabled(p_enabled);
+  revertButton->setEnabled(p_enabled);
+}
+
+void ZuPDFLinkTargetForm::onEditorsEdited(QObject* p_context,
+                                          const std::function<void()>& p_destinationEdited,
+                                          const std::function<void()>& p_actionEdited) {
+  QObject::connect(destination, &ZuPDFDestinationEditWidget::sDelayedChangesMade, p_context,
+                   p_destinationEdited);
+  QObject::connect(action, &ZuPDFActionTreeEditWidget::sDelayedChangesMade, p_context,
+                   p_actionEdited);
+}
+
+bool ZuPDFLinkTargetForm::askToApply(QWidget* p_parent, const QString& p_what) {
+  auto tr = [](const char* p_text) {
+    return QCoreApplication::translate("ZuPDFLinkTargetForm", p_text);
+  };
+  return ZuMessageBox::showMessage(
+             p_parent, tr("Question"),
+             p_what + QStringLiteral("\n\n") + tr("Do you want to apply the changes now?"),
+             ZuMessageBox::Yes | ZuMessageBox::No, ZuMessageBox::Question) == ZuMessageBox::Yes;
 }

@@ -7,15 +7,21 @@
 
 #include <QString>
 
+#include <functional>
+
+#include "fpdf_doc.h"
 #include "fpdf_formfill.h"
 #include "fpdfview.h"
 #include "model/zupdfdestination.h"
 
+class QComboBox;
+class QObject;
 class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 class ZuPDFActionTreeEditWidget;
 class ZuPDFDestinationEditWidget;
@@ -31,6 +37,8 @@ struct ZuPDFLinkTargetForm {
   ZuStackedWidget* stack = nullptr;
   ZuPDFDestinationEditWidget* destination = nullptr;
   ZuPDFActionTreeEditWidget* action = nullptr;
+  QPushButton* applyButton = nullptr;
+  QPushButton* revertButton = nullptr;
 
   // The group box titled |p_title| on |p_parent|, its stack showing "---", the destination
   // editor and the action editor.
@@ -48,6 +56,30 @@ struct ZuPDFLinkTargetForm {
             FPDF_ACTION p_action);
   // Forgets the document and the action.
   void clear();
+  // Shows the editor of kind |p_kind|.
+  void showKind(int p_kind);
+  // Writes the action editor's chain as the target of |p_item| (an outline item or a link:
+  // both are dictionaries with an /A), or clears the target without one.
+  void writeAction(FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_item) const;
+
+  // The link type combo box (named "linkTypeComboBox") on |p_parent|, listing the kinds.
+  static QComboBox* createKindBox(QWidget* p_parent);
+  // Ends the form the page's |p_layout| on |p_contents| fills: the "Link" group, the Apply /
+  // Revert row and the stretch below, then puts the form into |p_scroll|.
+  void finishForm(QVBoxLayout* p_layout,
+                  QWidget* p_contents,
+                  QScrollArea* p_scroll,
+                  QPushButton** p_apply,
+                  QPushButton** p_revert);
+  // Enables or disables Apply and Revert together.
+  void setButtonsEnabled(bool p_enabled);
+  // Calls |p_destinationEdited| or |p_actionEdited| (within |p_context|) on each change the
+  // destination or the action editor reports.
+  void onEditorsEdited(QObject* p_context,
+                       const std::function<void()>& p_destinationEdited,
+                       const std::function<void()>& p_actionEdited);
+  // Asks whether the edits of |p_what| not applied yet should be applied now: true for yes.
+  static bool askToApply(QWidget* p_parent, const QString& p_what);
 
   // The frame of a properties page: a scroll area filling |p_owner| (a side menu narrower
   // than the form still reaches every field), aligned top left when |p_alignTopLeft|, and the

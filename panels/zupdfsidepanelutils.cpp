@@ -187,4 +187,24 @@ void deleteAnnotation(ZuPDFDocumentView* p_view,
   p_view->pushUndoRedoCmd(entry);
 }
 
+void setRowAnnotation(QTreeWidgetItem* p_row,
+                      int p_role,
+                      FPDF_DOCUMENT p_document,
+                      FPDF_ZU_ANNOTATION p_annotation,
+                      int p_page) {
+  if (p_row)
+    p_row->setData(0, p_role,
+                   QVariant::fromValue(ZuPDFAnnotationRef(p_document, p_annotation, p_page)));
+}
+
+ZuPDFAnnotationRef rowAnnotationRef(const QTreeWidgetItem* p_row, int p_role) {
+  return p_row ? p_row->data(0, p_role).value<ZuPDFAnnotationRef>() : ZuPDFAnnotationRef();
+}
+
+FPDF_ZU_ANNOTATION rowAnnotation(const QTreeWidgetItem* p_row,
+                                 int p_role,
+                                 FPDF_DOCUMENT p_document) {
+  return rowAnnotationRef(p_row, p_role).resolve(p_document);
+}
+
 }  // namespace ZuSidePanelUtils

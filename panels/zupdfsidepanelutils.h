@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "model/zupdfobjectrefs.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "widgets/kit/zumessageinputbox.h"
 
@@ -48,6 +49,19 @@ ZuMessageInputBox::InputResult askText(QWidget* p_parent,
                                        const QString& p_title,
                                        int p_lines,
                                        int p_maxLength);
+// Rows name their annotation by a checked reference (never its handle as a number) in
+// column 0 under |p_role|.
+void setRowAnnotation(QTreeWidgetItem* p_row,
+                      int p_role,
+                      FPDF_DOCUMENT p_document,
+                      FPDF_ZU_ANNOTATION p_annotation,
+                      int p_page);
+ZuPDFAnnotationRef rowAnnotationRef(const QTreeWidgetItem* p_row, int p_role);
+// The row's annotation while it is still on its page of |p_document|: null for a row
+// without one and for one whose annotation is gone, so that nothing acts on it.
+FPDF_ZU_ANNOTATION rowAnnotation(const QTreeWidgetItem* p_row,
+                                 int p_role,
+                                 FPDF_DOCUMENT p_document);
 // Deletes the annotation with its pop-up, group members and replies, as one undo step
 // unless undo is off; |p_removeRow| takes the panel's row away first. Reports go out with
 // the panel as origin.

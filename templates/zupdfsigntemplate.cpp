@@ -18,6 +18,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "model/zupdfscopedhandles.h"
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "templates/zupdfstamptemplate.h"
 #include "templates/zutemplatefile.h"
@@ -148,21 +149,17 @@ FPDF_PAGEOBJECT imageObject(FPDF_DOCUMENT p_document,
   if (image.isNull())
     return nullptr;
   image = image.convertToFormat(QImage::Format_ARGB32);
-  FPDF_BITMAP bitmap = FPDFBitmap_CreateEx(image.width(), image.height(), FPDFBitmap_BGRA,
-                                           image.bits(), image.bytesPerLine());
+  const ZuScopedBitmap bitmap(FPDFBitmap_CreateEx(image.width(), image.height(), FPDFBitmap_BGRA,
+                                                  image.bits(), image.bytesPerLine()));
   if (!bitmap)
     return nullptr;
-  FPDF_PAGEOBJECT object = FPDFPageObj_NewImageObj(p_document);
+  ZuScopedPageObject object(FPDFPageObj_NewImageObj(p_document));
   FPDF_PAGE pages[] = {p_page};
-  if (!object || !FPDFImageObj_SetBitmap(pages, 1, object, bitmap)) {
-    if (object)
-      FPDFPageObj_Destroy(object);
-    FPDFBitmap_Destroy(bitmap);
+  if (!object || !FPDFImageObj_SetBitmap(pages, 1, object.get(), bitmap.get()))
     return nullptr;
-  }
-  FPDFBitmap_Destroy(bitmap);
   *p_pixels = image.size();
-  return object;
+  // The caller puts it into the page.
+  return object.release();
 }
 
 }  // namespace
@@ -510,7 +507,8 @@ int ZuPDFSignTemplate::removePlacedSigns(ZuPDFPage* p_page, int p_signId, bool p
     FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
     if (object && isSignObjectType(FPDFPageObj_GetType(object)) && hasSignMark(object, p_signId) &&
         FPDFPage_RemoveObject(page, object)) {
-      FPDFPageObj_Destroy(object);
+      // Out of the page, it is ours to free.
+      const ZuScopedPageObject taken(object);
       ++removed;
     }
   }

@@ -25,6 +25,7 @@
 #include "services/zuguigeometry.h"
 #include "services/zumeasureunit.h"
 #include "templates/zupdfsigntemplate.h"
+#include "templates/zutemplateeditorsize.h"
 #include "templates/zutemplateeditorutils.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftfontdbface.h"
@@ -402,17 +403,9 @@ ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent,
     : QWidget(p_parent), m_manager(p_manager) {
   const ZuFTFontDBFace* signFace = defaultSignFace();
   m_fontId = signFace ? signFace->key() : QByteArray();
-  QString name;
-  for (int n = 1;; ++n) {
-    name = tr("Sign") + QString::number(n);
-    if (!m_manager || !m_manager->containsTemplate(name))
-      break;
-  }
-  m_unit = settingsUnit();
-  m_sizeTimer.setInterval(250);
-  m_sizeTimer.setSingleShot(true);
-  connect(&m_sizeTimer, &QTimer::timeout, this,
-          &ZuPDFSignTemplateEditor::onSizeChangedTimerTimeout);
+  const QString name = ZuTemplateEditorUtils::freeName(tr("Sign"), [this](const QString& p_name) {
+    return m_manager && m_manager->containsTemplate(p_name);
+  });
 
   setMinimumSize(700, 400);
   auto* layout = new QVBoxLayout(this);
@@ -447,18 +440,15 @@ ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent,
     box->setValue(p_value);
     return box;
   };
-  m_widthSpin = spin(ZuMeasureUnit::convert(m_sizePt.width(), kPointUnit, m_unit));
-  m_heightSpin = spin(ZuMeasureUnit::convert(m_sizePt.height(), kPointUnit, m_unit));
-  m_widthUnit = unitBox(panel, m_unit);
-  m_heightUnit = unitBox(panel, m_unit);
+  m_size.build(this, panel, spin, [this]() { onSizeChangedTimerTimeout(); });
   grid->addWidget(new QLabel(tr("Name") + QLatin1Char(':'), panel), 0, 0);
   grid->addWidget(m_nameEdit, 0, 1, 1, 2);
   grid->addWidget(new QLabel(tr("Width") + QLatin1Char(':'), panel), 1, 0);
-  grid->addWidget(m_widthSpin, 1, 1);
-  grid->addWidget(m_widthUnit, 1, 2);
+  grid->addWidget(m_size.widthSpin(), 1, 1);
+  grid->addWidget(m_size.widthUnit(), 1, 2);
   grid->addWidget(new QLabel(tr("Height") + QLatin1Char(':'), panel), 2, 0);
-  grid->addWidget(m_heightSpin, 2, 1);
-  grid->addWidget(m_heightUnit, 2, 2);
+  grid->addWidget(m_size.heightSpin(), 2, 1);
+  grid->addWidget(m_size.heightUnit(), 2, 2);
   column->addLayout(grid);
   column->addStretch(1);
   auto* buttons = new QHBoxLayout;
@@ -491,14 +481,6 @@ ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent,
   connect(discard, &QPushButton::clicked, this, &ZuPDFSignTemplateEditor::onCancelButtonClicked);
   connect(m_nameEdit, &QLineEdit::textEdited, this,
           &ZuPDFSignTemplateEditor::onNameLineEditTextEdited);
-  connect(m_widthUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &ZuPDFSignTemplateEditor::onWidthComboboxCurrentIndexChanged);
-  connect(m_heightUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &ZuPDFSignTemplateEditor::onHeightComboboxCurrentIndexChanged);
-  connect(m_widthSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-          &ZuPDFSignTemplateEditor::onWidthDoubleSpinBoxValueChanged);
-  connect(m_heightSpin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-          &ZuPDFSignTemplateEditor::onHeightDoubleSpinBoxValueChanged);
   connect(m_view, &ZuPDFSignTemplateEditorGraphicsView::sImageRequested, this, [this]() {
     const QString path = ZuPDFImageHelper().getOpenImageFileName(window());
     if (!path.isEmpty())
@@ -514,8 +496,7 @@ ZuPDFSignTemplateEditor::ZuPDFSignTemplateEditor(QWidget* p_parent,
   m_scene->setPenWidth(m_strokeWidth * pixelsPerPoint());
   m_scene->setTextFontFace(signFace);
   m_scene->setTextFontSize(m_fontSize);
-  const double ppp = pixelsPerPoint();
-  m_scene->setSignSize(QSize(int(m_sizePt.width() * ppp), int(m_sizePt.height() * ppp)));
+  m_scene->setSignSize(m_size.pixels());
 
   // The toolbar: the kind of sign, the text's font and the colour and width of strokes.
   m_toolbar->addTab(QStringLiteral("tool"), tr("Tools"));
@@ -624,48 +605,12 @@ void ZuPDFSignTemplateEditor::setMode(int p_mode) {
 
 void ZuPDFSignTemplateEditor::onNameLineEditTextEdited(QString) {}
 
-void ZuPDFSignTemplateEditor::changeUnit(int p_unit) {
-  if (p_unit < 0 || p_unit >= ZuMeasureUnit::UnitCount)
-    return;
-  m_unit = p_unit;
-  for (QComboBox* box : {m_widthUnit, m_heightUnit}) {
-    const QSignalBlocker blocker(box);
-    box->setCurrentIndex(p_unit);
-  }
-  showSize();
-}
-
-void ZuPDFSignTemplateEditor::showSize() {
-  const QSignalBlocker width(m_widthSpin), height(m_heightSpin);
-  m_widthSpin->setValue(ZuMeasureUnit::convert(m_sizePt.width(), kPointUnit, m_unit));
-  m_heightSpin->setValue(ZuMeasureUnit::convert(m_sizePt.height(), kPointUnit, m_unit));
-}
-
-void ZuPDFSignTemplateEditor::onWidthComboboxCurrentIndexChanged(int p_index) {
-  changeUnit(p_index);
-}
-
-void ZuPDFSignTemplateEditor::onHeightComboboxCurrentIndexChanged(int p_index) {
-  changeUnit(p_index);
-}
-
-void ZuPDFSignTemplateEditor::onWidthDoubleSpinBoxValueChanged(double p_value) {
-  m_sizePt.setWidth(ZuMeasureUnit::convert(p_value, m_unit, kPointUnit));
-  m_sizeTimer.start();
-}
-
-void ZuPDFSignTemplateEditor::onHeightDoubleSpinBoxValueChanged(double p_value) {
-  m_sizePt.setHeight(ZuMeasureUnit::convert(p_value, m_unit, kPointUnit));
-  m_sizeTimer.start();
-}
-
 void ZuPDFSignTemplateEditor::onSizeChangedTimerTimeout() {
-  const double ppp = pixelsPerPoint();
-  m_scene->setSignSize(QSize(int(m_sizePt.width() * ppp), int(m_sizePt.height() * ppp)));
+  m_scene->setSignSize(m_size.pixels());
 }
 
 QSizeF ZuPDFSignTemplateEditor::sizeInPoints() const {
-  return m_sizePt;
+  return m_size.points();
 }
 
 void ZuPDFSignTemplateEditor::onColorPicked(int p_colorType, QColor p_color) {
@@ -845,23 +790,8 @@ void ZuPDFSignTemplateEditor::closeHost() {
 
 void ZuPDFSignTemplateEditor::execCreateDialog(QWidget* p_parent,
                                                ZuPDFSignTemplateManager* p_manager) {
-  // Scripts and the views' page rendering wait while the editor is open.
-  ZuPDFLibrary::ViewRenderBlocker renderBlocker;
-  ZuPDFLibrary::JsPumpBlocker pumpBlocker;
-  auto* window = new ZuCustomTitlebarWindow(p_parent ? p_parent->window() : nullptr);
-  auto* editor = new ZuPDFSignTemplateEditor(window, p_manager);
-  window->setCentralWidget(editor);
-  window->setWindowTitle(tr("Create Sign Template"));
-  window->titlebar()->setMaximizeButtonVisible(true);
-  window->titlebar()->setIconMenuButtonVisible(false);
-  window->titlebar()->setFullscreenButtonVisible(false);
-  window->setResizeable(true);
-  window->setWindowModality(Qt::ApplicationModal);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  QEventLoop loop;
-  connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-  window->resize(900, 520);
-  window->show();
-  ZuCustomTitlebarWindow::centerOnScreen(window);
-  loop.exec();
+  ZuTemplateEditorUtils::execEditorWindow(
+      p_parent,
+      [p_manager](QWidget* p_window) { return new ZuPDFSignTemplateEditor(p_window, p_manager); },
+      tr("Create Sign Template"), QSize(900, 520));
 }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "templates/zutemplateeditorsize.h"
+
 class QComboBox;
 class QDoubleSpinBox;
 class QGraphicsPathItem;
@@ -129,17 +131,17 @@ class ZuPDFSignTemplateEditor : public QWidget {
   ZuPDFSignTemplateEditorGraphicsScene* scene() const { return m_scene; }
   ZuRibbonMenu* toolbar() const { return m_toolbar; }
   QLineEdit* nameEdit() const { return m_nameEdit; }
-  QDoubleSpinBox* widthSpin() const { return m_widthSpin; }
-  QDoubleSpinBox* heightSpin() const { return m_heightSpin; }
-  QComboBox* widthUnit() const { return m_widthUnit; }
-  QComboBox* heightUnit() const { return m_heightUnit; }
+  QDoubleSpinBox* widthSpin() const { return m_size.widthSpin(); }
+  QDoubleSpinBox* heightSpin() const { return m_size.heightSpin(); }
+  QComboBox* widthUnit() const { return m_size.widthUnit(); }
+  QComboBox* heightUnit() const { return m_size.heightUnit(); }
   ZuTextFormatWOCCustomRibbonItem* textFormat() const { return m_textFormat; }
   ZuColorPickMenuWOCCustomRibbonToolButton* colorButton() const { return m_colorButton; }
   ZuStrokeWidthWOCCustomRibbonItem* strokeWidthItem() const { return m_strokeWidthItem; }
   const QList<ZuRibbonToolButton*>& typeButtons() const { return m_typeButtons; }
-  QTimer* sizeTimer() { return &m_sizeTimer; }
+  QTimer* sizeTimer() { return m_size.timer(); }
   int mode() const { return m_mode; }
-  int unit() const { return m_unit; }
+  int unit() const { return m_size.unit(); }
   QColor color() const { return m_color; }
   double strokeWidth() const { return m_strokeWidth; }
   QByteArray fontId() const { return m_fontId; }
@@ -160,10 +162,6 @@ class ZuPDFSignTemplateEditor : public QWidget {
   void onFirstShown();
   void onSignTypeButtonClicked();
   void onNameLineEditTextEdited(QString p_text);
-  void onWidthComboboxCurrentIndexChanged(int p_index);
-  void onHeightComboboxCurrentIndexChanged(int p_index);
-  void onWidthDoubleSpinBoxValueChanged(double p_value);
-  void onHeightDoubleSpinBoxValueChanged(double p_value);
   void onSizeChangedTimerTimeout();
   void onColorPicked(int p_colorType, QColor p_color);
   void onStrokeWidthChanged(double p_widthPt);
@@ -178,8 +176,6 @@ class ZuPDFSignTemplateEditor : public QWidget {
  private:
   void closeHost();
   void showError(const QString& p_text);
-  void changeUnit(int p_unit);
-  void showSize();
 
   ZuPDFSignTemplateManager* m_manager;
   bool m_firstShown = false;
@@ -191,14 +187,7 @@ class ZuPDFSignTemplateEditor : public QWidget {
   ZuPDFSignTemplateEditorGraphicsView* m_view;
   ZuPDFSignTemplateEditorGraphicsScene* m_scene;
   QLineEdit* m_nameEdit;
-  QDoubleSpinBox* m_widthSpin;
-  QDoubleSpinBox* m_heightSpin;
-  QComboBox* m_widthUnit;
-  QComboBox* m_heightUnit;
-  QTimer m_sizeTimer;
-  int m_unit = 4;
-  // The size in points; unit changes only change how it is shown.
-  QSizeF m_sizePt = QSizeF(210, 100);
+  ZuTemplateEditorSize m_size{QSizeF(210, 100)};
   int m_mode = 2;
   QColor m_color = Qt::black;
   double m_strokeWidth = 1.5;

@@ -22,6 +22,7 @@
 #include "services/zumeasureunit.h"
 #include "templates/zupdfstampdynamictext.h"
 #include "templates/zupdfstampshape.h"
+#include "templates/zutemplateeditorsize.h"
 #include "templates/zutemplateeditorutils.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftfontdbface.h"
@@ -299,11 +300,6 @@ void ZuPDFStampTemplateEditorGraphicsView::keyPressEvent(QKeyEvent* p_event) {
 ZuPDFStampTemplateEditor::ZuPDFStampTemplateEditor(QWidget* p_parent,
                                                    ZuPDFStampTemplateManager* p_manager)
     : QWidget(p_parent), m_manager(p_manager) {
-  m_unit = settingsUnit();
-  m_sizeTimer.setInterval(250);
-  m_sizeTimer.setSingleShot(true);
-  connect(&m_sizeTimer, &QTimer::timeout, this,
-          &ZuPDFStampTemplateEditor::onSizeChangedTimerTimeout);
   setMinimumSize(800, 600);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -336,12 +332,9 @@ ZuPDFStampTemplateEditor::ZuPDFStampTemplateEditor(QWidget* p_parent,
 }
 
 QWidget* ZuPDFStampTemplateEditor::buildGeneralPage() {
-  QString name;
-  for (int n = 1;; ++n) {
-    name = tr("Stamp") + QString::number(n);
-    if (!m_manager || !m_manager->containsTemplate(name))
-      break;
-  }
+  const QString name = ZuTemplateEditorUtils::freeName(tr("Stamp"), [this](const QString& p_name) {
+    return m_manager && m_manager->containsTemplate(p_name);
+  });
   auto* page = new QWidget;
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(5, 5, 5, 5);
@@ -349,14 +342,13 @@ QWidget* ZuPDFStampTemplateEditor::buildGeneralPage() {
   static_cast<QGridLayout*>(general->layout())->setSpacing(3);
   m_name = new QLineEdit(name);
   m_name->setMaxLength(32);
-  m_width = number(0, 10000000, 4, ZuMeasureUnit::convert(m_sizePt.width(), kPointUnit, m_unit));
-  m_height = number(0, 10000000, 4, ZuMeasureUnit::convert(m_sizePt.height(), kPointUnit, m_unit));
-  m_widthUnit = unitBox(nullptr, m_unit);
-  m_heightUnit = unitBox(nullptr, m_unit);
+  m_size.build(
+      this, nullptr, [](double p_value) { return number(0, 10000000, 4, p_value); },
+      [this]() { onSizeChangedTimerTimeout(); });
   m_rotation = number(-180, 180, 2, 0);
   addRow(general, tr("Name"), m_name);
-  addRow(general, tr("Width"), m_width, m_widthUnit);
-  addRow(general, tr("Height"), m_height, m_heightUnit);
+  addRow(general, tr("Width"), m_size.widthSpin(), m_size.widthUnit());
+  addRow(general, tr("Height"), m_size.heightSpin(), m_size.heightUnit());
   auto* degrees = new QLabel(QStringLiteral("°"));
   addRow(general, tr("Rotation"), m_rotation, degrees);
   const QString rotationTip =
@@ -372,14 +364,6 @@ QWidget* ZuPDFStampTemplateEditor::buildGeneralPage() {
   column->addStretch(1);
   connect(m_name, &QLineEdit::textEdited, this,
           &ZuPDFStampTemplateEditor::onNameLineEditTextEdited);
-  connect(m_widthUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &ZuPDFStampTemplateEditor::onWidthComboboxCurrentIndexChanged);
-  connect(m_heightUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &ZuPDFStampTemplateEditor::onHeightComboboxCurrentIndexChanged);
-  connect(m_width, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-          &ZuPDFStampTemplateEditor::onWidthDoubleSpinBoxValueChanged);
-  connect(m_height, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-          &ZuPDFStampTemplateEditor::onHeightDoubleSpinBoxValueChanged);
   return page;
 }
 
@@ -408,8 +392,13 @@ QWidget* ZuPDFStampTemplateEditor::buildShapePage() {
   m_strokeColor->setPickedColor(QColor(48, 128, 255));
   m_strokeOpacity = slider(0, 255, 8, 255);
   m_strokeWidth =
-      number(0, 10000000, 4, ZuMeasureUnit::convert(m_strokeWidthPt, kPointUnit, m_unit));
-  m_strokeWidthUnit = unitBox(nullptr, m_unit);
+      number(0, 10000000, 4, ZuMeasureUnit::convert(m_strokeWidthPt, kPointUnit, m_size.unit()));
+  m_strokeWidthUnit = unitBox(nullptr, m_size.unit());
+  m_size.addUnitBox(m_strokeWidthUnit);
+  m_size.setOtherLengthsShower([this]() {
+    const QSignalBlocker blocker(m_strokeWidth);
+    m_strokeWidth->setValue(ZuMeasureUnit::convert(m_strokeWidthPt, kPointUnit, m_size.unit()));
+  });
   addRow(m_stroke, tr("Color"), m_strokeColor);
   addRow(m_stroke, tr("Opacity"), m_strokeOpacity);
   addRow(m_stroke, tr("Width"), m_strokeWidth, m_strokeWidthUnit);
@@ -451,7 +440,7 @@ QWidget* ZuPDFStampTemplateEditor::buildShapePage() {
           &ZuPDFStampTemplateEditor::updateShapePreview);
   connect(m_strokeWidth, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
           [this](double p_value) {
-            m_strokeWidthPt = ZuMeasureUnit::convert(p_value, m_unit, kPointUnit);
+            m_strokeWidthPt = ZuMeasureUnit::convert(p_value, m_size.unit(), kPointUnit);
             updateShapePreview();
           });
   connect(m_strokeWidthUnit, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -614,41 +603,9 @@ void ZuPDFStampTemplateEditor::onDeleteTextButtonClicked() {
 
 void ZuPDFStampTemplateEditor::onNameLineEditTextEdited(QString) {}
 
-void ZuPDFStampTemplateEditor::changeUnit(int p_unit) {
-  if (p_unit < 0 || p_unit >= ZuMeasureUnit::UnitCount)
-    return;
-  m_unit = p_unit;
-  for (QComboBox* box : {m_widthUnit, m_heightUnit, m_strokeWidthUnit}) {
-    const QSignalBlocker blocker(box);
-    box->setCurrentIndex(p_unit);
-  }
-  const QSignalBlocker w(m_width), h(m_height), s(m_strokeWidth);
-  m_width->setValue(ZuMeasureUnit::convert(m_sizePt.width(), kPointUnit, m_unit));
-  m_height->setValue(ZuMeasureUnit::convert(m_sizePt.height(), kPointUnit, m_unit));
-  m_strokeWidth->setValue(ZuMeasureUnit::convert(m_strokeWidthPt, kPointUnit, m_unit));
-}
-
-void ZuPDFStampTemplateEditor::onWidthComboboxCurrentIndexChanged(int p_index) {
-  changeUnit(p_index);
-}
-
-void ZuPDFStampTemplateEditor::onHeightComboboxCurrentIndexChanged(int p_index) {
-  changeUnit(p_index);
-}
-
 void ZuPDFStampTemplateEditor::onShapeStrokeWidthComboboxCurrentIndexChanged(int p_index) {
-  changeUnit(p_index);
+  m_size.changeUnit(p_index);
   updateShapePreview();
-}
-
-void ZuPDFStampTemplateEditor::onWidthDoubleSpinBoxValueChanged(double p_value) {
-  m_sizePt.setWidth(ZuMeasureUnit::convert(p_value, m_unit, kPointUnit));
-  m_sizeTimer.start();
-}
-
-void ZuPDFStampTemplateEditor::onHeightDoubleSpinBoxValueChanged(double p_value) {
-  m_sizePt.setHeight(ZuMeasureUnit::convert(p_value, m_unit, kPointUnit));
-  m_sizeTimer.start();
 }
 
 void ZuPDFStampTemplateEditor::onSizeChangedTimerTimeout() {
@@ -657,12 +614,11 @@ void ZuPDFStampTemplateEditor::onSizeChangedTimerTimeout() {
 }
 
 QSizeF ZuPDFStampTemplateEditor::sizeInPoints() const {
-  return m_sizePt;
+  return m_size.points();
 }
 
 QSize ZuPDFStampTemplateEditor::sizeInPixels() const {
-  const double ppp = pixelsPerPoint();
-  return QSize(int(m_sizePt.width() * ppp), int(m_sizePt.height() * ppp));
+  return m_size.pixels();
 }
 
 void ZuPDFStampTemplateEditor::onShapePresetComboBoxCurrentIndexChanged(int p_index) {
@@ -858,7 +814,7 @@ bool ZuPDFStampTemplateEditor::addTemplate() {
     return false;
   }
   // The preview follows the size only after its pause; the template takes the size now.
-  m_sizeTimer.stop();
+  m_size.timer()->stop();
   onSizeChangedTimerTimeout();
   if (m_scene->isStampEmpty()) {
     showMessage(tr("Warning"), tr("No stamp has been added because it is completly empty."),
@@ -884,22 +840,8 @@ void ZuPDFStampTemplateEditor::onDiscardTemplateButtonClicked() {
 
 void ZuPDFStampTemplateEditor::execCreateDialog(QWidget* p_parent,
                                                 ZuPDFStampTemplateManager* p_manager) {
-  // Scripts and the views' page rendering wait while the editor is open.
-  ZuPDFLibrary::ViewRenderBlocker renderBlocker;
-  ZuPDFLibrary::JsPumpBlocker pumpBlocker;
-  auto* window = new ZuCustomTitlebarWindow(p_parent ? p_parent->window() : nullptr);
-  window->setCentralWidget(new ZuPDFStampTemplateEditor(window, p_manager));
-  window->setWindowTitle(tr("Create Stamp Template"));
-  window->titlebar()->setMaximizeButtonVisible(true);
-  window->titlebar()->setIconMenuButtonVisible(false);
-  window->titlebar()->setFullscreenButtonVisible(false);
-  window->setResizeable(true);
-  window->setWindowModality(Qt::ApplicationModal);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  QEventLoop loop;
-  connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-  window->resize(1000, 700);
-  window->show();
-  ZuCustomTitlebarWindow::centerOnScreen(window);
-  loop.exec();
+  ZuTemplateEditorUtils::execEditorWindow(
+      p_parent,
+      [p_manager](QWidget* p_window) { return new ZuPDFStampTemplateEditor(p_window, p_manager); },
+      tr("Create Stamp Template"), QSize(1000, 700));
 }

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "templates/zutemplateeditorsize.h"
+
 #include "templates/zupdfstamptemplate.h"
 #include "text/zutextcharformat.h"
 
@@ -129,11 +131,11 @@ class ZuPDFStampTemplateEditor : public QWidget {
   ZuRibbonToolButton* addTemplateButton() const { return m_addTemplateButton; }
   ZuTextFormatWOCCustomRibbonItem* textFormat() const { return m_textFormat; }
   QLineEdit* nameEdit() const { return m_name; }
-  QDoubleSpinBox* widthSpin() const { return m_width; }
-  QDoubleSpinBox* heightSpin() const { return m_height; }
+  QDoubleSpinBox* widthSpin() const { return m_size.widthSpin(); }
+  QDoubleSpinBox* heightSpin() const { return m_size.heightSpin(); }
   QDoubleSpinBox* rotationSpin() const { return m_rotation; }
-  QComboBox* widthUnit() const { return m_widthUnit; }
-  QComboBox* heightUnit() const { return m_heightUnit; }
+  QComboBox* widthUnit() const { return m_size.widthUnit(); }
+  QComboBox* heightUnit() const { return m_size.heightUnit(); }
   QComboBox* strokeWidthUnit() const { return m_strokeWidthUnit; }
   QDoubleSpinBox* strokeWidthSpin() const { return m_strokeWidth; }
   QComboBox* presetBox() const { return m_preset; }
@@ -145,8 +147,8 @@ class ZuPDFStampTemplateEditor : public QWidget {
   ZuSlider* fillOpacitySlider() const { return m_fillOpacity; }
   QGroupBox* strokeGroup() const { return m_stroke; }
   QGroupBox* fillGroup() const { return m_fill; }
-  QTimer* sizeTimer() { return &m_sizeTimer; }
-  int unit() const { return m_unit; }
+  QTimer* sizeTimer() { return m_size.timer(); }
+  int unit() const { return m_size.unit(); }
   // The stamp's size in points.
   QSizeF sizeInPoints() const;
   // The stamp's size in whole pixels of the preview.
@@ -157,10 +159,6 @@ class ZuPDFStampTemplateEditor : public QWidget {
   void onSidemenuLinkedToolButtonClicked();
   void onDeleteTextButtonClicked();
   void onNameLineEditTextEdited(QString p_text);
-  void onWidthComboboxCurrentIndexChanged(int p_index);
-  void onHeightComboboxCurrentIndexChanged(int p_index);
-  void onWidthDoubleSpinBoxValueChanged(double p_value);
-  void onHeightDoubleSpinBoxValueChanged(double p_value);
   void onSizeChangedTimerTimeout();
   void onShapePresetComboBoxCurrentIndexChanged(int p_index);
   void onShapeCountPointsSpinBoxValueChanged(int p_value);
@@ -187,7 +185,6 @@ class ZuPDFStampTemplateEditor : public QWidget {
   QWidget* buildShapePage();
   QWidget* buildTextPage();
   void showPage(int p_page);
-  void changeUnit(int p_unit);
   void showMessage(const QString& p_title, const QString& p_text, int p_icon);
   ZuTextCharFormat newTextFormat() const;
   void writeToTemplate(ZuPDFStampTemplate* p_template) const;
@@ -202,17 +199,11 @@ class ZuPDFStampTemplateEditor : public QWidget {
   ZuPDFStampTemplateEditorGraphicsView* m_view;
   ZuPDFStampTemplateEditorGraphicsScene* m_scene;
   QStackedWidget* m_pages;
-  QTimer m_sizeTimer;
-  int m_unit = 4;
-  // Sizes in points; unit changes only change how they are shown.
-  QSizeF m_sizePt = QSizeF(150, 50);
+  ZuTemplateEditorSize m_size{QSizeF(150, 50)};
+  // In points, as the size; unit changes only change how it is shown.
   double m_strokeWidthPt = 5;
   QLineEdit* m_name;
-  QDoubleSpinBox* m_width;
-  QDoubleSpinBox* m_height;
   QDoubleSpinBox* m_rotation;
-  QComboBox* m_widthUnit;
-  QComboBox* m_heightUnit;
   QComboBox* m_preset;
   QSpinBox* m_count;
   QSpinBox* m_phase;

@@ -293,6 +293,10 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFDoc_GetPageAnnotIndex(FPDF_DOCUMENT document,
   return IndexInAnnots(PageAnnots(document, page_index, nullptr), AnnotDict(annot));
 }
 
+FPDF_EXPORT FPDF_ZU_HOLD FPDF_CALLCONV FPDFAnnotDict_Hold(FPDF_ZU_ANNOTATION annot) {
+  return ZuHoldHandle(annot);
+}
+
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFDoc_RemovePageAnnot(FPDF_DOCUMENT document,
                                                             int page_index,
                                                             int index) {

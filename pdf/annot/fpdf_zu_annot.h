@@ -55,6 +55,10 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFDoc_GetPageAnnotIndex(FPDF_DOCUMENT document,
                                                         int page_index,
                                                         FPDF_ZU_ANNOTATION annot);
 
+// A hold on the annotation's dictionary (see FPDF_ZU_HOLD), released with
+// FPDF_ZuReleaseHold(); null for null.
+FPDF_EXPORT FPDF_ZU_HOLD FPDF_CALLCONV FPDFAnnotDict_Hold(FPDF_ZU_ANNOTATION annot);
+
 // Removal --------------------------------------------------------------------------------
 
 // Removes Annots entry |index| for good: a referenced annotation's number is marked

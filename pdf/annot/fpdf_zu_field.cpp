@@ -26,6 +26,7 @@
 #include "pdf/annot/zu_field_style.h"
 #include "pdf/annot/zu_styled_appearance.h"
 #include "pdf/doc/engine/zu_object_store.h"
+#include "pdf/doc/zu_handles.h"
 
 // The record behind FPDF_REMOVEDFIELD.
 struct ZuRemovedField {
@@ -575,4 +576,16 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_ResetFieldAppearance(FPDF_FORMHANDLE fo
     return 0;
   sdk_form->ResetFieldAppearance(found, absl::nullopt);
   return 1;
+}
+
+FPDF_EXPORT FPDF_ZU_HOLD FPDF_CALLCONV FPDFField_Hold(FPDF_ZU_ACROFORM_FIELD field) {
+  return ZuHoldHandle(field);
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_IsOnPage(FPDF_DOCUMENT document,
+                                                       int page_index,
+                                                       FPDF_ZU_ACROFORM_FIELD field) {
+  CPDF_Dictionary* dict = ZuDictFromHandle(field);
+  return dict && FPDFDoc_GetPageAnnotIndex(document, page_index,
+                                           ZuHandleFromDict<FPDF_ZU_ANNOTATION>(dict)) >= 0;
 }

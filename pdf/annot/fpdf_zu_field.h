@@ -32,6 +32,16 @@ typedef struct fpdf_zu_acroform_field_t__* FPDF_ZU_ACROFORM_FIELD;
 // released.
 typedef struct fpdf_zu_removedfield_t__* FPDF_REMOVEDFIELD;
 
+// A hold on the widget's dictionary (see FPDF_ZU_HOLD), released with FPDF_ZuReleaseHold();
+// null for null.
+FPDF_EXPORT FPDF_ZU_HOLD FPDF_CALLCONV FPDFField_Hold(FPDF_ZU_ACROFORM_FIELD field);
+
+// 1 when |field| is a widget in page |page_index|'s Annots of the document now; 0 for one
+// that was removed, of another page or document, or null.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFField_IsOnPage(FPDF_DOCUMENT document,
+                                                       int page_index,
+                                                       FPDF_ZU_ACROFORM_FIELD field);
+
 // Fields, creation and removal ------------------------------------------------------------
 
 // The catalog's AcroForm dictionary, or null.

@@ -1,5 +1,8 @@
 #include "pdf/doc/fpdf_zu_bookmark.h"
 
+#include <set>
+#include <vector>
+
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
 #include "core/fpdfdoc/cpdf_bookmark.h"
@@ -27,6 +30,34 @@ FPDF_EXPORT FPDF_BOOKMARK FPDF_CALLCONV FPDFBookmark_GetParent(FPDF_DOCUMENT doc
   if (!doc || !Item(bookmark))
     return nullptr;
   return Handle(CPDF_BookmarkTree(doc).GetParent(Item(bookmark)));
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFBookmark_IsInOutline(FPDF_DOCUMENT document,
+                                                             FPDF_BOOKMARK bookmark) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  const CPDF_Dictionary* wanted = Item(bookmark);
+  if (!doc || !wanted)
+    return 0;
+  // Depth first from the root; an outline whose links loop is walked once.
+  const CPDF_BookmarkTree tree(doc);
+  std::set<const CPDF_Dictionary*> seen;
+  std::vector<CPDF_Bookmark> pending{tree.GetFirstChild(CPDF_Bookmark())};
+  while (!pending.empty()) {
+    const CPDF_Bookmark item = pending.back();
+    pending.pop_back();
+    const CPDF_Dictionary* dict = item.GetDict();
+    if (!dict || !seen.insert(dict).second)
+      continue;
+    if (dict == wanted)
+      return 1;
+    pending.push_back(tree.GetNextSibling(item));
+    pending.push_back(tree.GetFirstChild(item));
+  }
+  return 0;
+}
+
+FPDF_EXPORT FPDF_ZU_HOLD FPDF_CALLCONV FPDFBookmark_Hold(FPDF_BOOKMARK bookmark) {
+  return ZuHoldHandle(bookmark);
 }
 
 FPDF_EXPORT FPDF_BOOKMARK FPDF_CALLCONV FPDFBookmark_Create(FPDF_DOCUMENT document,

@@ -32,6 +32,15 @@ extern "C" {
 FPDF_EXPORT FPDF_BOOKMARK FPDF_CALLCONV FPDFBookmark_GetParent(FPDF_DOCUMENT document,
                                                                FPDF_BOOKMARK bookmark);
 
+// 1 when |bookmark| is an item of the document's outline now (reached from the outline root);
+// 0 for an item that was deleted, one of another document, or null.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFBookmark_IsInOutline(FPDF_DOCUMENT document,
+                                                             FPDF_BOOKMARK bookmark);
+
+// A hold on the item's dictionary (see FPDF_ZU_HOLD), released with FPDF_ZuReleaseHold();
+// null for null.
+FPDF_EXPORT FPDF_ZU_HOLD FPDF_CALLCONV FPDFBookmark_Hold(FPDF_BOOKMARK bookmark);
+
 // Creates an item titled |title| (UTF-16LE, |title_len| bytes, both non-zero) under
 // |parent|, before or after |sibling|; makes the outline root when the document has none.
 // The new item, or null (a sibling of another parent, no catalog, an empty title).

@@ -10,6 +10,7 @@
 #include "core/fpdfapi/parser/cpdf_stream.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/doc/engine/zu_object_store.h"
+#include "pdf/doc/zu_handles.h"
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_DeleteIndirectObject(FPDF_DOCUMENT document,
                                                               int objnum,
@@ -201,4 +202,8 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuDeleteUnreferencedObjects(FPDF_DOCUMENT doc
     ++removed;
   }
   return removed;
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDF_ZuReleaseHold(FPDF_ZU_HOLD hold) {
+  delete reinterpret_cast<ZuHeldObject*>(hold);
 }

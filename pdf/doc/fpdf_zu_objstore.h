@@ -65,6 +65,16 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuDeleteUnreferencedObjects(FPDF_DOCUMENT doc
                                                                int count,
                                                                int* fonts);
 
+// A hold on one of the layer's dictionary handles (an annotation, an outline item): while
+// held, the dictionary stays in memory even after the document let go of it, so its
+// address is never handed to another object. Code above the layer keeps a handle past
+// edits this way and asks the document whether the object is still in place before it acts
+// on it. Made by FPDFAnnotDict_Hold() and FPDFBookmark_Hold().
+typedef struct fpdf_zu_hold_t__* FPDF_ZU_HOLD;
+
+// Ends the hold; null is ignored. Allowed after the document was closed.
+FPDF_EXPORT void FPDF_CALLCONV FPDF_ZuReleaseHold(FPDF_ZU_HOLD hold);
+
 #ifdef __cplusplus
 }
 #endif

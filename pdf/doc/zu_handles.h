@@ -7,6 +7,8 @@
 
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_object.h"
+#include "core/fxcrt/retain_ptr.h"
+#include "pdf/doc/fpdf_zu_objstore.h"
 
 // The dictionary behind |handle|; null for a null handle or an object that is no dictionary.
 template <typename Handle>
@@ -17,6 +19,19 @@ CPDF_Dictionary* ZuDictFromHandle(Handle handle) {
 template <typename Handle>
 Handle ZuHandleFromDict(CPDF_Dictionary* dict) {
   return reinterpret_cast<Handle>(dict);
+}
+
+// What an FPDF_ZU_HOLD is: one reference on the dictionary.
+struct ZuHeldObject {
+  RetainPtr<const CPDF_Dictionary> dict;
+};
+
+// A hold on the dictionary behind |handle|; null for a handle that is no dictionary.
+template <typename Handle>
+FPDF_ZU_HOLD ZuHoldHandle(Handle handle) {
+  const CPDF_Dictionary* dict = ZuDictFromHandle(handle);
+  return dict ? reinterpret_cast<FPDF_ZU_HOLD>(new ZuHeldObject{pdfium::WrapRetain(dict)})
+              : nullptr;
 }
 
 #endif  // PDF_DOC_ZU_HANDLES_H_

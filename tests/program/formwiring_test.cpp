@@ -56,6 +56,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfobjectrefs.h"
 #include "model/zupdfpage.h"
 #include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfformfieldactionseditor.h"
@@ -2201,8 +2202,9 @@ std::string everyKindForm() {
 }
 
 FPDF_ZU_ACROFORM_FIELD widgetOfItem(const QTreeWidgetItem* p_item) {
-  return p_item ? reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(
-                      quintptr(p_item->data(0, ZuPDFFormFieldsSideMenu::WidgetRole).toULongLong()))
+  return p_item ? p_item->data(0, ZuPDFFormFieldsSideMenu::WidgetRole)
+                      .value<ZuPDFFieldWidgetRef>()
+                      .heldHandle()
                 : nullptr;
 }
 
