@@ -425,6 +425,7 @@ class ZuPDFDocument : public ZuDocument {
   // just written no longer draws with go out of its resources (-1: other pages draw with the
   // same resources, handled by dropUnusedWriterResourceEntries over all of them).
   int cleanUpWriterResources(FPDF_ZUWRITERCLEANUP p_cleanup, ZuPDFPage* p_page);
+  void readAheadForWriterCleanup(FPDF_ZUWRITERCLEANUP p_cleanup);
   QVector<int> writerCleanupObjects(FPDF_ZUWRITERCLEANUP p_cleanup);
   // A cancelled run: the entries taken out and the pages' content put back.
   void putBackDocumentWideTextRun(FPDF_ZUWRITERCLEANUP p_cleanup,

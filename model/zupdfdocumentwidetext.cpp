@@ -169,6 +169,7 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
         // Once the page has its last text of the run, what its earlier texts drew with goes.
         if (d == documents.size() - 1 && cleanUpWriterResources(cleanup, page.data()) < 0)
           sharedResources.append(index);
+        readAheadForWriterCleanup(cleanup);
         notePageContentChanged(index);
         painted.insert(index);
         previous = page;
@@ -201,6 +202,14 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
 int ZuPDFDocument::cleanUpWriterResources(FPDF_ZUWRITERCLEANUP p_cleanup, ZuPDFPage* p_page) {
   const ZuEngineLock locker;
   return FPDFPage_ZuCleanUpWriterResources(p_cleanup, p_page->handle());
+}
+
+void ZuPDFDocument::readAheadForWriterCleanup(FPDF_ZUWRITERCLEANUP p_cleanup) {
+  // A few hundred objects a page: the file's objects are read by the run's end, which then
+  // checks what still refers to the entries taken out without a long stop.
+  constexpr int kObjectsPerPage = 400;
+  const ZuEngineLock locker;
+  FPDF_ZuWriterCleanupReadAhead(p_cleanup, kObjectsPerPage);
 }
 
 QVector<int> ZuPDFDocument::writerCleanupObjects(FPDF_ZUWRITERCLEANUP p_cleanup) {

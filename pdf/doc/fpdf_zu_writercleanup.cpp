@@ -2,6 +2,8 @@
 
 #include "pdf/doc/fpdf_zu_writercleanup.h"
 
+#include <stdint.h>
+
 #include <map>
 #include <vector>
 
@@ -19,6 +21,8 @@ struct Cleanup {
   std::map<const CPDF_Dictionary*, size_t> users;
   std::vector<int> objnums;
   std::vector<ZuDroppedWriterEntry> record;
+  // The next object number FPDF_ZuWriterCleanupReadAhead reads.
+  uint32_t nextRead = 1;
 };
 
 Cleanup* CleanupFrom(FPDF_ZUWRITERCLEANUP cleanup) {
@@ -82,6 +86,17 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuWriterCleanupObjects(FPDF_ZUWRITERCLEANUP h
   for (int i = 0; objnums && i < max && i < count; ++i)
     objnums[i] = cleanup->objnums[i];
   return count;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_ZuWriterCleanupReadAhead(FPDF_ZUWRITERCLEANUP handle,
+                                                                  int max_objects) {
+  Cleanup* cleanup = CleanupFrom(handle);
+  if (!cleanup || cleanup->objnums.empty() || max_objects < 1)
+    return false;
+  const uint32_t last = cleanup->doc->GetLastObjNum();
+  for (int i = 0; i < max_objects && cleanup->nextRead <= last; ++i, ++cleanup->nextRead)
+    cleanup->doc->GetOrParseIndirectObject(cleanup->nextRead);
+  return cleanup->nextRead <= last;
 }
 
 FPDF_EXPORT void FPDF_CALLCONV FPDF_ZuEndWriterCleanup(FPDF_ZUWRITERCLEANUP handle) {

@@ -37,6 +37,13 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuWriterCleanupObjects(FPDF_ZUWRITERCLEANUP c
                                                           int* objnums,
                                                           int max);
 
+// Once the cleanup took entries out, reads up to |max_objects| more of the document's
+// objects from the file, so that FPDF_ZuDeleteUnreferencedObjects, which needs every object
+// read, finds them read: called between the pages of the run, that reading is spread over
+// it. 1 while objects remain unread; 0 when all are (or nothing was taken out yet).
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_ZuWriterCleanupReadAhead(FPDF_ZUWRITERCLEANUP cleanup,
+                                                                  int max_objects);
+
 // Frees the cleanup (null does nothing); what it took out stays out.
 FPDF_EXPORT void FPDF_CALLCONV FPDF_ZuEndWriterCleanup(FPDF_ZUWRITERCLEANUP cleanup);
 

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QVector>
 
 #include <memory>
 
 #include "fpdf_edit.h"
+#include "fpdf_text.h"
+#include "fpdfview.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdfdocumentwidetext.h"
@@ -233,5 +240,111 @@ TEST(DocumentWideTextCancel, ACancelledRunPutsEveryTouchedPageBack) {
   document.applyDocumentWideText(&never, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(objectCount(&document, i), 2) << "page " << i;
+  ZuPDFDocumentWideTextPainter::install(nullptr);
+}
+
+namespace {
+
+// Writes "Footer" in Helvetica on every page it paints, the page's earlier objects taken off
+// first, or, once |replace| is set, a rectangle in their place: the font entry the text's
+// content drew with then goes unused.
+class TextThenRectanglePainter : public RecordingPainter {
+ public:
+  void paintPage(ZuPDFPage* p_page, int p_pageIndex, int p_pageCount) override {
+    RecordingPainter::paintPage(p_page, p_pageIndex, p_pageCount);
+    const ZuEngineLock locker;
+    FPDF_PAGE page = p_page->handle();
+    while (FPDFPage_CountObjects(page) > 0) {
+      FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, 0);
+      FPDFPage_RemoveObject(page, object);
+      FPDFPageObj_Destroy(object);
+    }
+    if (replace) {
+      FPDF_PAGEOBJECT rect = FPDFPageObj_CreateNewRect(10, 10, 50, 20);
+      FPDFPath_SetDrawMode(rect, FPDF_FILLMODE_ALTERNATE, 0);
+      FPDFPage_InsertObject(page, rect, 0);
+    } else {
+      FPDF_PAGEOBJECT text = FPDFPageObj_NewTextObj(document, "Helvetica", 10);
+      const QString label = QStringLiteral("Footer");
+      FPDFText_SetText(text, reinterpret_cast<FPDF_WIDESTRING>(label.utf16()));
+      FPDFPageObj_Transform(text, 1, 0, 0, 1, 20, 20);
+      FPDFPage_InsertObject(page, text, 0);
+    }
+    FPDFPage_GenerateContent(page, 1);
+  }
+  FPDF_DOCUMENT document = nullptr;
+  bool replace = false;
+};
+
+// The engine's text of every page of the saved file.
+QStringList savedTexts(const QString& p_path) {
+  const ZuEngineLock locker;
+  QStringList texts;
+  FPDF_DOCUMENT saved = FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr);
+  for (int i = 0; saved && i < FPDF_GetPageCount(saved); ++i) {
+    FPDF_PAGE page = FPDF_LoadPage(saved, i);
+    FPDF_TEXTPAGE text = FPDFText_LoadPage(page);
+    const int chars = FPDFText_CountChars(text);
+    QVector<unsigned short> units(chars + 1, 0);
+    FPDFText_GetText(text, 0, chars, units.data());
+    texts.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData())));
+    FPDFText_ClosePage(text);
+    FPDF_ClosePage(page);
+  }
+  if (saved)
+    FPDF_CloseDocument(saved);
+  return texts;
+}
+
+}  // namespace
+
+// A run that takes the font entries of the pages' earlier text out as it writes them, and is
+// cancelled half way, puts those entries back with the content: the saved file shows the
+// earlier text on every page. Run to its end, the entries are gone from every page.
+TEST(DocumentWideTextCancel, ACancelledRunPutsBackTheResourcesItTookOut) {
+  TextThenRectanglePainter painter;
+  ZuPDFDocumentWideTextPainter::install(&painter);
+  constexpr int kPages = 6;
+  ZuPDFDocument document("t", 300.0, 400.0, kPages);
+  painter.document = document.handle();
+  auto* item = dynamic_cast<Private::TextDocumentsItem*>(
+      document.privateData()->item(Private::TextDocumentsId));
+  ASSERT_TRUE(item);
+  item->footer();
+  QTemporaryDir dir;
+  const auto saved = [&](const QString& p_name) {
+    const QString path = dir.filePath(p_name);
+    EXPECT_EQ(document.save(path, 0, nullptr, true, false, 4), 0);
+    return path;
+  };
+  CancellingProgress never(1000);
+  document.applyDocumentWideText(&never, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
+  const QStringList written = savedTexts(saved(QStringLiteral("written.pdf")));
+  ASSERT_EQ(written.size(), kPages);
+  for (int i = 0; i < kPages; ++i)
+    EXPECT_TRUE(written[i].contains(QStringLiteral("Footer"))) << "page " << i;
+
+  painter.replace = true;
+  CancellingProgress halfWay(kPages / 2);
+  document.applyDocumentWideText(&halfWay, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
+  const QString cancelledPath = saved(QStringLiteral("cancelled.pdf"));
+  const QStringList cancelled = savedTexts(cancelledPath);
+  ASSERT_EQ(cancelled.size(), kPages);
+  for (int i = 0; i < kPages; ++i)
+    EXPECT_TRUE(cancelled[i].contains(QStringLiteral("Footer"))) << "page " << i;
+  // The text names its font entry, which every page's resources hold again: read back
+  // uncompressed, one entry a page.
+  QProcess qpdf;
+  qpdf.start(QStringLiteral("qpdf"),
+             {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), cancelledPath,
+              QStringLiteral("-")});
+  ASSERT_TRUE(qpdf.waitForFinished(60000));
+  const QString plain = QString::fromLatin1(qpdf.readAllStandardOutput());
+  EXPECT_EQ(plain.count(QRegularExpression(QStringLiteral("/FXF1 \\d+ 0 R"))), kPages);
+
+  document.applyDocumentWideText(&never, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
+  QFile file(saved(QStringLiteral("replaced.pdf")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(file.readAll().contains("/FXF")) << "no page keeps the text's font entry";
   ZuPDFDocumentWideTextPainter::install(nullptr);
 }
