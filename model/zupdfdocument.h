@@ -422,18 +422,16 @@ class ZuPDFDocument : public ZuDocument {
 
  private:
   // The steps of applyDocumentWideText. The content writer's resource entries that a page
-  // just written no longer draws with go out of its resources (-1: other pages draw with the
-  // same resources, handled by dropUnusedWriterResourceEntries over all of them).
-  int cleanUpWriterResources(FPDF_ZUWRITERCLEANUP p_cleanup, ZuPDFPage* p_page);
+  // just written no longer draws with go out of its resources; those of resources several
+  // pages share go at the end of the run (finishWriterCleanup).
+  void cleanUpWriterResources(FPDF_ZUWRITERCLEANUP p_cleanup, ZuPDFPage* p_page);
+  void finishWriterCleanup(FPDF_ZUWRITERCLEANUP p_cleanup);
   void readAheadForWriterCleanup(FPDF_ZUWRITERCLEANUP p_cleanup);
   QVector<int> writerCleanupObjects(FPDF_ZUWRITERCLEANUP p_cleanup);
   // A cancelled run: the entries taken out and the pages' content put back.
   void putBackDocumentWideTextRun(FPDF_ZUWRITERCLEANUP p_cleanup,
                                   const QHash<int, FPDF_CONTENTSNAPSHOT>& p_before);
   void releaseContentSnapshots(QHash<int, FPDF_CONTENTSNAPSHOT>* p_snapshots);
-  // Takes the content writer's resources the pages no longer draw with out of them; the
-  // object numbers the entries named.
-  QVector<int> dropUnusedWriterResourceEntries(const QVector<int>& p_pages);
   // The objects |p_numbers| name out of the document when nothing else refers to them.
   void deleteUnreferencedWriterObjects(const QVector<int>& p_numbers);
   friend class ZuPDFPage;

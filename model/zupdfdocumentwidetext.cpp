@@ -140,7 +140,6 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
   // it, so that a cancel puts all of them back.
   QHash<int, FPDF_CONTENTSNAPSHOT> before;
   QSet<int> painted;
-  QVector<int> sharedResources;
   FPDF_ZUWRITERCLEANUP cleanup = nullptr;
   {
     const ZuEngineLock locker;
@@ -167,8 +166,8 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
         }
         painter->paintPage(page.data(), index, pageCount);
         // Once the page has its last text of the run, what its earlier texts drew with goes.
-        if (d == documents.size() - 1 && cleanUpWriterResources(cleanup, page.data()) < 0)
-          sharedResources.append(index);
+        if (d == documents.size() - 1)
+          cleanUpWriterResources(cleanup, page.data());
         readAheadForWriterCleanup(cleanup);
         notePageContentChanged(index);
         painted.insert(index);
@@ -187,10 +186,8 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
   QVector<int> written(painted.cbegin(), painted.cend());
   std::sort(written.begin(), written.end());
   if (!cancelled) {
-    QVector<int> objects = writerCleanupObjects(cleanup);
-    std::sort(sharedResources.begin(), sharedResources.end());
-    objects += dropUnusedWriterResourceEntries(sharedResources);
-    deleteUnreferencedWriterObjects(objects);
+    finishWriterCleanup(cleanup);
+    deleteUnreferencedWriterObjects(writerCleanupObjects(cleanup));
   }
   {
     const ZuEngineLock locker;
@@ -199,9 +196,18 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
   return written;
 }
 
-int ZuPDFDocument::cleanUpWriterResources(FPDF_ZUWRITERCLEANUP p_cleanup, ZuPDFPage* p_page) {
+void ZuPDFDocument::cleanUpWriterResources(FPDF_ZUWRITERCLEANUP p_cleanup, ZuPDFPage* p_page) {
   const ZuEngineLock locker;
-  return FPDFPage_ZuCleanUpWriterResources(p_cleanup, p_page->handle());
+  FPDFPage_ZuCleanUpWriterResources(p_cleanup, p_page->handle());
+}
+
+void ZuPDFDocument::finishWriterCleanup(FPDF_ZUWRITERCLEANUP p_cleanup) {
+  // Resources several pages share lose what none of them draws with now; the loaded pages
+  // among them forget those names.
+  const ZuEngineLock locker;
+  QVector<FPDF_PAGE> handles;
+  loadedPageHandles(handles);
+  FPDF_ZuFinishWriterCleanup(p_cleanup, handles.data(), handles.size());
 }
 
 void ZuPDFDocument::readAheadForWriterCleanup(FPDF_ZUWRITERCLEANUP p_cleanup) {
@@ -250,30 +256,6 @@ void ZuPDFDocument::releaseContentSnapshots(QHash<int, FPDF_CONTENTSNAPSHOT>* p_
   for (auto it = p_snapshots->begin(); it != p_snapshots->end(); ++it)
     FPDF_ReleaseContentSnapshot(&it.value());
   p_snapshots->clear();
-}
-
-QVector<int> ZuPDFDocument::dropUnusedWriterResourceEntries(const QVector<int>& p_pages) {
-  if (p_pages.isEmpty() || !handle())
-    return {};
-  QVector<QSharedPointer<ZuPDFPage>> pages;
-  QVector<FPDF_PAGE> handles;
-  for (int index : p_pages) {
-    QSharedPointer<ZuPDFPage> page = this->page(index, true);
-    if (page && page->handle()) {
-      handles.append(page->handle());
-      pages.append(page);
-    }
-  }
-  if (handles.isEmpty())
-    return {};
-  const ZuEngineLock locker;
-  // The fonts, graphics states and pictures the texts' earlier content drew with, where no
-  // content draws with them now, go out of the pages' resources.
-  QVector<int> numbers(16 * handles.size() + 256, 0);
-  const int dropped = FPDFPage_ZuDropUnusedWriterResources(handle(), handles.data(), handles.size(),
-                                                           numbers.data(), numbers.size());
-  numbers.resize(qBound(0, dropped, numbers.size()));
-  return numbers;
 }
 
 void ZuPDFDocument::deleteUnreferencedWriterObjects(const QVector<int>& p_numbers) {

@@ -422,33 +422,53 @@ const CPDF_Dictionary* EffectiveResources(const CPDF_Dictionary* page_dict) {
 
 }  // namespace
 
+namespace {
+
+const struct {
+  const char* category;
+  char letter;
+} kWriterCategories[] = {{"Font", 'F'}, {"ExtGState", 'E'}, {"XObject", 'X'}};
+
+}  // namespace
+
+bool ZuHasWriterEntries(const CPDF_Dictionary* resources) {
+  for (const auto& category : kWriterCategories) {
+    const CPDF_Dictionary* list = resources ? resources->GetDictFor(category.category) : nullptr;
+    if (!list)
+      continue;
+    for (const ByteString& key : list->GetKeys()) {
+      if (IsWriterResourceName(key, category.letter))
+        return true;
+    }
+  }
+  return false;
+}
+
+void ZuCollectContentNames(const CPDF_Dictionary* page_dict, std::set<ByteString>* names) {
+  CollectContentNames(page_dict, names);
+}
+
 int ZuDropUnusedWriterEntries(CPDF_Dictionary* resources,
                               const std::vector<CPDF_Page*>& members,
                               std::vector<int>* objnums,
                               std::vector<ZuDroppedWriterEntry>* record) {
-  if (!resources || members.empty())
-    return 0;
-  static const struct {
-    const char* category;
-    char letter;
-  } kCategories[] = {{"Font", 'F'}, {"ExtGState", 'E'}, {"XObject", 'X'}};
   // Without a writer's entry there is nothing to look for in the content.
-  bool any = false;
-  for (const auto& category : kCategories) {
-    const CPDF_Dictionary* list = resources->GetDictFor(category.category);
-    if (!list)
-      continue;
-    for (const ByteString& key : list->GetKeys())
-      any = any || IsWriterResourceName(key, category.letter);
-  }
-  if (!any)
+  if (!resources || members.empty() || !ZuHasWriterEntries(resources))
     return 0;
   std::set<ByteString> used;
   for (CPDF_Page* page : members)
     CollectContentNames(page->GetDict(), &used);
+  return ZuDropWriterEntriesNotIn(resources, used, members, objnums, record);
+}
+
+int ZuDropWriterEntriesNotIn(CPDF_Dictionary* resources,
+                             const std::set<ByteString>& used,
+                             const std::vector<CPDF_Page*>& loaded,
+                             std::vector<int>* objnums,
+                             std::vector<ZuDroppedWriterEntry>* record) {
   int dropped = 0;
   std::set<ByteString> forgotten;
-  for (const auto& category : kCategories) {
+  for (const auto& category : kWriterCategories) {
     RetainPtr<CPDF_Dictionary> list = resources->GetMutableDictFor(category.category);
     if (!list)
       continue;
@@ -478,7 +498,7 @@ int ZuDropUnusedWriterEntries(CPDF_Dictionary* resources,
     }
   }
   if (!forgotten.empty()) {
-    for (CPDF_Page* page : members)
+    for (CPDF_Page* page : loaded)
       page->ZuForgetResourceNames(forgotten);
   }
   return dropped;

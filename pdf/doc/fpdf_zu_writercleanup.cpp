@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/fpdfapi/page/cpdf_page.h"
@@ -17,8 +18,14 @@ namespace {
 
 struct Cleanup {
   CPDF_Document* doc = nullptr;
-  // How many pages of the document draw with each resources dictionary.
-  std::map<const CPDF_Dictionary*, size_t> users;
+  // The page dictionaries of the document by the resources they draw with.
+  std::map<const CPDF_Dictionary*, std::vector<const CPDF_Dictionary*>> users;
+  // Resources several pages draw with: the names the content of the pages seen holds.
+  struct Shared {
+    std::set<ByteString> used;
+    std::set<const CPDF_Dictionary*> seen;
+  };
+  std::map<CPDF_Dictionary*, Shared> shared;
   std::vector<int> objnums;
   std::vector<ZuDroppedWriterEntry> record;
   // The next object number FPDF_ZuWriterCleanupReadAhead reads.
@@ -37,8 +44,10 @@ FPDF_EXPORT FPDF_ZUWRITERCLEANUP FPDF_CALLCONV FPDF_ZuBeginWriterCleanup(FPDF_DO
     return nullptr;
   Cleanup* cleanup = new Cleanup;
   cleanup->doc = doc;
-  for (int i = 0; i < doc->GetPageCount(); ++i)
-    ++cleanup->users[ZuEffectiveResources(doc->GetPageDictionary(i))];
+  for (int i = 0; i < doc->GetPageCount(); ++i) {
+    const CPDF_Dictionary* page = doc->GetPageDictionary(i);
+    cleanup->users[ZuEffectiveResources(page)].push_back(page);
+  }
   return reinterpret_cast<FPDF_ZUWRITERCLEANUP>(cleanup);
 }
 
@@ -55,10 +64,43 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFPage_ZuCleanUpWriterResources(FPDF_ZUWRITERCLE
   // no other page of the document draws with them.
   if (pPage->GetDict()->GetObjectFor("Resources") != resources) {
     auto users = cleanup->users.find(resources);
-    if (users == cleanup->users.end() || users->second != 1)
-      return -1;
+    if (users == cleanup->users.end() || users->second.size() != 1) {
+      if (!ZuHasWriterEntries(resources))
+        return 0;
+      Cleanup::Shared& shared = cleanup->shared[resources];
+      if (shared.seen.insert(pPage->GetDict()).second)
+        ZuCollectContentNames(pPage->GetDict(), &shared.used);
+      return 0;
+    }
   }
   return ZuDropUnusedWriterEntries(resources, {pPage}, &cleanup->objnums, &cleanup->record);
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuFinishWriterCleanup(FPDF_ZUWRITERCLEANUP handle,
+                                                         FPDF_PAGE* loaded,
+                                                         int count) {
+  Cleanup* cleanup = CleanupFrom(handle);
+  if (!cleanup)
+    return 0;
+  int dropped = 0;
+  for (auto& entry : cleanup->shared) {
+    CPDF_Dictionary* resources = entry.first;
+    Cleanup::Shared& shared = entry.second;
+    for (const CPDF_Dictionary* page : cleanup->users[resources]) {
+      if (shared.seen.insert(page).second)
+        ZuCollectContentNames(page, &shared.used);
+    }
+    std::vector<CPDF_Page*> pages;
+    for (int i = 0; loaded && i < count; ++i) {
+      CPDF_Page* pPage = ZuCheckedPage(loaded[i]);
+      if (pPage && pPage->GetDocument() == cleanup->doc && pPage->GetResources() == resources)
+        pages.push_back(pPage);
+    }
+    dropped += ZuDropWriterEntriesNotIn(resources, shared.used, pages, &cleanup->objnums,
+                                        &cleanup->record);
+  }
+  cleanup->shared.clear();
+  return dropped;
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_ZuRevertWriterCleanup(FPDF_ZUWRITERCLEANUP handle) {

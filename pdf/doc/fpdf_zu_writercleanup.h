@@ -21,11 +21,20 @@ FPDF_EXPORT FPDF_ZUWRITERCLEANUP FPDF_CALLCONV FPDF_ZuBeginWriterCleanup(FPDF_DO
 
 // Takes out of the resources of the loaded |page| the writer's entries that its content no
 // longer names, as FPDFPage_ZuDropUnusedWriterResources does for one page, and keeps what
-// it took for FPDF_ZuRevertWriterCleanup. The number of entries taken out; -1 when other
-// pages draw with the same resources (they stay: FPDFPage_ZuDropUnusedWriterResources over
-// all of those pages handles them) or for a page of another document.
+// it took for FPDF_ZuRevertWriterCleanup. Resources other pages draw with as well are only
+// noted with the names the page's content holds: FPDF_ZuFinishWriterCleanup takes their
+// entries out. The number of entries taken out; -1 for a page of another document.
 FPDF_EXPORT int FPDF_CALLCONV FPDFPage_ZuCleanUpWriterResources(FPDF_ZUWRITERCLEANUP cleanup,
                                                                 FPDF_PAGE page);
+
+// Takes out of the resources several pages draw with, noted by
+// FPDFPage_ZuCleanUpWriterResources, the writer's entries that no content of those pages
+// names (the content of the pages not seen by the cleanup is read here); the loaded pages
+// |loaded| (|count| of them) that draw with them forget those names. Kept for
+// FPDF_ZuRevertWriterCleanup too. The number of entries taken out; 0 for null.
+FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuFinishWriterCleanup(FPDF_ZUWRITERCLEANUP cleanup,
+                                                         FPDF_PAGE* loaded,
+                                                         int count);
 
 // Puts back, in reverse order, every entry the cleanup took out (a run cancelled: its pages'
 // content is put back as well). 1; 0 for null.

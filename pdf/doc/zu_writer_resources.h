@@ -4,6 +4,7 @@
 #ifndef PDF_DOC_ZU_WRITER_RESOURCES_H_
 #define PDF_DOC_ZU_WRITER_RESOURCES_H_
 
+#include <set>
 #include <vector>
 
 #include "core/fpdfapi/page/cpdf_page.h"
@@ -32,6 +33,21 @@ int ZuDropUnusedWriterEntries(CPDF_Dictionary* resources,
                               const std::vector<CPDF_Page*>& members,
                               std::vector<int>* objnums,
                               std::vector<ZuDroppedWriterEntry>* record);
+
+// Whether |resources| has an entry of the content writer.
+bool ZuHasWriterEntries(const CPDF_Dictionary* resources);
+
+// Every name the content streams of the page dictionary hold.
+void ZuCollectContentNames(const CPDF_Dictionary* page_dict, std::set<ByteString>* names);
+
+// As ZuDropUnusedWriterEntries with the names the content of every page drawing with
+// |resources| holds given as |used|; |loaded| are the loaded pages among those, which
+// forget the names taken out.
+int ZuDropWriterEntriesNotIn(CPDF_Dictionary* resources,
+                             const std::set<ByteString>& used,
+                             const std::vector<CPDF_Page*>& loaded,
+                             std::vector<int>* objnums,
+                             std::vector<ZuDroppedWriterEntry>* record);
 
 // The resources a page dictionary draws with: its own or the nearest ancestor's.
 const CPDF_Dictionary* ZuEffectiveResources(const CPDF_Dictionary* page_dict);

@@ -111,38 +111,61 @@ TEST_F(FontKeep, TheBoundsAndTheKeeperOfAnotherDocument) {
   FPDF_CloseDocument(second);
 }
 
-// A writer's entry (/FX… name) no content names goes out of the page's own resources, and
-// comes back on revert; resources other pages draw with too stay.
+// A writer's entry (/FX… name) no content names goes out of the page's own resources at
+// once, out of resources the other pages draw with too once the cleanup finishes (the other
+// page's content, never loaded, read then), and comes back on revert.
 TEST_F(FontKeep, WriterCleanupTakesUnusedEntriesOutAndPutsThemBack) {
-  struct Case {
-    bool shared;
-    int expected;
-  } const cases[] = {{false, 1}, {true, -1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.shared);
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared);
     if (document_)
       FPDF_CloseDocument(document_);
-    ASSERT_TRUE(Open(FontPages(2, "/F1 3 0 R /FXF1 4 0 R", c.shared)));
+    ASSERT_TRUE(Open(FontPages(2, "/F1 3 0 R /FXF1 4 0 R", shared)));
     FPDF_ZUWRITERCLEANUP cleanup = FPDF_ZuBeginWriterCleanup(document_);
     ASSERT_TRUE(cleanup);
     FPDF_PAGE page = FPDF_LoadPage(document_, 0);
     CPDF_Page* pPage = CPDFPageFromFPDFPage(page);
-    EXPECT_EQ(FPDFPage_ZuCleanUpWriterResources(cleanup, page), c.expected);
-    const CPDF_Dictionary* fonts = pPage->GetResources()->GetDictFor("Font");
-    ASSERT_TRUE(fonts);
-    EXPECT_TRUE(fonts->KeyExist("F1"));
-    EXPECT_EQ(fonts->KeyExist("FXF1"), c.shared);
+    const auto fonts = [&]() { return pPage->GetResources()->GetDictFor("Font"); };
+    EXPECT_EQ(FPDFPage_ZuCleanUpWriterResources(cleanup, page), shared ? 0 : 1);
+    ASSERT_TRUE(fonts());
+    EXPECT_TRUE(fonts()->KeyExist("F1"));
+    EXPECT_EQ(fonts()->KeyExist("FXF1"), shared) << "shared entries wait for the finish";
+    EXPECT_EQ(FPDF_ZuFinishWriterCleanup(cleanup, &page, 1), shared ? 1 : 0);
+    EXPECT_FALSE(fonts()->KeyExist("FXF1"));
+    EXPECT_TRUE(fonts()->KeyExist("F1"));
     int numbers[4] = {0, 0, 0, 0};
-    EXPECT_EQ(FPDF_ZuWriterCleanupObjects(cleanup, numbers, 4), c.shared ? 0 : 1);
-    if (!c.shared) {
-      EXPECT_EQ(numbers[0], 4);
-    }
+    EXPECT_EQ(FPDF_ZuWriterCleanupObjects(cleanup, numbers, 4), 1);
+    EXPECT_EQ(numbers[0], 4);
     EXPECT_TRUE(FPDF_ZuRevertWriterCleanup(cleanup));
-    EXPECT_TRUE(pPage->GetResources()->GetDictFor("Font")->KeyExist("FXF1"));
+    EXPECT_TRUE(fonts()->KeyExist("FXF1"));
     EXPECT_EQ(FPDF_ZuWriterCleanupObjects(cleanup, nullptr, 0), 0);
     FPDF_ClosePage(page);
     FPDF_ZuEndWriterCleanup(cleanup);
   }
+}
+
+// Resources several pages share keep a writer's entry that one of them still names.
+TEST_F(FontKeep, WriterCleanupKeepsASharedEntryAnotherPageNames) {
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [10 0 R 12 0 R] /Count 2 >>");
+  b.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  b.Object(9, "<< /Font << /F1 3 0 R /FXF1 3 0 R >> >>");
+  b.Object(10,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 11 0 R "
+           "/Resources 9 0 R >>");
+  b.Stream(11, "", "BT /F1 12 Tf 20 100 Td (one) Tj ET\n");
+  b.Object(12,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 13 0 R "
+           "/Resources 9 0 R >>");
+  b.Stream(13, "", "BT /FXF1 12 Tf 20 100 Td (two) Tj ET\n");
+  ASSERT_TRUE(Open(b.Build()));
+  FPDF_ZUWRITERCLEANUP cleanup = FPDF_ZuBeginWriterCleanup(document_);
+  FPDF_PAGE page = FPDF_LoadPage(document_, 0);
+  EXPECT_EQ(FPDFPage_ZuCleanUpWriterResources(cleanup, page), 0);
+  EXPECT_EQ(FPDF_ZuFinishWriterCleanup(cleanup, &page, 1), 0);
+  EXPECT_TRUE(CPDFPageFromFPDFPage(page)->GetResources()->GetDictFor("Font")->KeyExist("FXF1"));
+  FPDF_ClosePage(page);
+  FPDF_ZuEndWriterCleanup(cleanup);
 }
 
 }  // namespace
