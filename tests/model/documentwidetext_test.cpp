@@ -298,53 +298,106 @@ QStringList savedTexts(const QString& p_path) {
 
 }  // namespace
 
+// The font entries of the content writer ("/FXF1 12 0 R") in the file at |p_path|, read back
+// uncompressed.
+int writerFontEntries(const QString& p_path) {
+  QProcess qpdf;
+  qpdf.start(QStringLiteral("qpdf"),
+             {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), p_path,
+              QStringLiteral("-")});
+  if (!qpdf.waitForFinished(60000))
+    return -1;
+  return QString::fromLatin1(qpdf.readAllStandardOutput())
+      .count(QRegularExpression(QStringLiteral("/FXF\\d+ \\d+ 0 R")));
+}
+
 // A run that takes the font entries of the pages' earlier text out as it writes them, and is
 // cancelled half way, puts those entries back with the content: the saved file shows the
-// earlier text on every page. Run to its end, the entries are gone from every page.
+// earlier text on every page. Run to its end, the entries are gone from every page, from
+// each page's own resources as from resources all pages share.
 TEST(DocumentWideTextCancel, ACancelledRunPutsBackTheResourcesItTookOut) {
   TextThenRectanglePainter painter;
   ZuPDFDocumentWideTextPainter::install(&painter);
   constexpr int kPages = 6;
-  ZuPDFDocument document("t", 300.0, 400.0, kPages);
-  painter.document = document.handle();
-  auto* item = dynamic_cast<Private::TextDocumentsItem*>(
-      document.privateData()->item(Private::TextDocumentsId));
-  ASSERT_TRUE(item);
-  item->footer();
   QTemporaryDir dir;
-  const auto saved = [&](const QString& p_name) {
-    const QString path = dir.filePath(p_name);
-    EXPECT_EQ(document.save(path, 0, nullptr, true, false, 4), 0);
-    return path;
-  };
-  CancellingProgress never(1000);
-  document.applyDocumentWideText(&never, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
-  const QStringList written = savedTexts(saved(QStringLiteral("written.pdf")));
-  ASSERT_EQ(written.size(), kPages);
-  for (int i = 0; i < kPages; ++i)
-    EXPECT_TRUE(written[i].contains(QStringLiteral("Footer"))) << "page " << i;
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared);
+    std::unique_ptr<ZuPDFDocument> made;
+    if (shared) {
+      // Every page draws with resources 9.
+      std::string pages;
+      for (int i = 0; i < kPages; ++i)
+        pages += std::to_string(10 + 2 * i) + " 0 R ";
+      QByteArray file = "%PDF-1.7\n";
+      QVector<int> offsets;
+      const auto object = [&](int p_number, const QByteArray& p_body) {
+        while (offsets.size() <= p_number)
+          offsets.append(0);
+        offsets[p_number] = file.size();
+        file += QByteArray::number(p_number) + " 0 obj\n" + p_body + "\nendobj\n";
+      };
+      object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+      object(2, "<< /Type /Pages /Kids [" + QByteArray::fromStdString(pages) + "] /Count " +
+                    QByteArray::number(kPages) + " >>");
+      object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+      object(9, "<< /Font << /F1 3 0 R >> >>");
+      for (int i = 0; i < kPages; ++i) {
+        const QByteArray content = "BT /F1 12 Tf 20 300 Td (Body) Tj ET";
+        object(10 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents " +
+                               QByteArray::number(11 + 2 * i) + " 0 R /Resources 9 0 R >>");
+        object(11 + 2 * i, "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" +
+                               content + "\nendstream");
+      }
+      const int xref = file.size();
+      file += "xref\n0 " + QByteArray::number(offsets.size()) + "\n0000000000 65535 f \n";
+      for (int n = 1; n < offsets.size(); ++n)
+        file += offsets[n] ? QByteArray::number(offsets[n]).rightJustified(10, '0') + " 00000 n \n"
+                           : QByteArray("0000000000 65535 f \n");
+      file += "trailer\n<< /Size " + QByteArray::number(offsets.size()) +
+              " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+      QFile out(dir.filePath(QStringLiteral("shared.pdf")));
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(file);
+      out.close();
+      made = std::make_unique<ZuPDFDocument>(out.fileName(), QString());
+    } else {
+      made = std::make_unique<ZuPDFDocument>("t", 300.0, 400.0, kPages);
+    }
+    ZuPDFDocument& document = *made;
+    ASSERT_EQ(document.pageCount(), kPages);
+    painter.document = document.handle();
+    painter.replace = false;
+    auto* item = dynamic_cast<Private::TextDocumentsItem*>(
+        document.privateData()->item(Private::TextDocumentsId));
+    ASSERT_TRUE(item);
+    item->footer();
+    const auto saved = [&](const QString& p_name) {
+      const QString path = dir.filePath(p_name);
+      EXPECT_EQ(document.save(path, 0, nullptr, true, false, 4), 0);
+      return path;
+    };
+    CancellingProgress never(1000);
+    document.applyDocumentWideText(&never, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
+    const QStringList written = savedTexts(saved(QStringLiteral("written.pdf")));
+    ASSERT_EQ(written.size(), kPages);
+    for (int i = 0; i < kPages; ++i)
+      EXPECT_TRUE(written[i].contains(QStringLiteral("Footer"))) << "page " << i;
 
-  painter.replace = true;
-  CancellingProgress halfWay(kPages / 2);
-  document.applyDocumentWideText(&halfWay, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
-  const QString cancelledPath = saved(QStringLiteral("cancelled.pdf"));
-  const QStringList cancelled = savedTexts(cancelledPath);
-  ASSERT_EQ(cancelled.size(), kPages);
-  for (int i = 0; i < kPages; ++i)
-    EXPECT_TRUE(cancelled[i].contains(QStringLiteral("Footer"))) << "page " << i;
-  // The text names its font entry, which every page's resources hold again: read back
-  // uncompressed, one entry a page.
-  QProcess qpdf;
-  qpdf.start(QStringLiteral("qpdf"),
-             {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), cancelledPath,
-              QStringLiteral("-")});
-  ASSERT_TRUE(qpdf.waitForFinished(60000));
-  const QString plain = QString::fromLatin1(qpdf.readAllStandardOutput());
-  EXPECT_EQ(plain.count(QRegularExpression(QStringLiteral("/FXF1 \\d+ 0 R"))), kPages);
+    painter.replace = true;
+    CancellingProgress halfWay(kPages / 2);
+    document.applyDocumentWideText(&halfWay, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
+    const QString cancelledPath = saved(QStringLiteral("cancelled.pdf"));
+    const QStringList cancelled = savedTexts(cancelledPath);
+    ASSERT_EQ(cancelled.size(), kPages);
+    for (int i = 0; i < kPages; ++i)
+      EXPECT_TRUE(cancelled[i].contains(QStringLiteral("Footer"))) << "page " << i;
+    // The text names its font entry, which every page's resources hold again: read back
+    // uncompressed, one entry a page.
+    EXPECT_EQ(writerFontEntries(cancelledPath), kPages);
 
-  document.applyDocumentWideText(&never, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
-  QFile file(saved(QStringLiteral("replaced.pdf")));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_FALSE(file.readAll().contains("/FXF")) << "no page keeps the text's font entry";
+    document.applyDocumentWideText(&never, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
+    EXPECT_EQ(writerFontEntries(saved(QStringLiteral("replaced.pdf"))), 0)
+        << "no page keeps the text's font entry";
+  }
   ZuPDFDocumentWideTextPainter::install(nullptr);
 }
