@@ -190,6 +190,9 @@ ZuPDFDocument::~ZuPDFDocument() {
   m_privateData = nullptr;
   delete m_fontCache;
   m_fontCache = nullptr;
+  // The kept fonts refer to their document: they go before it.
+  FPDF_ZuCloseFontKeeper(m_fontKeeper);
+  m_fontKeeper = nullptr;
   delete m_formField;
   m_formField = nullptr;
   if (m_document) {
@@ -910,6 +913,24 @@ ZuPDFDocumentFontCache* ZuPDFDocument::fontCache() {
   if (!m_fontCache)
     m_fontCache = new ZuPDFDocumentFontCache(m_document);
   return m_fontCache;
+}
+
+void ZuPDFDocument::keepPageFonts(FPDF_PAGE p_page) {
+  const ZuEngineLock locker;
+  if (!m_document || !p_page)
+    return;
+  // Bounded: a long document with a different font on every page keeps the ones its recent
+  // pages used.
+  constexpr int kMaxFonts = 128;
+  constexpr int64_t kMaxProgramBytes = 32 * 1024 * 1024;
+  if (!m_fontKeeper)
+    m_fontKeeper = FPDF_ZuOpenFontKeeper(m_document, kMaxFonts, kMaxProgramBytes);
+  FPDF_ZuKeepPageFonts(m_fontKeeper, p_page);
+}
+
+void ZuPDFDocument::releaseKeptFonts() {
+  const ZuEngineLock locker;
+  FPDF_ZuClearFontKeeper(m_fontKeeper);
 }
 
 const ZuPDFPageGeometry& ZuPDFDocument::pageGeometry() {

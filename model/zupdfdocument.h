@@ -19,7 +19,10 @@
 #include "model/zudocument.h"
 #include "model/zupdfprintcopies.h"
 #include "model/zupdftextsearch.h"
+#include "pdf/doc/fpdf_zu_fontkeep.h"
 #include "pdf/doc/fpdf_zu_pagetree.h"
+#include "pdf/doc/fpdf_zu_snapshot.h"
+#include "pdf/doc/fpdf_zu_writercleanup.h"
 #include "qpdf/zupdfpagerange.h"
 #include "qpdf/zupdfplannedsecurity.h"
 
@@ -286,6 +289,11 @@ class ZuPDFDocument : public ZuDocument {
   // The fonts the text writers use in this document; made on first call, null when the
   // document isn't loaded.
   ZuPDFDocumentFontCache* fontCache();
+  // Keeps the fonts of a page just loaded (under the engine lock) for the pages loaded after
+  // it: a loop over the pages then makes each of the document's fonts once.
+  void keepPageFonts(FPDF_PAGE p_page);
+  // Lets the kept fonts go: a font dictionary of the document changed or went.
+  void releaseKeptFonts();
 
   ZuPDFFormEnvironment* formField() const { return m_formField; }
   // Drops the form environment and binds |p_formField| (owned from now on) in its place, so
@@ -417,9 +425,19 @@ class ZuPDFDocument : public ZuDocument {
   void sAfterPrint();
 
  private:
-  // Takes the content writer's resources the pages no longer draw with out of them, and the
-  // objects they named out of the document when nothing else refers to them.
-  void dropUnusedWriterResources(const QVector<int>& p_pages);
+  // The steps of applyDocumentWideText. The content writer's resource entries that a page
+  // just written no longer draws with go out of its resources; those of resources several
+  // pages share go at the end of the run (finishWriterCleanup).
+  void cleanUpWriterResources(FPDF_ZUWRITERCLEANUP p_cleanup, ZuPDFPage* p_page);
+  void finishWriterCleanup(FPDF_ZUWRITERCLEANUP p_cleanup);
+  void readAheadForWriterCleanup(FPDF_ZUWRITERCLEANUP p_cleanup);
+  QVector<int> writerCleanupObjects(FPDF_ZUWRITERCLEANUP p_cleanup);
+  // A cancelled run: the entries taken out and the pages' content put back.
+  void putBackDocumentWideTextRun(FPDF_ZUWRITERCLEANUP p_cleanup,
+                                  const QHash<int, FPDF_CONTENTSNAPSHOT>& p_before);
+  void releaseContentSnapshots(QHash<int, FPDF_CONTENTSNAPSHOT>* p_snapshots);
+  // The objects |p_numbers| name out of the document when nothing else refers to them.
+  void deleteUnreferencedWriterObjects(const QVector<int>& p_numbers);
   friend class ZuPDFPage;
 
   // A cache slot: the weak reference, and the page object itself until its destructor ran
@@ -545,6 +563,7 @@ class ZuPDFDocument : public ZuDocument {
   ZuPDFPrintCopies m_printCopies;
   ZuPDFDocumentPrivateData* m_privateData = nullptr;
   ZuPDFDocumentFontCache* m_fontCache = nullptr;
+  FPDF_ZUFONTKEEPER m_fontKeeper = nullptr;
   quint64 m_contentVersion = 0;
   // Pages whose text has a search highlight, kept loaded.
   QHash<ZuPDFPage*, QSharedPointer<ZuPDFPage>> m_textHolds;

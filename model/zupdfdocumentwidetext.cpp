@@ -13,6 +13,7 @@
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_objstore.h"
 #include "pdf/doc/fpdf_zu_snapshot.h"
+#include "pdf/doc/fpdf_zu_writercleanup.h"
 #include "services/zuprogressreportinterface.h"
 
 namespace {
@@ -139,12 +140,17 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
   // it, so that a cancel puts all of them back.
   QHash<int, FPDF_CONTENTSNAPSHOT> before;
   QSet<int> painted;
+  FPDF_ZUWRITERCLEANUP cleanup = nullptr;
+  {
+    const ZuEngineLock locker;
+    cleanup = FPDF_ZuBeginWriterCleanup(handle());
+  }
   bool cancelled = false;
   // The page worked on last stays open until the next one is: the fonts and other resources
   // the pages share then live on in the engine and are not read anew for every page.
   QSharedPointer<ZuPDFPage> previous;
-  for (ZuPDFDocumentPrivateData::TextDocument* document : documents) {
-    painter->begin(document, p_mode);
+  for (int d = 0; d < documents.size() && !cancelled; ++d) {
+    painter->begin(documents[d], p_mode);
     for (int index : pages) {
       if (index == p_skipPage)
         continue;
@@ -159,6 +165,10 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
           before.insert(index, FPDFPage_SaveContentSnapshot(page->handle(), 0));
         }
         painter->paintPage(page.data(), index, pageCount);
+        // Once the page has its last text of the run, what its earlier texts drew with goes.
+        if (d == documents.size() - 1)
+          cleanUpWriterResources(cleanup, page.data());
+        readAheadForWriterCleanup(cleanup);
         notePageContentChanged(index);
         painted.insert(index);
         previous = page;
@@ -167,69 +177,100 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
         p_progress->addProgress(1);
     }
     painter->end();
-    if (cancelled)
-      break;
   }
   previous.reset();
 
-  for (auto it = before.begin(); it != before.end(); ++it) {
-    if (cancelled && it.value()) {
-      {
-        const QSharedPointer<ZuPDFPage> page = this->page(it.key(), true);
-        if (page && page->handle()) {
-          const ZuEngineLock locker;
-          FPDFPage_RestoreContentSnapshot(page->handle(), it.value());
-          page->resetText();
-        }
-      }
-      // The loaded page no longer matches its stored content: it is read afresh.
-      unloadPage(it.key());
-      notePageContentChanged(it.key());
-    }
-    const ZuEngineLock locker;
-    FPDF_ReleaseContentSnapshot(&it.value());
-  }
   if (cancelled)
-    qWarning(
-        "[ZuPDFDocument::applyDocumentWideText] Cancelled; %d page(s) were put back as they were.",
-        static_cast<int>(before.size()));
+    putBackDocumentWideTextRun(cleanup, before);
+  releaseContentSnapshots(&before);
   QVector<int> written(painted.cbegin(), painted.cend());
   std::sort(written.begin(), written.end());
-  if (!cancelled)
-    dropUnusedWriterResources(written);
+  if (!cancelled) {
+    finishWriterCleanup(cleanup);
+    deleteUnreferencedWriterObjects(writerCleanupObjects(cleanup));
+  }
+  {
+    const ZuEngineLock locker;
+    FPDF_ZuEndWriterCleanup(cleanup);
+  }
   return written;
 }
 
-void ZuPDFDocument::dropUnusedWriterResources(const QVector<int>& p_pages) {
-  if (p_pages.isEmpty() || !handle())
-    return;
-  QVector<QSharedPointer<ZuPDFPage>> pages;
+void ZuPDFDocument::cleanUpWriterResources(FPDF_ZUWRITERCLEANUP p_cleanup, ZuPDFPage* p_page) {
+  const ZuEngineLock locker;
+  FPDFPage_ZuCleanUpWriterResources(p_cleanup, p_page->handle());
+}
+
+void ZuPDFDocument::finishWriterCleanup(FPDF_ZUWRITERCLEANUP p_cleanup) {
+  // Resources several pages share lose what none of them draws with now; the loaded pages
+  // among them forget those names.
+  const ZuEngineLock locker;
   QVector<FPDF_PAGE> handles;
-  for (int index : p_pages) {
-    QSharedPointer<ZuPDFPage> page = this->page(index, true);
-    if (page && page->handle()) {
-      handles.append(page->handle());
-      pages.append(page);
-    }
+  loadedPageHandles(handles);
+  FPDF_ZuFinishWriterCleanup(p_cleanup, handles.data(), handles.size());
+}
+
+void ZuPDFDocument::readAheadForWriterCleanup(FPDF_ZUWRITERCLEANUP p_cleanup) {
+  // A few hundred objects a page: the file's objects are read by the run's end, which then
+  // checks what still refers to the entries taken out without a long stop.
+  constexpr int kObjectsPerPage = 400;
+  const ZuEngineLock locker;
+  FPDF_ZuWriterCleanupReadAhead(p_cleanup, kObjectsPerPage);
+}
+
+QVector<int> ZuPDFDocument::writerCleanupObjects(FPDF_ZUWRITERCLEANUP p_cleanup) {
+  const ZuEngineLock locker;
+  QVector<int> numbers(FPDF_ZuWriterCleanupObjects(p_cleanup, nullptr, 0), 0);
+  FPDF_ZuWriterCleanupObjects(p_cleanup, numbers.data(), numbers.size());
+  return numbers;
+}
+
+void ZuPDFDocument::putBackDocumentWideTextRun(FPDF_ZUWRITERCLEANUP p_cleanup,
+                                               const QHash<int, FPDF_CONTENTSNAPSHOT>& p_before) {
+  {
+    const ZuEngineLock locker;
+    FPDF_ZuRevertWriterCleanup(p_cleanup);
   }
-  if (handles.isEmpty())
+  for (auto it = p_before.begin(); it != p_before.end(); ++it) {
+    if (!it.value())
+      continue;
+    {
+      const QSharedPointer<ZuPDFPage> page = this->page(it.key(), true);
+      if (page && page->handle()) {
+        const ZuEngineLock locker;
+        FPDFPage_RestoreContentSnapshot(page->handle(), it.value());
+        page->resetText();
+      }
+    }
+    // The loaded page no longer matches its stored content: it is read afresh.
+    unloadPage(it.key());
+    notePageContentChanged(it.key());
+  }
+  qWarning(
+      "[ZuPDFDocument::applyDocumentWideText] Cancelled; %d page(s) were put back as they were.",
+      static_cast<int>(p_before.size()));
+}
+
+void ZuPDFDocument::releaseContentSnapshots(QHash<int, FPDF_CONTENTSNAPSHOT>* p_snapshots) {
+  const ZuEngineLock locker;
+  for (auto it = p_snapshots->begin(); it != p_snapshots->end(); ++it)
+    FPDF_ReleaseContentSnapshot(&it.value());
+  p_snapshots->clear();
+}
+
+void ZuPDFDocument::deleteUnreferencedWriterObjects(const QVector<int>& p_numbers) {
+  if (p_numbers.isEmpty() || !handle())
     return;
   const ZuEngineLock locker;
-  // The fonts, graphics states and pictures the texts' earlier content drew with, where no
-  // content draws with them now, go out of the pages' resources and, when nothing else
-  // refers to them, out of the document.
-  QVector<int> numbers(16 * handles.size() + 256, 0);
-  const int dropped = FPDFPage_ZuDropUnusedWriterResources(handle(), handles.data(), handles.size(),
-                                                           numbers.data(), numbers.size());
-  if (dropped <= 0)
-    return;
+  // When nothing else refers to them, they go out of the document too.
   int fonts = 0;
-  FPDF_ZuDeleteUnreferencedObjects(handle(), numbers.constData(), qMin(dropped, numbers.size()),
-                                   &fonts);
+  FPDF_ZuDeleteUnreferencedObjects(handle(), p_numbers.constData(), p_numbers.size(), &fonts);
   // A font that went is embedded again by the next text that needs it.
-  if (fonts)
+  if (fonts) {
     if (ZuPDFDocumentFontCache* cache = fontCache())
       cache->clear();
+    releaseKeptFonts();
+  }
 }
 
 QVector<int> ZuPDFDocument::pagesWithDocumentWideTextNumberFields() {

@@ -36,6 +36,8 @@ ZuPDFPage::ZuPDFPage(ZuPDFDocument* p_document,
   }
   if (m_page) {
     m_loadState = Loaded;
+    if (!p_create)
+      p_document->keepPageFonts(m_page);
     readGeometry();
   } else if (badArguments) {
     m_loadState = BadArguments;

@@ -235,7 +235,11 @@ bool ZuGeneralProgressReporter::isCancelRequested() {
   }
   if (m_pollClock->elapsed() >= 50) {
     m_pollClock->restart();
-    if (m_generalProgress.window() && m_generalProgress.window()->isVisible())
+    // Work that lets events through does so from its start, not only once its window shows:
+    // the window below keeps drawing and its timers run, while the input meant for it waits
+    // for the work's end (isWorkRunning).
+    if (m_lettingEventsThrough ||
+        (m_generalProgress.window() && m_generalProgress.window()->isVisible()))
       QApplication::processEvents();
   }
   return m_cancelRequested;

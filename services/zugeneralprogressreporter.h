@@ -80,7 +80,8 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   // at most every 50 ms) stops the run.
   void setCancellable(bool p_cancellable);
   // Without a Cancel button too, each question whether to cancel lets pending events through
-  // at most every 50 ms while the window shows (it keeps the input from the windows below).
+  // at most every 50 ms from the start of the work, before its window shows too (the input
+  // meant for the windows below waits for the work's end).
   void setLettingEventsThrough(bool p_on) { m_lettingEventsThrough = p_on; }
   // The window is made only at the first report after the show delay, not at the first report
   // (hidden while the delay runs): for work that is mostly over within the delay, such as

@@ -32,6 +32,7 @@
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/doc/engine/zu_shared_content.h"
 #include "pdf/doc/zu_page_check.h"
+#include "pdf/doc/zu_writer_resources.h"
 
 namespace {
 
@@ -421,6 +422,92 @@ const CPDF_Dictionary* EffectiveResources(const CPDF_Dictionary* page_dict) {
 
 }  // namespace
 
+namespace {
+
+const struct {
+  const char* category;
+  char letter;
+} kWriterCategories[] = {{"Font", 'F'}, {"ExtGState", 'E'}, {"XObject", 'X'}};
+
+}  // namespace
+
+bool ZuHasWriterEntries(const CPDF_Dictionary* resources) {
+  for (const auto& category : kWriterCategories) {
+    const CPDF_Dictionary* list = resources ? resources->GetDictFor(category.category) : nullptr;
+    if (!list)
+      continue;
+    for (const ByteString& key : list->GetKeys()) {
+      if (IsWriterResourceName(key, category.letter))
+        return true;
+    }
+  }
+  return false;
+}
+
+void ZuCollectContentNames(const CPDF_Dictionary* page_dict, std::set<ByteString>* names) {
+  CollectContentNames(page_dict, names);
+}
+
+int ZuDropUnusedWriterEntries(CPDF_Dictionary* resources,
+                              const std::vector<CPDF_Page*>& members,
+                              std::vector<int>* objnums,
+                              std::vector<ZuDroppedWriterEntry>* record) {
+  // Without a writer's entry there is nothing to look for in the content.
+  if (!resources || members.empty() || !ZuHasWriterEntries(resources))
+    return 0;
+  std::set<ByteString> used;
+  for (CPDF_Page* page : members)
+    CollectContentNames(page->GetDict(), &used);
+  return ZuDropWriterEntriesNotIn(resources, used, members, objnums, record);
+}
+
+int ZuDropWriterEntriesNotIn(CPDF_Dictionary* resources,
+                             const std::set<ByteString>& used,
+                             const std::vector<CPDF_Page*>& loaded,
+                             std::vector<int>* objnums,
+                             std::vector<ZuDroppedWriterEntry>* record) {
+  int dropped = 0;
+  std::set<ByteString> forgotten;
+  for (const auto& category : kWriterCategories) {
+    RetainPtr<CPDF_Dictionary> list = resources->GetMutableDictFor(category.category);
+    if (!list)
+      continue;
+    bool emptied = false;
+    for (const ByteString& key : list->GetKeys()) {
+      if (!IsWriterResourceName(key, category.letter) || used.count(key))
+        continue;
+      const CPDF_Object* value = list->GetObjectFor(key);
+      const CPDF_Reference* reference = value ? value->AsReference() : nullptr;
+      if (objnums)
+        objnums->push_back(reference ? static_cast<int>(reference->GetRefObjNum()) : 0);
+      RetainPtr<CPDF_Object> removed = list->RemoveFor(key);
+      if (record)
+        record->push_back({pdfium::WrapRetain(resources), list, category.category, key,
+                           std::move(removed), false});
+      forgotten.insert(key);
+      ++dropped;
+      emptied = true;
+    }
+    // A list the writer's entries were all of goes with them.
+    if (emptied && list->size() == 0 &&
+        !resources->GetObjectFor(category.category)->IsReference()) {
+      resources->RemoveFor(category.category);
+      if (record)
+        record->push_back(
+            {pdfium::WrapRetain(resources), list, category.category, ByteString(), nullptr, true});
+    }
+  }
+  if (!forgotten.empty()) {
+    for (CPDF_Page* page : loaded)
+      page->ZuForgetResourceNames(forgotten);
+  }
+  return dropped;
+}
+
+const CPDF_Dictionary* ZuEffectiveResources(const CPDF_Dictionary* page_dict) {
+  return EffectiveResources(page_dict);
+}
+
 FPDF_EXPORT int FPDF_CALLCONV FPDFPage_ZuDropUnusedWriterResources(FPDF_DOCUMENT document,
                                                                    FPDF_PAGE* pages,
                                                                    int count,
@@ -451,10 +538,7 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFPage_ZuDropUnusedWriterResources(FPDF_DOCUMENT
     for (int i = 0; i < doc->GetPageCount(); ++i)
       ++users[EffectiveResources(doc->GetPageDictionary(i))];
   }
-  static const struct {
-    const char* category;
-    char letter;
-  } kCategories[] = {{"Font", 'F'}, {"ExtGState", 'E'}, {"XObject", 'X'}};
+  std::vector<int> numbers;
   int dropped = 0;
   for (const auto& group : groups) {
     CPDF_Dictionary* resources = group.first;
@@ -463,36 +547,9 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFPage_ZuDropUnusedWriterResources(FPDF_DOCUMENT
         users[resources] != members.size()) {
       continue;
     }
-    std::set<ByteString> used;
-    for (CPDF_Page* page : members)
-      CollectContentNames(page->GetDict(), &used);
-    std::set<ByteString> forgotten;
-    for (const auto& category : kCategories) {
-      RetainPtr<CPDF_Dictionary> list = resources->GetMutableDictFor(category.category);
-      if (!list)
-        continue;
-      bool emptied = false;
-      for (const ByteString& key : list->GetKeys()) {
-        if (!IsWriterResourceName(key, category.letter) || used.count(key))
-          continue;
-        const CPDF_Object* value = list->GetObjectFor(key);
-        const CPDF_Reference* reference = value ? value->AsReference() : nullptr;
-        if (objnums && dropped < max)
-          objnums[dropped] = reference ? static_cast<int>(reference->GetRefObjNum()) : 0;
-        list->RemoveFor(key);
-        forgotten.insert(key);
-        ++dropped;
-        emptied = true;
-      }
-      // A list the writer's entries were all of goes with them.
-      if (emptied && list->size() == 0 &&
-          !resources->GetObjectFor(category.category)->IsReference())
-        resources->RemoveFor(category.category);
-    }
-    if (!forgotten.empty()) {
-      for (CPDF_Page* page : members)
-        page->ZuForgetResourceNames(forgotten);
-    }
+    dropped += ZuDropUnusedWriterEntries(resources, members, &numbers, nullptr);
   }
+  for (int i = 0; objnums && i < max && i < static_cast<int>(numbers.size()); ++i)
+    objnums[i] = numbers[i];
   return dropped;
 }

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QVector>
 
 #include <memory>
 
 #include "fpdf_edit.h"
+#include "fpdf_text.h"
+#include "fpdfview.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdfdocumentwidetext.h"
@@ -233,5 +240,164 @@ TEST(DocumentWideTextCancel, ACancelledRunPutsEveryTouchedPageBack) {
   document.applyDocumentWideText(&never, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(objectCount(&document, i), 2) << "page " << i;
+  ZuPDFDocumentWideTextPainter::install(nullptr);
+}
+
+namespace {
+
+// Writes "Footer" in Helvetica on every page it paints, the page's earlier objects taken off
+// first, or, once |replace| is set, a rectangle in their place: the font entry the text's
+// content drew with then goes unused.
+class TextThenRectanglePainter : public RecordingPainter {
+ public:
+  void paintPage(ZuPDFPage* p_page, int p_pageIndex, int p_pageCount) override {
+    RecordingPainter::paintPage(p_page, p_pageIndex, p_pageCount);
+    const ZuEngineLock locker;
+    FPDF_PAGE page = p_page->handle();
+    while (FPDFPage_CountObjects(page) > 0) {
+      FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, 0);
+      FPDFPage_RemoveObject(page, object);
+      FPDFPageObj_Destroy(object);
+    }
+    if (replace) {
+      FPDF_PAGEOBJECT rect = FPDFPageObj_CreateNewRect(10, 10, 50, 20);
+      FPDFPath_SetDrawMode(rect, FPDF_FILLMODE_ALTERNATE, 0);
+      FPDFPage_InsertObject(page, rect, 0);
+    } else {
+      FPDF_PAGEOBJECT text = FPDFPageObj_NewTextObj(document, "Helvetica", 10);
+      const QString label = QStringLiteral("Footer");
+      FPDFText_SetText(text, reinterpret_cast<FPDF_WIDESTRING>(label.utf16()));
+      FPDFPageObj_Transform(text, 1, 0, 0, 1, 20, 20);
+      FPDFPage_InsertObject(page, text, 0);
+    }
+    FPDFPage_GenerateContent(page, 1);
+  }
+  FPDF_DOCUMENT document = nullptr;
+  bool replace = false;
+};
+
+// The engine's text of every page of the saved file.
+QStringList savedTexts(const QString& p_path) {
+  const ZuEngineLock locker;
+  QStringList texts;
+  FPDF_DOCUMENT saved = FPDF_LoadDocument(p_path.toUtf8().constData(), nullptr);
+  for (int i = 0; saved && i < FPDF_GetPageCount(saved); ++i) {
+    FPDF_PAGE page = FPDF_LoadPage(saved, i);
+    FPDF_TEXTPAGE text = FPDFText_LoadPage(page);
+    const int chars = FPDFText_CountChars(text);
+    QVector<unsigned short> units(chars + 1, 0);
+    FPDFText_GetText(text, 0, chars, units.data());
+    texts.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData())));
+    FPDFText_ClosePage(text);
+    FPDF_ClosePage(page);
+  }
+  if (saved)
+    FPDF_CloseDocument(saved);
+  return texts;
+}
+
+}  // namespace
+
+// The font entries of the content writer ("/FXF1 12 0 R") in the file at |p_path|, read back
+// uncompressed.
+int writerFontEntries(const QString& p_path) {
+  QProcess qpdf;
+  qpdf.start(QStringLiteral("qpdf"),
+             {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), p_path,
+              QStringLiteral("-")});
+  if (!qpdf.waitForFinished(60000))
+    return -1;
+  return QString::fromLatin1(qpdf.readAllStandardOutput())
+      .count(QRegularExpression(QStringLiteral("/FXF\\d+ \\d+ 0 R")));
+}
+
+// A run that takes the font entries of the pages' earlier text out as it writes them, and is
+// cancelled half way, puts those entries back with the content: the saved file shows the
+// earlier text on every page. Run to its end, the entries are gone from every page, from
+// each page's own resources as from resources all pages share.
+TEST(DocumentWideTextCancel, ACancelledRunPutsBackTheResourcesItTookOut) {
+  TextThenRectanglePainter painter;
+  ZuPDFDocumentWideTextPainter::install(&painter);
+  constexpr int kPages = 6;
+  QTemporaryDir dir;
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared);
+    std::unique_ptr<ZuPDFDocument> made;
+    if (shared) {
+      // Every page draws with resources 9.
+      std::string pages;
+      for (int i = 0; i < kPages; ++i)
+        pages += std::to_string(10 + 2 * i) + " 0 R ";
+      QByteArray file = "%PDF-1.7\n";
+      QVector<int> offsets;
+      const auto object = [&](int p_number, const QByteArray& p_body) {
+        while (offsets.size() <= p_number)
+          offsets.append(0);
+        offsets[p_number] = file.size();
+        file += QByteArray::number(p_number) + " 0 obj\n" + p_body + "\nendobj\n";
+      };
+      object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+      object(2, "<< /Type /Pages /Kids [" + QByteArray::fromStdString(pages) + "] /Count " +
+                    QByteArray::number(kPages) + " >>");
+      object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+      object(9, "<< /Font << /F1 3 0 R >> >>");
+      for (int i = 0; i < kPages; ++i) {
+        const QByteArray content = "BT /F1 12 Tf 20 300 Td (Body) Tj ET";
+        object(10 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents " +
+                               QByteArray::number(11 + 2 * i) + " 0 R /Resources 9 0 R >>");
+        object(11 + 2 * i, "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" +
+                               content + "\nendstream");
+      }
+      const int xref = file.size();
+      file += "xref\n0 " + QByteArray::number(offsets.size()) + "\n0000000000 65535 f \n";
+      for (int n = 1; n < offsets.size(); ++n)
+        file += offsets[n] ? QByteArray::number(offsets[n]).rightJustified(10, '0') + " 00000 n \n"
+                           : QByteArray("0000000000 65535 f \n");
+      file += "trailer\n<< /Size " + QByteArray::number(offsets.size()) +
+              " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+      QFile out(dir.filePath(QStringLiteral("shared.pdf")));
+      ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+      out.write(file);
+      out.close();
+      made = std::make_unique<ZuPDFDocument>(out.fileName(), QString());
+    } else {
+      made = std::make_unique<ZuPDFDocument>("t", 300.0, 400.0, kPages);
+    }
+    ZuPDFDocument& document = *made;
+    ASSERT_EQ(document.pageCount(), kPages);
+    painter.document = document.handle();
+    painter.replace = false;
+    auto* item = dynamic_cast<Private::TextDocumentsItem*>(
+        document.privateData()->item(Private::TextDocumentsId));
+    ASSERT_TRUE(item);
+    item->footer();
+    const auto saved = [&](const QString& p_name) {
+      const QString path = dir.filePath(p_name);
+      EXPECT_EQ(document.save(path, 0, nullptr, true, false, 4), 0);
+      return path;
+    };
+    CancellingProgress never(1000);
+    document.applyDocumentWideText(&never, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
+    const QStringList written = savedTexts(saved(QStringLiteral("written.pdf")));
+    ASSERT_EQ(written.size(), kPages);
+    for (int i = 0; i < kPages; ++i)
+      EXPECT_TRUE(written[i].contains(QStringLiteral("Footer"))) << "page " << i;
+
+    painter.replace = true;
+    CancellingProgress halfWay(kPages / 2);
+    document.applyDocumentWideText(&halfWay, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
+    const QString cancelledPath = saved(QStringLiteral("cancelled.pdf"));
+    const QStringList cancelled = savedTexts(cancelledPath);
+    ASSERT_EQ(cancelled.size(), kPages);
+    for (int i = 0; i < kPages; ++i)
+      EXPECT_TRUE(cancelled[i].contains(QStringLiteral("Footer"))) << "page " << i;
+    // The text names its font entry, which every page's resources hold again: read back
+    // uncompressed, one entry a page.
+    EXPECT_EQ(writerFontEntries(cancelledPath), kPages);
+
+    document.applyDocumentWideText(&never, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
+    EXPECT_EQ(writerFontEntries(saved(QStringLiteral("replaced.pdf"))), 0)
+        << "no page keeps the text's font entry";
+  }
   ZuPDFDocumentWideTextPainter::install(nullptr);
 }

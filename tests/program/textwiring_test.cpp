@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUuid>
 
 #include <functional>
@@ -34,6 +35,7 @@
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "pdf/annot/fpdf_zu_annot_review.h"
 #include "program/zumainwidgetadapter.h"
+#include "services/zugeneralprogressreporter.h"
 #include "services/zusettings.h"
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
@@ -589,6 +591,48 @@ TEST_F(TextWiringTest, SelectAllThenCopyGivesEveryPagesTextWithoutKeepingThePage
     EXPECT_FALSE(document->hasTextSelection());
     EXPECT_TRUE(document->selectedText().isEmpty());
   }
+}
+
+// Copy of a whole document's text after Select all: the text of every page as the engine
+// reads it from the file (the pages share their fonts, a standard one and a Type 3 one with a
+// ToUnicode map, which the copy keeps made from page to page), and while the copy runs the
+// window's loop serves its events (a timer queued before runs within the copy) though no
+// progress window has shown yet.
+TEST_F(TextWiringTest, CopyOfAWholeDocumentGivesTheFilesTextAndServesEventsMeanwhile) {
+  constexpr int kPages = 150;
+  std::vector<std::string> contents;
+  for (int p = 0; p < kPages; ++p) {
+    std::string page;
+    for (int line = 0; line < 24; ++line) {
+      const std::string words = "page " + std::to_string(p + 1) + " line " +
+                                std::to_string(line + 1) + " of a made manual";
+      page += Line(40, 760 - 28 * line, words, 10);
+      page += "BT /F2 10 Tf 400 " + std::to_string(760 - 28 * line) +
+              " Td (\\001\\002\\003\\004) Tj ET\n";
+    }
+    contents.push_back(page);
+  }
+  ASSERT_NO_FATAL_FAILURE(openDocument("manual.pdf", texttest::TextDocument(contents), 300));
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::SelectAllText), 0);
+  QTest::qWait(100);
+  QApplication::clipboard()->clear();
+  bool ran = false;
+  bool ranWithinTheCopy = false;
+  QTimer::singleShot(0, [&]() {
+    ran = true;
+    ranWithinTheCopy = ZuGeneralProgressReporter::isWorkRunning();
+  });
+  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::CopySelectedTextToClipboard), 0);
+  const bool ranBeforeTheEnd = ran;
+  QTest::qWait(50);
+  EXPECT_TRUE(ranBeforeTheEnd && ranWithinTheCopy) << "the timer waited for the copy's end";
+  const QStringList pages = savedPageTexts(QString::fromStdString(path));
+  ASSERT_EQ(pages.size(), kPages);
+  EXPECT_TRUE(pages.last().contains(QStringLiteral("page 150 line 24")));
+  EXPECT_TRUE(pages.last().contains(QChar(0x05D0)) && pages.last().contains(QChar(0x05D2)))
+      << "the Type 3 font's letters: " << pages.last().left(120).toStdString();
+  const QString copied = QApplication::clipboard()->text();
+  EXPECT_EQ(folded(copied).toStdString(), folded(pages.join(QLatin1Char(' '))).toStdString());
 }
 
 // Select all on 40 pages with the text select tool, then the selection toolbar's Highlight,

@@ -1,13 +1,17 @@
 // A footer "Page {n} of {N}" on every page of a large file through the document's run (with
-// its cancellable progress window), beside the raw engine's loop that adds one text object per
-// page and regenerates the content; then a run cancelled half way, checked to leave every page
-// as it was.
+// its cancellable progress window that lets events through), beside the raw engine's loop that
+// adds one text object per page and regenerates the content, with the longest time a timer of
+// the event loop waited during the run; then a run cancelled half way, checked to leave every
+// page as it was.
 //   bench_documentwidetext [file.pdf]   (default: the reference manual of the engine cache)
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -77,6 +81,33 @@ void addFooter(ZuPDFDocument* p_document) {
   footer->setContent(text.toByteArray(true));
 }
 
+// The longest time the event loop did not come round while it lived: a timer every 2 ms
+// notes the gaps between its turns, and the gap up to the end.
+class LongestBlock {
+ public:
+  LongestBlock() {
+    m_clock.start();
+    m_tick.setInterval(2);
+    QObject::connect(&m_tick, &QTimer::timeout, [this]() { note(); });
+    m_tick.start();
+  }
+  double ms() {
+    note();
+    return m_longest;
+  }
+
+ private:
+  void note() {
+    const qint64 now = m_clock.elapsed();
+    m_longest = std::max(m_longest, double(now - m_last));
+    m_last = now;
+  }
+  QElapsedTimer m_clock;
+  QTimer m_tick;
+  qint64 m_last = 0;
+  double m_longest = 0;
+};
+
 // A progress window whose user presses Cancel once |m_after| steps are done.
 class CancelHalfWay : public ZuGeneralProgressReporter {
  public:
@@ -139,6 +170,7 @@ int main(int argc, char** argv) {
   }
 
   double ours = 0;
+  double longestBlock = 0;
   {
     ZuPDFDocument document(path, QString());
     addFooter(&document);
@@ -147,11 +179,15 @@ int main(int argc, char** argv) {
                                        QStringLiteral("Apply text to all pages."));
     progress.setLazyReporting(true, 100);
     progress.setCancellable(true);
+    // As the program's run: the window keeps drawing while the pages are written.
+    progress.setLettingEventsThrough(true);
     const QSet<int> kinds{Private::FooterKind};
     QElapsedTimer clock;
     clock.start();
+    LongestBlock block;
     document.applyDocumentWideText(&progress, 0, true, &kinds, false, -1, -1, false, nullptr, -1);
     ours = clock.nsecsElapsed() / 1e6;
+    longestBlock = block.ms();
     const QSharedPointer<ZuPDFPage> last = document.page(pages - 1, true);
     const ZuEngineLock locker;
     FPDF_TEXTPAGE text = FPDFText_LoadPage(last->handle());
@@ -189,6 +225,8 @@ int main(int argc, char** argv) {
   out() << "footer through the document's run:                  " << QString::number(ours, 'f', 0)
         << " ms (" << QString::number(ours / pages, 'f', 3) << " ms/page)\n";
   out() << "ratio: " << QString::number(ours / raw, 'f', 2) << " (goal <= 1.5)\n";
+  out() << "longest time the event loop waited during the run: "
+        << QString::number(longestBlock, 'f', 0) << " ms (goal <= 100)\n";
   out() << "cancelled half way after " << QString::number(cancelMs, 'f', 0)
         << " ms, every page as it was: " << (unchanged ? "yes" : "NO") << "\n";
   out().flush();
