@@ -227,17 +227,7 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     }
     path = dir.File(p_name);
     testpdf::WriteFile(path, formWithOutline());
-    window->activateWindow();
-    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
-    for (int i = 0; i < 200 && !view; ++i) {
-      QTest::qWait(20);
-      view = mainWidget->findPDFDocumentView(QString::fromStdString(path));
-    }
-    ASSERT_TRUE(view);
-    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
-      QTest::qWait(20);
-    single = view->activeSingleView();
-    ASSERT_TRUE(single);
+    ASSERT_NO_FATAL_FAILURE(handOverPath());
     document = view->pdfDocument();
     ASSERT_TRUE(document);
     for (int i = 0; i < 100 && !document->page(0, false); ++i)

@@ -101,6 +101,23 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(document);
   }
 
+  // Hands the file at |path| to the running program, as a second start with it would, and
+  // waits for the view of that file (another may be open) and its active page view.
+  void handOverPath() {
+    view = nullptr;
+    window->activateWindow();
+    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+    for (int i = 0; i < 200 && !view; ++i) {
+      QTest::qWait(20);
+      view = mainWidget->findPDFDocumentView(QString::fromStdString(path));
+    }
+    ASSERT_TRUE(view);
+    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
+      QTest::qWait(20);
+    single = view->activeSingleView();
+    ASSERT_TRUE(single);
+  }
+
   testpdf::TempDir dir;
   std::string path;
   std::unique_ptr<ZuApplication> app;
