@@ -42,6 +42,7 @@
 #include "services/zusettings.h"
 #include "tests/common/enginelock.h"
 #include "tests/program/mainwindowtest.h"
+#include "tests/program/sidepanels.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
@@ -298,21 +299,8 @@ class ActionEditorsWiring : public programtest::MainWindowTest,
         break;
       }
       case Editor::Link: {
-        view->leftSideMenu()->setTabOpen(QStringLiteral("links"), true);
-        QTest::qWait(50);
-        auto* panel =
-            qobject_cast<ZuPDFLinksSideMenu*>(view->sidePanel(false, QStringLiteral("links")));
-        ASSERT_TRUE(panel);
-        QTreeWidget* links = panel->treeWidget();
-        for (int i = 0; i < 50 && links->topLevelItemCount() == 0; ++i)
-          QTest::qWait(20);
-        ASSERT_GT(links->topLevelItemCount(), 0);
-        ASSERT_GT(links->topLevelItem(0)->childCount(), 0);
-        links->setCurrentItem(links->topLevelItem(0)->child(0));
-        panel->action(QStringLiteral("edit"))->trigger();
-        QTest::qWait(50);
-        auto* page = qobject_cast<ZuPDFLinkPropertiesSideMenu*>(propertiesStack()->currentWidget());
-        ASSERT_TRUE(page);
+        ZuPDFLinkPropertiesSideMenu* page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(programtest::openFirstLinkProperties(view, 50, &page));
         auto* tree = page->findChild<ZuPDFActionTreeEditWidget*>();
         ASSERT_TRUE(tree);
         ASSERT_TRUE(tree->isVisible()) << "a link with an action shows it";
