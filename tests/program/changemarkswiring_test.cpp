@@ -65,6 +65,7 @@
 #include "templates/zupdfstamptemplate.h"
 #include "templates/zupdftocoptionseditwidget.h"
 #include "templates/zutemplateparts.h"
+#include "tests/program/actioneditordriver.h"
 #include "tests/program/documentwidetexts.h"
 #include "tests/program/mainwindowtest.h"
 #include "tests/program/sidepanels.h"
@@ -375,12 +376,7 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
 
   // What the chain editor's "New" menu does with its web address entry, the address typed.
   static void addWebAddress(ZuPDFActionTreeEditWidget* p_tree, const QString& p_address) {
-    QAction* uri = nullptr;
-    for (QAction* entry : p_tree->newActionMenu()->actions())
-      if (entry->data().toInt() == PDFACTION_URI && entry->isVisible())
-        uri = entry;
-    ASSERT_TRUE(uri);
-    p_tree->on_newActionButton_triggered(uri);
+    ASSERT_TRUE(programtest::addAction(p_tree, PDFACTION_URI));
     auto* line = p_tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"));
     ASSERT_TRUE(line);
     line->setText(p_address);
