@@ -1,12 +1,26 @@
-// The chain editor of actions driven as its "New" menu drives it, for the road tests.
+// The editors of actions driven as a user drives them, for the road tests.
 #pragma once
 
 #include <QAction>
 #include <QMenu>
 
+#include <utility>
+
 #include "panels/zupdfactiontreeeditwidget.h"
+#include "panels/zupdfformfieldactionseditor.h"
 
 namespace programtest {
+
+// The form field's actions editor, driven by |p_driver| as the user drives it once it shows;
+// cleared when this goes, also when the test ends early.
+struct ActionsEditorDriver {
+  explicit ActionsEditorDriver(ZuPDFAcroFormFieldActionsEditWidget::Driver p_driver) {
+    ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(std::move(p_driver));
+  }
+  ~ActionsEditorDriver() { ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(nullptr); }
+  ActionsEditorDriver(const ActionsEditorDriver&) = delete;
+  ActionsEditorDriver& operator=(const ActionsEditorDriver&) = delete;
+};
 
 // What the chain editor's "New" menu does with its entry of |p_kind|; false when the menu
 // offers no such entry.

@@ -41,6 +41,7 @@
 #include "pdf/doc/fpdf_zu_action.h"
 #include "services/zusettings.h"
 #include "tests/common/enginelock.h"
+#include "tests/program/actioneditordriver.h"
 #include "tests/program/mainwindowtest.h"
 #include "tests/program/sidepanels.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -259,17 +260,18 @@ class ActionEditorsWiring : public programtest::MainWindowTest,
         props->showField(send, 0);
         ASSERT_EQ(props->holder()->widget, send);
         int driven = 0;
-        ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(
-            [&](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
-              ++driven;
-              p_editor->triggerList()->setCurrentItem(p_editor->triggerItem(-1));
-              ZuPDFActionTreeEditWidget* tree = p_editor->actionTreeEditor();
-              ASSERT_TRUE(tree->isVisible());
-              p_edit(tree);
-              p_editor->okButton()->click();
-            });
-        props->actionsButton()->click();
-        ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(nullptr);
+        {
+          programtest::ActionsEditorDriver driver(
+              [&](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
+                ++driven;
+                p_editor->triggerList()->setCurrentItem(p_editor->triggerItem(-1));
+                ZuPDFActionTreeEditWidget* tree = p_editor->actionTreeEditor();
+                ASSERT_TRUE(tree->isVisible());
+                p_edit(tree);
+                p_editor->okButton()->click();
+              });
+          props->actionsButton()->click();
+        }
         EXPECT_EQ(driven, 1);
         ASSERT_TRUE(props->applyButton()->isEnabled());
         props->applyButton()->click();

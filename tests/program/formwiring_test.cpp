@@ -1898,14 +1898,7 @@ class ScriptEditorAnswer : public QObject {
   QTimer m_timer;
 };
 
-// The actions editor, driven as the user drives it once it shows; cleared when the test ends.
-struct ActionsEditorDriver {
-  explicit ActionsEditorDriver(ZuPDFAcroFormFieldActionsEditWidget::Driver p_driver) {
-    ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(std::move(p_driver));
-  }
-  ~ActionsEditorDriver() { ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(nullptr); }
-};
-
+using programtest::ActionsEditorDriver;
 using programtest::addAction;
 
 QTreeWidgetItem* childNamed(QTreeWidgetItem* p_parent, const QString& p_text) {
