@@ -1130,6 +1130,66 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
   QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 }
 
+namespace {
+
+// Where the 400 x 400 points page 1 stands in |p_single|, in widget pixels.
+QRect pageOnScreen(ZuPDFDocumentSingleView* p_single) {
+  int page = 0;
+  const QPointF topLeft = p_single->mapPoint(QPointF(0, 400), ZuPDFViewCoordSpace::PdfPage,
+                                             ZuPDFViewCoordSpace::Widget, &page);
+  page = 0;
+  const QPointF bottomRight = p_single->mapPoint(QPointF(400, 0), ZuPDFViewCoordSpace::PdfPage,
+                                                 ZuPDFViewCoordSpace::Widget, &page);
+  return QRectF(topLeft, bottomRight).normalized().toAlignedRect();
+}
+
+// The engine's render of the document's first page at |p_size| on white, with |p_flags|.
+QImage engineRender(ZuPDFDocument* p_document, const QSize& p_size, int p_flags) {
+  QImage expected(p_size, QImage::Format_ARGB32);
+  const ZuEngineLock locker;
+  QSharedPointer<ZuPDFPage> page = p_document->page(0);
+  expected.fill(Qt::white);
+  FPDF_BITMAP bitmap = locked([&] {
+    return FPDFBitmap_CreateEx(expected.width(), expected.height(), FPDFBitmap_BGRA,
+                               expected.bits(), expected.bytesPerLine());
+  });
+  locked([&] {
+    return FPDF_RenderPageBitmap(bitmap, page->handle(), 0, 0, expected.width(), expected.height(),
+                                 0, p_flags);
+  });
+  locked([&] { return FPDFBitmap_Destroy(bitmap); });
+  return expected;
+}
+
+// Whether |p_shown| (a grab of the single view) shows |p_expected| where the page at |p_page|
+// (widget pixels) is, on a grid of samples from |p_fromTenths| tenths of its height down to
+// near its bottom, away from its left and right edges.
+bool showsFrom(const QImage& p_shown,
+               const QImage& p_expected,
+               const QRect& p_page,
+               int p_fromTenths) {
+  const QImage shown = p_shown.convertToFormat(QImage::Format_ARGB32);
+  int differing = 0;
+  int samples = 0;
+  for (int y = p_page.height() * p_fromTenths / 10; y < p_page.height() * 95 / 100; y += 7) {
+    for (int x = p_page.width() / 20; x < p_page.width() * 19 / 20; x += 7) {
+      const QPoint at = p_page.topLeft() + QPoint(x, y);
+      if (!shown.rect().contains(at))
+        continue;
+      const QColor a = shown.pixelColor(at);
+      const QColor b = p_expected.pixelColor(x, y);
+      ++samples;
+      if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+              std::abs(a.blue() - b.blue()) >
+          60)
+        ++differing;
+    }
+  }
+  return samples > 100 && differing * 50 < samples;
+}
+
+}  // namespace
+
 // A prompt while the document opens blanks the renders made meanwhile; once answered, the view
 // shows the page as the engine renders it.
 TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
@@ -1155,30 +1215,10 @@ TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
   view->afterFirstShown();
   ASSERT_GT(answers.answered, 0);
   ZuPDFDocumentSingleView* single = view->activeSingleView();
-  int page = 0;
-  const QPointF topLeft = single->mapPoint(QPointF(0, 400), ZuPDFViewCoordSpace::PdfPage,
-                                           ZuPDFViewCoordSpace::Widget, &page);
-  page = 0;
-  const QPointF bottomRight = single->mapPoint(QPointF(400, 0), ZuPDFViewCoordSpace::PdfPage,
-                                               ZuPDFViewCoordSpace::Widget, &page);
-  const QRect pageRect = QRectF(topLeft, bottomRight).normalized().toAlignedRect();
+  const QRect pageRect = pageOnScreen(single);
   ASSERT_GT(pageRect.width(), 50);
   // The engine's render of the page (contents and fields) at the view's size.
-  QImage expected(pageRect.size(), QImage::Format_ARGB32);
-  {
-    const ZuEngineLock locker;
-    QSharedPointer<ZuPDFPage> pdfPage = view->pdfDocument()->page(0);
-    expected.fill(Qt::white);
-    FPDF_BITMAP bitmap = locked([&] {
-      return FPDFBitmap_CreateEx(expected.width(), expected.height(), FPDFBitmap_BGRA,
-                                 expected.bits(), expected.bytesPerLine());
-    });
-    locked([&] {
-      return FPDF_RenderPageBitmap(bitmap, pdfPage->handle(), 0, 0, expected.width(),
-                                   expected.height(), 0, FPDF_ANNOT);
-    });
-    locked([&] { return FPDFBitmap_Destroy(bitmap); });
-  }
+  const QImage expected = engineRender(view->pdfDocument(), pageRect.size(), FPDF_ANNOT);
   // Compared where the page's own content is: a sample grid over the blue rectangle and the
   // white paper around it, away from the field and its highlight.
   bool same = false;
@@ -1186,23 +1226,7 @@ TEST_F(FormsTest, AfterAPromptAtOpenTheViewShowsThePage) {
   (void)QTest::qWaitFor(
       [&] {
         shown = single->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-        int differing = 0;
-        int samples = 0;
-        for (int y = pageRect.height() * 3 / 10; y < pageRect.height() * 95 / 100; y += 7) {
-          for (int x = pageRect.width() / 20; x < pageRect.width() * 19 / 20; x += 7) {
-            const QPoint at = pageRect.topLeft() + QPoint(x, y);
-            if (!shown.rect().contains(at))
-              continue;
-            const QColor a = shown.pixelColor(at);
-            const QColor b = expected.pixelColor(x, y);
-            ++samples;
-            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                    std::abs(a.blue() - b.blue()) >
-                60)
-              ++differing;
-          }
-        }
-        same = samples > 100 && differing * 50 < samples;
+        same = showsFrom(shown, expected, pageRect, 3);
         return same;
       },
       3000);
@@ -1231,39 +1255,7 @@ std::string submittingPage(const std::string& p_url) {
 // Whether |p_shown| (a grab of the single view) shows the lower half of the page at |p_page|
 // (widget pixels) as the engine renders it: the blue rectangle and the paper around it.
 bool showsLowerHalf(ZuPDFDocument* p_document, const QImage& p_shown, const QRect& p_page) {
-  QImage expected(p_page.size(), QImage::Format_ARGB32);
-  {
-    const ZuEngineLock locker;
-    QSharedPointer<ZuPDFPage> page = p_document->page(0);
-    expected.fill(Qt::white);
-    FPDF_BITMAP bitmap = locked([&] {
-      return FPDFBitmap_CreateEx(expected.width(), expected.height(), FPDFBitmap_BGRA,
-                                 expected.bits(), expected.bytesPerLine());
-    });
-    locked([&] {
-      return FPDF_RenderPageBitmap(bitmap, page->handle(), 0, 0, expected.width(),
-                                   expected.height(), 0, 0);
-    });
-    locked([&] { return FPDFBitmap_Destroy(bitmap); });
-  }
-  const QImage shown = p_shown.convertToFormat(QImage::Format_ARGB32);
-  int differing = 0;
-  int samples = 0;
-  for (int y = p_page.height() / 2; y < p_page.height() * 95 / 100; y += 7) {
-    for (int x = p_page.width() / 20; x < p_page.width() * 19 / 20; x += 7) {
-      const QPoint at = p_page.topLeft() + QPoint(x, y);
-      if (!shown.rect().contains(at))
-        continue;
-      const QColor a = shown.pixelColor(at);
-      const QColor b = expected.pixelColor(x, y);
-      ++samples;
-      if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-              std::abs(a.blue() - b.blue()) >
-          60)
-        ++differing;
-    }
-  }
-  return samples > 100 && differing * 50 < samples;
+  return showsFrom(p_shown, engineRender(p_document, p_page.size(), 0), p_page, 5);
 }
 
 // While the question before a script's submission is up, the page behind it keeps its
@@ -1275,13 +1267,7 @@ TEST_F(FormsTest, ThePageStaysPaintedBehindTheSubmitQuestion) {
     m_settings.setValue(QStringLiteral("security/ask_before_submit_form_data_to_url"), true);
     auto view = open(write(submittingPage("http://127.0.0.1:9/x")));
     ZuPDFDocumentSingleView* single = view->activeSingleView();
-    int page = 0;
-    const QPointF topLeft = single->mapPoint(QPointF(0, 400), ZuPDFViewCoordSpace::PdfPage,
-                                             ZuPDFViewCoordSpace::Widget, &page);
-    page = 0;
-    const QPointF bottomRight = single->mapPoint(QPointF(400, 0), ZuPDFViewCoordSpace::PdfPage,
-                                                 ZuPDFViewCoordSpace::Widget, &page);
-    const QRect pageRect = QRectF(topLeft, bottomRight).normalized().toAlignedRect();
+    const QRect pageRect = pageOnScreen(single);
     ASSERT_GT(pageRect.width(), 50);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return showsLowerHalf(view->pdfDocument(), single->grab().toImage(), pageRect); },

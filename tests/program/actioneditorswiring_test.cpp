@@ -41,7 +41,9 @@
 #include "pdf/doc/fpdf_zu_action.h"
 #include "services/zusettings.h"
 #include "tests/common/enginelock.h"
+#include "tests/program/actioneditordriver.h"
 #include "tests/program/mainwindowtest.h"
+#include "tests/program/sidepanels.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
@@ -258,17 +260,18 @@ class ActionEditorsWiring : public programtest::MainWindowTest,
         props->showField(send, 0);
         ASSERT_EQ(props->holder()->widget, send);
         int driven = 0;
-        ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(
-            [&](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
-              ++driven;
-              p_editor->triggerList()->setCurrentItem(p_editor->triggerItem(-1));
-              ZuPDFActionTreeEditWidget* tree = p_editor->actionTreeEditor();
-              ASSERT_TRUE(tree->isVisible());
-              p_edit(tree);
-              p_editor->okButton()->click();
-            });
-        props->actionsButton()->click();
-        ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(nullptr);
+        {
+          programtest::ActionsEditorDriver driver(
+              [&](ZuPDFAcroFormFieldActionsEditWidget* p_editor) {
+                ++driven;
+                p_editor->triggerList()->setCurrentItem(p_editor->triggerItem(-1));
+                ZuPDFActionTreeEditWidget* tree = p_editor->actionTreeEditor();
+                ASSERT_TRUE(tree->isVisible());
+                p_edit(tree);
+                p_editor->okButton()->click();
+              });
+          props->actionsButton()->click();
+        }
         EXPECT_EQ(driven, 1);
         ASSERT_TRUE(props->applyButton()->isEnabled());
         props->applyButton()->click();
@@ -298,21 +301,8 @@ class ActionEditorsWiring : public programtest::MainWindowTest,
         break;
       }
       case Editor::Link: {
-        view->leftSideMenu()->setTabOpen(QStringLiteral("links"), true);
-        QTest::qWait(50);
-        auto* panel =
-            qobject_cast<ZuPDFLinksSideMenu*>(view->sidePanel(false, QStringLiteral("links")));
-        ASSERT_TRUE(panel);
-        QTreeWidget* links = panel->treeWidget();
-        for (int i = 0; i < 50 && links->topLevelItemCount() == 0; ++i)
-          QTest::qWait(20);
-        ASSERT_GT(links->topLevelItemCount(), 0);
-        ASSERT_GT(links->topLevelItem(0)->childCount(), 0);
-        links->setCurrentItem(links->topLevelItem(0)->child(0));
-        panel->action(QStringLiteral("edit"))->trigger();
-        QTest::qWait(50);
-        auto* page = qobject_cast<ZuPDFLinkPropertiesSideMenu*>(propertiesStack()->currentWidget());
-        ASSERT_TRUE(page);
+        ZuPDFLinkPropertiesSideMenu* page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(programtest::openFirstLinkProperties(view, 50, &page));
         auto* tree = page->findChild<ZuPDFActionTreeEditWidget*>();
         ASSERT_TRUE(tree);
         ASSERT_TRUE(tree->isVisible()) << "a link with an action shows it";

@@ -65,8 +65,10 @@
 #include "templates/zupdfstamptemplate.h"
 #include "templates/zupdftocoptionseditwidget.h"
 #include "templates/zutemplateparts.h"
+#include "tests/program/actioneditordriver.h"
 #include "tests/program/documentwidetexts.h"
 #include "tests/program/mainwindowtest.h"
+#include "tests/program/sidepanels.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewtypes.h"
@@ -227,17 +229,7 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     }
     path = dir.File(p_name);
     testpdf::WriteFile(path, formWithOutline());
-    window->activateWindow();
-    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
-    for (int i = 0; i < 200 && !view; ++i) {
-      QTest::qWait(20);
-      view = mainWidget->findPDFDocumentView(QString::fromStdString(path));
-    }
-    ASSERT_TRUE(view);
-    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
-      QTest::qWait(20);
-    single = view->activeSingleView();
-    ASSERT_TRUE(single);
+    ASSERT_NO_FATAL_FAILURE(handOverPath());
     document = view->pdfDocument();
     ASSERT_TRUE(document);
     for (int i = 0; i < 100 && !document->page(0, false); ++i)
@@ -382,37 +374,9 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     settle();
   }
 
-  // The first link's properties page, opened by the links panel's "Edit".
-  void openLinkProperties(ZuPDFLinkPropertiesSideMenu*& p_page) {
-    view->leftSideMenu()->setTabOpen(QStringLiteral("links"), true);
-    settle();
-    auto* panel =
-        qobject_cast<ZuPDFLinksSideMenu*>(view->sidePanel(false, QStringLiteral("links")));
-    ASSERT_TRUE(panel);
-    QTreeWidget* tree = panel->treeWidget();
-    for (int i = 0; i < 50 && tree->topLevelItemCount() == 0; ++i)
-      QTest::qWait(20);
-    ASSERT_GT(tree->topLevelItemCount(), 0);
-    ASSERT_GT(tree->topLevelItem(0)->childCount(), 0);
-    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
-    QAction* edit = panel->action(QStringLiteral("edit"));
-    ASSERT_TRUE(edit && edit->isEnabled());
-    edit->trigger();
-    settle();
-    auto* stack = qobject_cast<QStackedWidget*>(view->sidePanel(true, QStringLiteral("props")));
-    ASSERT_TRUE(stack);
-    p_page = qobject_cast<ZuPDFLinkPropertiesSideMenu*>(stack->currentWidget());
-    ASSERT_TRUE(p_page);
-  }
-
   // What the chain editor's "New" menu does with its web address entry, the address typed.
   static void addWebAddress(ZuPDFActionTreeEditWidget* p_tree, const QString& p_address) {
-    QAction* uri = nullptr;
-    for (QAction* entry : p_tree->newActionMenu()->actions())
-      if (entry->data().toInt() == PDFACTION_URI && entry->isVisible())
-        uri = entry;
-    ASSERT_TRUE(uri);
-    p_tree->on_newActionButton_triggered(uri);
+    ASSERT_TRUE(programtest::addAction(p_tree, PDFACTION_URI));
     auto* line = p_tree->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"));
     ASSERT_TRUE(line);
     line->setText(p_address);
@@ -607,7 +571,7 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
       {"link action edit",
        [&] {
          ZuPDFLinkPropertiesSideMenu* page = nullptr;
-         ASSERT_NO_FATAL_FAILURE(openLinkProperties(page));
+         ASSERT_NO_FATAL_FAILURE(programtest::openFirstLinkProperties(view, 60, &page));
          page->linkTypeComboBox()->setCurrentIndex(3);  // an action
          ASSERT_NO_FATAL_FAILURE(
              addWebAddress(page->actionEditor(), QStringLiteral("https://example.org/l")));

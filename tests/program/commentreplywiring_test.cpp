@@ -140,16 +140,7 @@ class CommentReplyWiring : public programtest::MainWindowTest {
     mainWidget->commandManager()->executeCommand(ZuCommandIds::CloseCurrentDocument);
     QTest::qWait(100);
     ASSERT_EQ(mainWidget->findPDFDocumentView(QString::fromStdString(path)), nullptr);
-    view = nullptr;
-    window->activateWindow();
-    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
-    for (int i = 0; i < 200 && !view; ++i) {
-      QTest::qWait(20);
-      view = mainWidget->findPDFDocumentView(QString::fromStdString(path));
-    }
-    ASSERT_TRUE(view);
-    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
-      QTest::qWait(20);
+    ASSERT_NO_FATAL_FAILURE(handOverPath());
     QTest::qWait(200);
     document = view->pdfDocument();
   }

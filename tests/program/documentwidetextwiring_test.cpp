@@ -172,6 +172,14 @@ class DocumentWideTextWiring : public programtest::MainWindowTest {
     ASSERT_EQ(document->pageCount(), kPages);
   }
 
+  // |p_count| pages, each with its line "Body <n>", opened as long.pdf.
+  void openLong(int p_count) {
+    std::vector<std::string> contents;
+    for (int i = 0; i < p_count; ++i)
+      contents.push_back(Line(72, 600, "Body " + std::to_string(i + 1), 14));
+    ASSERT_NO_FATAL_FAILURE(openDocument("long.pdf", texttest::TextDocument(contents), 0));
+  }
+
   Private::TextDocumentsItem* texts() {
     return dynamic_cast<Private::TextDocumentsItem*>(
         document->privateData()->item(Private::TextDocumentsId));
@@ -356,6 +364,28 @@ void settle() {
   }
 }
 
+// Adds a header (|p_entry| 0) or a footer (3) as the ribbon's command does; *p_box is the text
+// box it opens, selected.
+void addBox(ZuPDFDocumentView* p_view, int p_entry, ZuPDFHeaderFooterTextEditInteractable** p_box) {
+  ASSERT_EQ(p_view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(p_entry)),
+            0);
+  settle();
+  *p_box = selectedBox<ZuPDFHeaderFooterTextEditInteractable>(p_view);
+  ASSERT_TRUE(*p_box) << "the new " << (p_entry == 0 ? "header" : "footer")
+                      << " opens as a text box";
+}
+
+// Types |p_text| into |p_box| with the keyboard once the page view has painted it as current.
+void typeInBox(ZuPDFDocumentSingleView* p_single,
+               ZuPDFHeaderFooterTextEditInteractable* p_box,
+               const QString& p_text) {
+  p_single->repaint();
+  settle();
+  ASSERT_TRUE(p_box->editor()) << "painted as current, the box edits in place";
+  QTest::keyClicks(p_single, p_text);
+  settle();
+}
+
 }  // namespace
 
 TEST_F(DocumentWideTextWiring, TheFooterBoxIsTypedIntoOnAnyPageAndShownOnEveryPage) {
@@ -363,17 +393,10 @@ TEST_F(DocumentWideTextWiring, TheFooterBoxIsTypedIntoOnAnyPageAndShownOnEveryPa
   ZuPDFDocumentSingleView* single = view->activeSingleView();
   single->goToPage(2, 6, true, false, false);
   settle();
-  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
-  settle();
-  ZuPDFHeaderFooterTextEditInteractable* box =
-      selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
-  ASSERT_TRUE(box) << "the new footer opens as a text box";
+  ZuPDFHeaderFooterTextEditInteractable* box = nullptr;
+  ASSERT_NO_FATAL_FAILURE(addBox(view, 3, &box));
   EXPECT_EQ(box->pageIndex(), single->actualPageNr());
-  single->repaint();
-  settle();
-  ASSERT_TRUE(box->editor()) << "painted as current, the box edits in place";
-  QTest::keyClicks(single, QStringLiteral("Page {n} of {N}"));
-  settle();
+  ASSERT_NO_FATAL_FAILURE(typeInBox(single, box, QStringLiteral("Page {n} of {N}")));
   EXPECT_EQ(box->editor()->document()->toPlainText(), QStringLiteral("Page {n} of {N}"));
   // Closing the box writes the footer on every page.
   view->interactionManager()->clearSelection();
@@ -772,21 +795,11 @@ TEST_F(DocumentWideTextWiring, AClickOnTheFooterInTheHandEditorOpensItsBox) {
 }
 
 TEST_F(DocumentWideTextWiring, CancellingTheWriteBackLeavesPagesAndTextAsTheyWere) {
-  std::vector<std::string> contents;
   // Enough pages for the run to outlast the 500 ms before its window shows.
-  for (int i = 0; i < 20000; ++i)
-    contents.push_back(Line(72, 600, "Body " + std::to_string(i + 1), 14));
-  ASSERT_NO_FATAL_FAILURE(openDocument("long.pdf", texttest::TextDocument(contents), 0));
-  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
-  settle();
-  ZuPDFHeaderFooterTextEditInteractable* box =
-      selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
-  ASSERT_TRUE(box);
-  single->repaint();
-  settle();
-  ASSERT_TRUE(box->editor());
-  QTest::keyClicks(single, QStringLiteral("Never written"));
-  settle();
+  ASSERT_NO_FATAL_FAILURE(openLong(20000));
+  ZuPDFHeaderFooterTextEditInteractable* box = nullptr;
+  ASSERT_NO_FATAL_FAILURE(addBox(view, 3, &box));
+  ASSERT_NO_FATAL_FAILURE(typeInBox(single, box, QStringLiteral("Never written")));
   const int entries = view->undoRedoHistory()->entryCount();
   // The user presses Cancel in the progress window as soon as it shows.
   bool clicked = false;
@@ -853,22 +866,12 @@ TEST_F(DocumentWideTextWiring, ThumbnailsAreDrawnAgainWhenAHeaderIsAppliedAndRem
 // through for its Cancel button) waits for the run to end and saves then: the saved file has
 // the footer on every page and the title no "*".
 TEST_F(DocumentWideTextWiring, ASavePressedDuringTheRunWaitsForItsEnd) {
-  std::vector<std::string> contents;
   // Enough pages for the run to outlast the 500 ms before its window shows.
   constexpr int kMany = 20000;
-  for (int i = 0; i < kMany; ++i)
-    contents.push_back(Line(72, 600, "Body " + std::to_string(i + 1), 14));
-  ASSERT_NO_FATAL_FAILURE(openDocument("long.pdf", texttest::TextDocument(contents), 0));
-  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
-  settle();
-  ZuPDFHeaderFooterTextEditInteractable* box =
-      selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
-  ASSERT_TRUE(box);
-  single->repaint();
-  settle();
-  ASSERT_TRUE(box->editor());
-  QTest::keyClicks(single, QStringLiteral("Page {n} of {N}"));
-  settle();
+  ASSERT_NO_FATAL_FAILURE(openLong(kMany));
+  ZuPDFHeaderFooterTextEditInteractable* box = nullptr;
+  ASSERT_NO_FATAL_FAILURE(addBox(view, 3, &box));
+  ASSERT_NO_FATAL_FAILURE(typeInBox(single, box, QStringLiteral("Page {n} of {N}")));
   // The user presses Ctrl+S as soon as the progress window shows.
   bool pressed = false;
   bool savedDuringRun = false;
@@ -942,22 +945,12 @@ TEST_F(DocumentWideTextWiring, UndoAndRedoOfAFooterWriteEachPageOnce) {
 // it while the footer is written, and one pressed while the footer's undo step runs (which
 // lets events through too), each wait for their run to end and save then.
 TEST_F(DocumentWideTextWiring, SavesPressedInTheProgressWindowRunAfterTheRunAndItsUndo) {
-  std::vector<std::string> contents;
   // Enough pages for each run to outlast the 500 ms before its window shows.
   constexpr int kMany = 20000;
-  for (int i = 0; i < kMany; ++i)
-    contents.push_back(Line(72, 600, "Body " + std::to_string(i + 1), 14));
-  ASSERT_NO_FATAL_FAILURE(openDocument("long.pdf", texttest::TextDocument(contents), 0));
-  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
-  settle();
-  ZuPDFHeaderFooterTextEditInteractable* box =
-      selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
-  ASSERT_TRUE(box);
-  single->repaint();
-  settle();
-  ASSERT_TRUE(box->editor());
-  QTest::keyClicks(single, QStringLiteral("Page {n} of {N}"));
-  settle();
+  ASSERT_NO_FATAL_FAILURE(openLong(kMany));
+  ZuPDFHeaderFooterTextEditInteractable* box = nullptr;
+  ASSERT_NO_FATAL_FAILURE(addBox(view, 3, &box));
+  ASSERT_NO_FATAL_FAILURE(typeInBox(single, box, QStringLiteral("Page {n} of {N}")));
   // Once a progress window shows: the event loop's turns while it shows are counted, and
   // Ctrl+S goes to the widget of that window that has the focus (the window itself else).
   int turns = 0;
@@ -1608,16 +1601,9 @@ TEST_F(DocumentWideTextWiring, KeysPressedDuringLongWorkAreNotLost) {
     contents.push_back(page);
   }
   ASSERT_NO_FATAL_FAILURE(openDocument("thousand.pdf", texttest::TextDocument(contents), 0));
-  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
-  settle();
-  ZuPDFHeaderFooterTextEditInteractable* box =
-      selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
-  ASSERT_TRUE(box);
-  single->repaint();
-  settle();
-  ASSERT_TRUE(box->editor());
-  QTest::keyClicks(single, QStringLiteral("Page {n} of {N}"));
-  settle();
+  ZuPDFHeaderFooterTextEditInteractable* box = nullptr;
+  ASSERT_NO_FATAL_FAILURE(addBox(view, 3, &box));
+  ASSERT_NO_FATAL_FAILURE(typeInBox(single, box, QStringLiteral("Page {n} of {N}")));
 
   // The user's keys, each at its time, whatever the program is doing then.
   QElapsedTimer clock;
@@ -1747,16 +1733,9 @@ TEST_F(DocumentWideTextWiring, AClickDuringTheRunAndUndoRedoPressedMeanwhileLose
     settle();
   };
 
-  ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0);
-  settle();
-  ZuPDFHeaderFooterTextEditInteractable* box =
-      selectedBox<ZuPDFHeaderFooterTextEditInteractable>(view);
-  ASSERT_TRUE(box);
-  single->repaint();
-  settle();
-  ASSERT_TRUE(box->editor());
-  QTest::keyClicks(single, header);
-  settle();
+  ZuPDFHeaderFooterTextEditInteractable* box = nullptr;
+  ASSERT_NO_FATAL_FAILURE(addBox(view, 0, &box));
+  ASSERT_NO_FATAL_FAILURE(typeInBox(single, box, header));
   // A click that reached the page during the run would act inside it, on pages it rewrites.
   struct PressesInWork : QObject {
     int count = 0;

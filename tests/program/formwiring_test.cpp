@@ -71,6 +71,7 @@
 #include "tests/common/enginelock.h"
 #include "tests/common/testlocale.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "tests/program/actioneditordriver.h"
 #include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -1898,23 +1899,8 @@ class ScriptEditorAnswer : public QObject {
   QTimer m_timer;
 };
 
-// The actions editor, driven as the user drives it once it shows; cleared when the test ends.
-struct ActionsEditorDriver {
-  explicit ActionsEditorDriver(ZuPDFAcroFormFieldActionsEditWidget::Driver p_driver) {
-    ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(std::move(p_driver));
-  }
-  ~ActionsEditorDriver() { ZuPDFAcroFormFieldActionsEditWidget::setDriverForTests(nullptr); }
-};
-
-// What the chain editor's "New" menu does with one of its entries.
-bool addAction(ZuPDFActionTreeEditWidget* p_tree, int p_kind) {
-  for (QAction* entry : p_tree->newActionMenu()->actions())
-    if (entry->data().toInt() == p_kind && entry->isVisible()) {
-      p_tree->on_newActionButton_triggered(entry);
-      return true;
-    }
-  return false;
-}
+using programtest::ActionsEditorDriver;
+using programtest::addAction;
 
 QTreeWidgetItem* childNamed(QTreeWidgetItem* p_parent, const QString& p_text) {
   for (int i = 0; p_parent && i < p_parent->childCount(); ++i)

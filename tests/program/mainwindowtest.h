@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointF>
 #include <QSize>
 #include <QStringList>
 #include <QTest>
@@ -98,6 +101,23 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(document);
   }
 
+  // Hands the file at |path| to the running program, as a second start with it would, and
+  // waits for the view of that file (another may be open) and its active page view.
+  void handOverPath() {
+    view = nullptr;
+    window->activateWindow();
+    app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(path)});
+    for (int i = 0; i < 200 && !view; ++i) {
+      QTest::qWait(20);
+      view = mainWidget->findPDFDocumentView(QString::fromStdString(path));
+    }
+    ASSERT_TRUE(view);
+    for (int i = 0; i < 100 && !view->activeSingleView(); ++i)
+      QTest::qWait(20);
+    single = view->activeSingleView();
+    ASSERT_TRUE(single);
+  }
+
   testpdf::TempDir dir;
   std::string path;
   std::unique_ptr<ZuApplication> app;
@@ -119,6 +139,18 @@ inline std::string blankPages(int p_count) {
   for (int i = 0; i < p_count; ++i)
     b.Object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
   return b.Build();
+}
+
+// Sends |p_widget| a mouse event of |p_type| at |p_point| with the left button (none for a
+// move) and |p_buttons| held, straight to the widget, as a drag's steps come.
+inline void sendMouse(QWidget* p_widget,
+                      QEvent::Type p_type,
+                      const QPointF& p_point,
+                      Qt::MouseButtons p_buttons) {
+  const Qt::MouseButton button = p_type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(p_type, p_point, p_widget->mapToGlobal(p_point.toPoint()), button, p_buttons,
+                    Qt::NoModifier);
+  QApplication::sendEvent(p_widget, &event);
 }
 
 // The first entry of |p_menu| that is a T; null for none.

@@ -29,6 +29,7 @@
 #include "panels/zupdflinkssidemenu.h"
 #include "tests/common/enginelock.h"
 #include "tests/program/mainwindowtest.h"
+#include "tests/program/outlines.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zutreeview.h"
 #include "widgets/window/zusidemenu.h"
@@ -37,38 +38,13 @@ using testengine::locked;
 
 namespace {
 
-// Three pages and one bookmark "One" to the first page.
-std::string outlinedDocument() {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /Outlines 6 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>");
-  for (int i = 0; i < 3; ++i)
-    b.Object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
-  b.Object(6, "<< /Type /Outlines /First 7 0 R /Last 7 0 R /Count 1 >>");
-  b.Object(7, "<< /Title (One) /Parent 6 0 R /Dest [3 0 R /Fit] >>");
-  return b.Build();
-}
-
 // "title>page" of the first bookmark of the file, as the engine reads it.
 std::string firstBookmark(const std::string& p_file) {
-  const ZuEngineLock locker;
-  FPDF_DOCUMENT document = locked([&] { return FPDF_LoadDocument(p_file.c_str(), nullptr); });
-  if (!document)
-    return "<not opened>";
-  std::string out = "<no bookmark>";
-  if (FPDF_BOOKMARK bookmark =
-          locked([&] { return FPDFBookmark_GetFirstChild(document, nullptr); })) {
-    const unsigned long bytes = locked([&] { return FPDFBookmark_GetTitle(bookmark, nullptr, 0); });
-    QVector<unsigned short> units(bytes / 2 + 1, 0);
-    locked([&] { return FPDFBookmark_GetTitle(bookmark, units.data(), bytes); });
-    FPDF_DEST dest = locked([&] { return FPDFBookmark_GetDest(document, bookmark); });
-    out = QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData())).toStdString() +
-          ">" +
-          std::to_string(dest ? locked([&] { return FPDFDest_GetDestPageIndex(document, dest); })
-                              : -1);
-  }
-  locked([&] { return FPDF_CloseDocument(document); });
-  return out;
+  int page = -1;
+  const QString title = programtest::firstBookmarkTitle(p_file, &page);
+  if (title.startsWith(QLatin1Char('<')))
+    return title.toStdString();
+  return title.toStdString() + ">" + std::to_string(page);
 }
 
 // Three pages; a link without a target on the first.
@@ -119,7 +95,7 @@ class PropertyPanelsWiring : public programtest::MainWindowTest {
 };
 
 TEST_F(PropertyPanelsWiring, BookmarkLabelAndPageAppliedUndoneRedoneSaved) {
-  ASSERT_NO_FATAL_FAILURE(openDocument("outline.pdf", outlinedDocument(), 200));
+  ASSERT_NO_FATAL_FAILURE(openDocument("outline.pdf", programtest::outlinedDocument(3), 200));
   // The bookmarks tab of the left side menu opened as a click on it does.
   view->leftSideMenu()->setTabOpen(QStringLiteral("bookmarks"), true);
   QTest::qWait(50);

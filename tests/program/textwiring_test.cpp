@@ -94,15 +94,7 @@ QString engineRangeText(ZuPDFPage* p_page, int p_first, int p_last) {
                             std::max(written - 1, 0));
 }
 
-void sendMouse(QWidget* p_widget,
-               QEvent::Type p_type,
-               const QPointF& p_point,
-               Qt::MouseButtons p_buttons) {
-  const Qt::MouseButton button = p_type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent event(p_type, p_point, p_widget->mapToGlobal(p_point.toPoint()), button, p_buttons,
-                    Qt::NoModifier);
-  QApplication::sendEvent(p_widget, &event);
-}
+using programtest::sendMouse;
 
 class TextWiringTest : public programtest::MainWindowTest {
  protected:

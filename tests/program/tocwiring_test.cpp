@@ -73,15 +73,7 @@ struct Headline {
   double size;
 };
 
-void sendMouse(QWidget* p_widget,
-               QEvent::Type p_type,
-               const QPointF& p_point,
-               Qt::MouseButtons p_buttons) {
-  const Qt::MouseButton button = p_type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent event(p_type, p_point, p_widget->mapToGlobal(p_point.toPoint()), button, p_buttons,
-                    Qt::NoModifier);
-  QApplication::sendEvent(p_widget, &event);
-}
+using programtest::sendMouse;
 
 QString simplified(QString p_text) {
   p_text.remove(QChar(0xFFFE));

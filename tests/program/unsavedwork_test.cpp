@@ -37,6 +37,7 @@
 #include "panels/zupdfdestinationeditwidget.h"
 #include "tests/common/enginelock.h"
 #include "tests/program/mainwindowtest.h"
+#include "tests/program/outlines.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zutreeview.h"
@@ -47,35 +48,7 @@ using testengine::locked;
 
 namespace {
 
-// Two pages and one bookmark "One" to the first page.
-std::string outlinedDocument() {
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
-  for (int i = 0; i < 2; ++i)
-    b.Object(3 + i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] >>");
-  b.Object(5, "<< /Type /Outlines /First 6 0 R /Last 6 0 R /Count 1 >>");
-  b.Object(6, "<< /Title (One) /Parent 5 0 R /Dest [3 0 R /Fit] >>");
-  return b.Build();
-}
-
-// The title of the file's first bookmark, as the engine reads it.
-QString firstBookmarkTitle(const std::string& p_file) {
-  const ZuEngineLock locker;
-  FPDF_DOCUMENT document = locked([&] { return FPDF_LoadDocument(p_file.c_str(), nullptr); });
-  if (!document)
-    return QStringLiteral("<not opened>");
-  QString title = QStringLiteral("<no bookmark>");
-  if (FPDF_BOOKMARK bookmark =
-          locked([&] { return FPDFBookmark_GetFirstChild(document, nullptr); })) {
-    const unsigned long bytes = locked([&] { return FPDFBookmark_GetTitle(bookmark, nullptr, 0); });
-    QVector<unsigned short> units(int(bytes / 2 + 1), 0);
-    locked([&] { return FPDFBookmark_GetTitle(bookmark, units.data(), bytes); });
-    title = QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()));
-  }
-  locked([&] { return FPDF_CloseDocument(document); });
-  return title;
-}
+using programtest::firstBookmarkTitle;
 
 // Answers the save questions as they come, one answer each, as the user does: a click on a
 // button, or Escape. Notes the text of each question.
@@ -154,7 +127,7 @@ class UnsavedWork : public programtest::MainWindowTest {
   Document open(const std::string& p_name) {
     Document opened;
     opened.path = dir.File(p_name);
-    testpdf::WriteFile(opened.path, outlinedDocument());
+    testpdf::WriteFile(opened.path, programtest::outlinedDocument(2));
     window->activateWindow();
     app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(opened.path)});
     for (int i = 0; i < 200 && !opened.view; ++i) {
