@@ -67,6 +67,48 @@ class BoxScript {
   QTimer m_timer;
 };
 
+// Answers every message box that opens while it lives, in whatever order they come: with
+// |p_button|, or by default with Yes where the box has it and OK where not; a box without the
+// button is closed. Keeps the texts the boxes showed.
+class BoxAnswerer {
+ public:
+  explicit BoxAnswerer(int p_button = -1) : m_button(p_button) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this]() { poll(); });
+    m_timer.start(10);
+  }
+  int questions() const { return m_answered.size(); }
+  // How many of the boxes' texts hold |p_part|.
+  int count(const QString& p_part) const {
+    int n = 0;
+    for (const QString& text : texts)
+      n += text.contains(p_part);
+    return n;
+  }
+  QStringList texts;
+
+ private:
+  void poll() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<ZuMessageBox*>(widget);
+      if (!box || !box->isVisible() || m_answered.contains(box))
+        continue;
+      m_answered << box;
+      texts << box->textLabel()->text();
+      QPushButton* button = m_button >= 0 ? box->button(m_button) : box->button(ZuMessageBox::Yes);
+      if (!button && m_button < 0)
+        button = box->button(ZuMessageBox::Ok);
+      if (button)
+        button->click();
+      else
+        box->close();
+    }
+  }
+
+  int m_button;
+  QList<QPointer<ZuMessageBox>> m_answered;
+  QTimer m_timer;
+};
+
 inline BoxScript::Step clickOk() {
   return [](QWidget* p_box, const QString&) {
     if (auto* box = qobject_cast<ZuMessageBox*>(p_box))

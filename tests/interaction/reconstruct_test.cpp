@@ -33,6 +33,7 @@
 #include "model/zupdfpagetext.h"
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_textpage.h"
+#include "tests/appcommands/boxscript.h"
 #include "tests/common/bench_util.h"
 #include "tests/common/fontsetups.h"
 #include "tests/common/progresstitles.h"
@@ -52,34 +53,6 @@ using interactiontest::Tab;
 using texttest::Line;
 
 namespace {
-
-// Answers every message box that opens while it lives with Yes (OK where there is no Yes)
-// and keeps their texts.
-class Answerer {
- public:
-  Answerer() {
-    QObject::connect(&m_timer, &QTimer::timeout, [this]() {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<ZuMessageBox*>(widget);
-        if (!box || !box->isVisible() || m_answered.contains(box))
-          continue;
-        m_answered.append(box);
-        texts.append(box->textLabel()->text());
-        QPushButton* button = box->button(ZuMessageBox::Yes);
-        if (!button)
-          button = box->button(ZuMessageBox::Ok);
-        if (button)
-          button->click();
-      }
-    });
-    m_timer.start(10);
-  }
-  QStringList texts;
-
- private:
-  QTimer m_timer;
-  QList<QWidget*> m_answered;
-};
 
 QString run(const QString& p_program, const QStringList& p_arguments) {
   QProcess process;
@@ -177,7 +150,7 @@ class ReconstructTest : public ::testing::Test {
     ASSERT_TRUE(text(p_page)->hasSelection());
     const int entries = tab->historySize();
     {
-      Answerer answerer;
+      apptest::BoxAnswerer answerer;
       EXPECT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 7));
       ASSERT_FALSE(answerer.texts.isEmpty()) << "the font mapping is shown";
       EXPECT_TRUE(answerer.texts.last().contains(
@@ -424,7 +397,7 @@ TEST_F(ReconstructTest, LinesInFontsThisMachineLacksKeepTheirCharacters) {
     text(0)->setSelection(0, count - 1, false);
     QString mapping;
     {
-      Answerer answerer;
+      apptest::BoxAnswerer answerer;
       ASSERT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 7));
       mapping = answerer.texts.join(QLatin1Char('\n'));
     }
@@ -498,7 +471,7 @@ TEST_F(ReconstructTest, AWordAddedToALineDrawsNothingOverTheNextLine) {
   ASSERT_GT(nextLine.size(), 40);
   text(0)->setSelection(0, last, false);
   {
-    Answerer answerer;
+    apptest::BoxAnswerer answerer;
     ASSERT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 7));
   }
   ASSERT_EQ(boxCount(0), 1);
@@ -618,7 +591,7 @@ TEST_F(ReconstructTest, AReplacedWordHasTheFacesNaturalWidth) {
   ASSERT_GT(count, 0);
   text(0)->setSelection(0, count - 1, false);
   {
-    Answerer answerer;
+    apptest::BoxAnswerer answerer;
     ASSERT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 7));
   }
   ASSERT_EQ(boxCount(0), 1);
@@ -687,7 +660,7 @@ TEST_F(ReconstructTest, OwnTextBoxesAreRefusedAndNamesAndReportsFollowTheirRules
   text(0)->setSelection(0, 10, false);
   const int entries = tab->historySize();
   {
-    Answerer answerer;
+    apptest::BoxAnswerer answerer;
     tab->view()->applyTextSelectionMarkup(tab->single(), 7);
     EXPECT_EQ(answerer.texts,
               QStringList{QStringLiteral("The selection belongs to a text area already.")});

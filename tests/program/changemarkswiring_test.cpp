@@ -65,6 +65,7 @@
 #include "templates/zupdfstamptemplate.h"
 #include "templates/zupdftocoptionseditwidget.h"
 #include "templates/zutemplateparts.h"
+#include "tests/appcommands/boxscript.h"
 #include "tests/program/actioneditordriver.h"
 #include "tests/program/documentwidetexts.h"
 #include "tests/program/mainwindowtest.h"
@@ -154,32 +155,6 @@ std::function<bool(const std::string&)> pageCountIs(int p_pages) {
   };
 }
 
-// Answers every save question with |p_button| and counts them.
-class Answerer {
- public:
-  explicit Answerer(int p_button) : m_button(p_button) {
-    QObject::connect(&m_timer, &QTimer::timeout, [this]() {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<ZuMessageBox*>(widget);
-        if (!box || !box->isVisible() || m_answered.contains(box))
-          continue;
-        m_answered << box;
-        if (QPushButton* button = box->button(m_button))
-          button->click();
-        else
-          box->close();
-      }
-    });
-    m_timer.start(10);
-  }
-  int questions() const { return m_answered.size(); }
-
- private:
-  int m_button;
-  QList<QPointer<ZuMessageBox>> m_answered;
-  QTimer m_timer;
-};
-
 class ChangeMarksWiring : public programtest::MainWindowTest {
  protected:
   void SetUp() override {
@@ -222,7 +197,7 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
   // Each row in a document of its own, the one before closed unsaved.
   void openFresh(const std::string& p_name) {
     if (view) {
-      Answerer unsaved(ZuMessageBox::No);
+      apptest::BoxAnswerer unsaved(ZuMessageBox::No);
       mainWidget->commandManager()->executeCommand(ZuCommandIds::CloseCurrentDocument);
       QTest::qWait(100);
       view = nullptr;
@@ -726,7 +701,7 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
 
     {
       // Quitting asks; Cancel keeps the program and the change.
-      Answerer answerer(ZuMessageBox::Cancel);
+      apptest::BoxAnswerer answerer(ZuMessageBox::Cancel);
       mainWidget->commandManager()->executeCommand(ZuCommandIds::Quit);
       settle();
       EXPECT_EQ(answerer.questions(), 1) << "quit asks";

@@ -29,6 +29,7 @@
 #include "model/zupdfpage.h"
 #include "model/zupdfpageprivatedata.h"
 #include "model/zupdfpagetext.h"
+#include "tests/appcommands/boxscript.h"
 #include "tests/program/mainwindowtest.h"
 #include "text/zupdftexteditor.h"
 #include "text/zutextcursor.h"
@@ -43,39 +44,6 @@ namespace {
 namespace S = ZuPDFViewCoordSpace;
 
 const char* const kFirstLine = "The quick brown fox jumps over the lazy dog again";
-
-// Answers every message box that opens while it lives (Yes, else OK) and keeps its text.
-class Answerer {
- public:
-  Answerer() {
-    QObject::connect(&m_timer, &QTimer::timeout, [this]() {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<ZuMessageBox*>(widget);
-        if (!box || !box->isVisible() || m_answered.contains(box))
-          continue;
-        m_answered.append(box);
-        texts.append(box->textLabel()->text());
-        QPushButton* button = box->button(ZuMessageBox::Yes);
-        if (!button)
-          button = box->button(ZuMessageBox::Ok);
-        if (button)
-          button->click();
-      }
-    });
-    m_timer.start(10);
-  }
-  int count(const QString& p_part) const {
-    int n = 0;
-    for (const QString& text : texts)
-      n += text.contains(p_part);
-    return n;
-  }
-  QStringList texts;
-
- private:
-  QTimer m_timer;
-  QList<QWidget*> m_answered;
-};
 
 // A page of 400 x 300 points with the line |kFirstLine| at baseline 250 in |p_font| at 11 points
 // and, when |p_nextLine|, a shorter line 13 points below it. A Nimbus font gets widths of its
@@ -166,7 +134,7 @@ class TextBoxRoomWiringTest : public programtest::MainWindowTest {
       ASSERT_GT(last, 40);
       text->setSelection(0, last, false);
     }
-    Answerer answerer;
+    apptest::BoxAnswerer answerer;
     ASSERT_TRUE(view->applyTextSelectionMarkup(single, 7));
     ASSERT_TRUE(box());
   }
@@ -178,7 +146,7 @@ class TextBoxRoomWiringTest : public programtest::MainWindowTest {
     ASSERT_NO_FATAL_FAILURE(openDocument("page.pdf", page(p_nextLine), 100));
     const QImage before = rendered(QString::fromStdString(path), stem + QStringLiteral("-before"));
     ASSERT_FALSE(before.isNull());
-    Answerer answerer;
+    apptest::BoxAnswerer answerer;
     ASSERT_NO_FATAL_FAILURE(reconstructFirstLine());
     ZuPDFPagePrivateData::TextDocument* record = box();
     const double height = record->frameSize().height();
