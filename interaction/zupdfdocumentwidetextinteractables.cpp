@@ -413,10 +413,11 @@ bool ZuPDFDocumentWideTextEditInteractable::writeToPages(bool p_allPages) {
   if (!view || !m_record)
     return true;
   if (p_allPages)
-    return view->applyDocumentWideText(false, true, {m_record->kind}, false, -1, -1, false, {}, -1,
-                                       true);
-  return view->applyDocumentWideText(false, true, {m_record->kind}, false, -1, -1, true,
-                                     {pageIndex()}, -1);
+    return view->applyDocumentWideText(false, true,
+                                       ZuPDFDocumentWideTextKinds::setOf(m_record->kind), false, -1,
+                                       -1, false, {}, -1, true);
+  return view->applyDocumentWideText(false, true, ZuPDFDocumentWideTextKinds::setOf(m_record->kind),
+                                     false, -1, -1, true, {pageIndex()}, -1);
 }
 
 void ZuPDFDocumentWideTextEditInteractable::writeTextIntoPage() {
@@ -475,7 +476,8 @@ void ZuPDFDocumentWideTextEditInteractable::deleteOrDissolve(bool p_dissolve) {
     storeEditorContent();
     writeToPages(false);
   } else {
-    view->applyDocumentWideText(true, true, {m_record->kind}, false, -1, -1, false, {}, -1);
+    view->applyDocumentWideText(true, true, ZuPDFDocumentWideTextKinds::setOf(m_record->kind),
+                                false, -1, -1, false, {}, -1);
   }
   if (ZuPDFTextEditor* editor = takeEditor())
     editor->deleteLater();

@@ -28,7 +28,8 @@ void report(ZuPDFDocumentView* p_view, int p_kind, Private::TextDocument* p_reco
 }
 
 void applyToAllPages(ZuPDFDocumentView* p_view, int p_kind, bool p_remove) {
-  p_view->applyDocumentWideText(p_remove, true, {p_kind}, false, -1, -1, false, {}, -1);
+  p_view->applyDocumentWideText(p_remove, true, ZuPDFDocumentWideTextKinds::setOf(p_kind), false,
+                                -1, -1, false, {}, -1);
 }
 
 // The view of an undo step and its document's text documents, with the hand editor made the

@@ -17,6 +17,7 @@
 
 #include "fpdfview.h"
 #include "model/zudocument.h"
+#include "model/zupdfdocumentwidetextkind.h"
 #include "model/zupdfprintcopies.h"
 #include "model/zupdftextsearch.h"
 #include "pdf/doc/fpdf_zu_fontkeep.h"
@@ -276,7 +277,7 @@ class ZuPDFDocument : public ZuDocument {
   QVector<int> applyDocumentWideText(ZuProgressReportInterface* p_progress,
                                      int p_mode,
                                      bool p_onlyKinds,
-                                     const QSet<int>* p_kinds,
+                                     const ZuPDFDocumentWideTextKindSet* p_kinds,
                                      bool p_useRange,
                                      int p_first,
                                      int p_last,

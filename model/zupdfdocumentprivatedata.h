@@ -9,12 +9,20 @@
 #include <QString>
 
 #include "model/zupdfbaseprivatedata.h"
+#include "model/zupdfdocumentwidetextkind.h"
 
 // The document's own data in the catalog: the header, footer, page number and watermark
 // texts drawn on every page.
 class ZuPDFDocumentPrivateData : public ZuPDFBasePrivateData {
  public:
-  enum Kind { HeaderKind = -1, FooterKind = -2, PageNumberingKind = -3, WatermarkKind = -4 };
+  // The stored numbers of the four kinds, for the code that reads and writes them.
+  enum Kind {
+    HeaderKind = ZuPDFDocumentWideTextKinds::number(ZuPDFDocumentWideTextKind::Header),
+    FooterKind = ZuPDFDocumentWideTextKinds::number(ZuPDFDocumentWideTextKind::Footer),
+    PageNumberingKind =
+        ZuPDFDocumentWideTextKinds::number(ZuPDFDocumentWideTextKind::PageNumbering),
+    WatermarkKind = ZuPDFDocumentWideTextKinds::number(ZuPDFDocumentWideTextKind::Watermark)
+  };
   enum ItemId { TextDocumentsId = 0 };
   // Anchors of page numbers and watermarks; Center is for watermarks only.
   enum Anchor {

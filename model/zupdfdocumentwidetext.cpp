@@ -97,7 +97,7 @@ QString ZuDocumentWideTextFields::expand(const QString& p_text, int p_pageIndex,
 QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_progress,
                                                   int p_mode,
                                                   bool p_onlyKinds,
-                                                  const QSet<int>* p_kinds,
+                                                  const ZuPDFDocumentWideTextKindSet* p_kinds,
                                                   bool p_useRange,
                                                   int p_first,
                                                   int p_last,
@@ -122,7 +122,8 @@ QVector<int> ZuPDFDocument::applyDocumentWideText(ZuProgressReportInterface* p_p
   for (ZuPDFDocumentPrivateData::TextDocument* document : item->all()) {
     if (!document)
       continue;
-    if (p_onlyKinds && (!p_kinds || !p_kinds->contains(document->kind)))
+    if (p_onlyKinds &&
+        (!p_kinds || !ZuPDFDocumentWideTextKinds::contains(*p_kinds, document->kind)))
       continue;
     documents.append(document);
   }

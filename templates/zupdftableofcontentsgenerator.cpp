@@ -883,8 +883,10 @@ bool ZuPDFTableOfContentsGenerator::stepGenerate(double p_budgetMs) {
       // The document-wide texts of the new pages and the numbering behind them.
       const int newLast = m_oldPageCount + m_genCount - 1;
       if (std::unique_ptr<ZuPDFPageUndoRedoTarget> target = pageTargetOf(m_view)) {
-        target->applyDocumentWideText({-1, -2, -4}, m_genFirst, m_genFirst + m_genCount - 1);
-        target->applyDocumentWideText({-3}, m_genFirst, newLast);
+        target->applyDocumentWideText(ZuPDFDocumentWideTextKinds::pageLocal(), m_genFirst,
+                                      m_genFirst + m_genCount - 1);
+        target->applyDocumentWideText(ZuPDFDocumentWideTextKinds::pageNumbering(), m_genFirst,
+                                      newLast);
       }
       if (outOfTime())
         return false;

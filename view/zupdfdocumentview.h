@@ -9,6 +9,7 @@
 #include "commands/undo/zucmdbasedundoredohistory.h"
 #include "mainwindow/zudocumentview.h"
 #include "mainwindow/zupdfdocumentviewinterface.h"
+#include "model/zupdfdocumentwidetextkind.h"
 #include "view/zupdfdocumentviewhost.h"
 #include "view/zupdfviewtypes.h"
 
@@ -88,7 +89,7 @@ class ZuPDFDocumentView : public ZuDocumentView,
   // window has a Cancel button, and a cancel puts every page back as it was: false then.
   bool applyDocumentWideText(bool p_remove,
                              bool p_onlyKinds,
-                             const QSet<int>& p_kinds,
+                             const ZuPDFDocumentWideTextKindSet& p_kinds,
                              bool p_useRange,
                              int p_first,
                              int p_last,

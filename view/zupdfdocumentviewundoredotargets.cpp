@@ -128,14 +128,15 @@ bool ZuPDFDocumentViewPageUndoRedoTarget::hasForm() const {
   return FPDF_GetFormType(document->handle()) != FORMTYPE_NONE;
 }
 
-void ZuPDFDocumentViewPageUndoRedoTarget::applyDocumentWideText(const QSet<int>& p_kinds,
-                                                                int p_first,
-                                                                int p_last) {
+void ZuPDFDocumentViewPageUndoRedoTarget::applyDocumentWideText(
+    const ZuPDFDocumentWideTextKindSet& p_kinds,
+    int p_first,
+    int p_last) {
   if (!m_view)
     return;
   m_view->applyDocumentWideText(false, true, p_kinds, true, p_first, p_last, false, {}, -1);
   // The page numbers followed the pages: so do the number fields of header and footer.
-  if (p_kinds.contains(ZuPDFDocumentPrivateData::PageNumberingKind))
+  if (p_kinds.contains(ZuPDFDocumentWideTextKind::PageNumbering))
     m_view->refreshDocumentWideTextNumberFields();
 }
 

@@ -41,7 +41,9 @@ class ZuPDFDocumentViewPageUndoRedoTarget : public ZuPDFPageUndoRedoTarget {
   ZuPDFDocument* pdfDocument() const override;
   void prepareForPageChange() override;
   bool hasForm() const override;
-  void applyDocumentWideText(const QSet<int>& p_kinds, int p_first, int p_last) override;
+  void applyDocumentWideText(const ZuPDFDocumentWideTextKindSet& p_kinds,
+                             int p_first,
+                             int p_last) override;
   void processChangeReport(const ZuChangeReport* p_report) override;
   void recreateFormFieldHandler() override;
   void relayoutViews() override;

@@ -12,7 +12,7 @@
 
 bool ZuPDFDocumentView::applyDocumentWideText(bool p_remove,
                                               bool p_onlyKinds,
-                                              const QSet<int>& p_kinds,
+                                              const ZuPDFDocumentWideTextKindSet& p_kinds,
                                               bool p_useRange,
                                               int p_first,
                                               int p_last,
@@ -50,5 +50,7 @@ void ZuPDFDocumentView::refreshDocumentWideTextNumberFields() {
   const QVector<int> pages = document->pagesWithDocumentWideTextNumberFields();
   if (pages.isEmpty())
     return;
-  applyDocumentWideText(false, true, {-1, -2}, false, -1, -1, true, pages, -1);
+  applyDocumentWideText(false, true,
+                        {ZuPDFDocumentWideTextKind::Header, ZuPDFDocumentWideTextKind::Footer},
+                        false, -1, -1, true, pages, -1);
 }

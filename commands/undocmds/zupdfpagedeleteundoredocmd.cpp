@@ -77,7 +77,7 @@ void ZuPDFPageDeleteUndoRedoCmd::deletePages(ZuPDFPageUndoRedoTarget* p_target,
 
   const int newCount = count - removed + added;
   if (m_emptyPageAdded && newCount >= 1)
-    p_target->applyDocumentWideText({-1, -2, -4}, 0, 0);
+    p_target->applyDocumentWideText(ZuPDFDocumentWideTextKinds::pageLocal(), 0, 0);
   renumberAndReport(p_target, m_firstPage, newCount, removed >= 1 || added == 1,
                     qMax(0, m_firstPage - 1));
 }

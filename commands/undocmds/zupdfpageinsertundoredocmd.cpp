@@ -103,9 +103,10 @@ bool ZuPDFPageInsertUndoRedoCmd::insertFirstTime(ZuPDFPageUndoRedoTarget* p_targ
   m_insertedCount = inserted;
   const int newCount = count + inserted;
   if (inserted > 0)
-    p_target->applyDocumentWideText({-1, -2, -4}, m_insertIndex, m_insertIndex + inserted - 1);
+    p_target->applyDocumentWideText(ZuPDFDocumentWideTextKinds::pageLocal(), m_insertIndex,
+                                    m_insertIndex + inserted - 1);
   if (m_insertIndex <= newCount - 1)
-    p_target->applyDocumentWideText({ZuPDFDocumentPrivateData::PageNumberingKind}, m_insertIndex,
+    p_target->applyDocumentWideText(ZuPDFDocumentWideTextKinds::pageNumbering(), m_insertIndex,
                                     newCount - 1);
   reportPages(p_target, range(m_insertIndex, newCount - 1), m_insertIndex + inserted - 1);
   return true;

@@ -33,7 +33,7 @@ bool ZuPDFPageMoveUndoRedoCmd::run(int p_mode, ZuUndoRedoContext& p_context) {
   }
   const int lo = qMin(page, to);
   const int hi = qMin(qMax(page, to), count - 1);
-  target->applyDocumentWideText({ZuPDFDocumentPrivateData::PageNumberingKind}, lo, hi);
+  target->applyDocumentWideText(ZuPDFDocumentWideTextKinds::pageNumbering(), lo, hi);
   reportPages(target.get(), range(lo, hi), to > page ? to - 1 : to);
   refreshViews(target.get());
   return true;

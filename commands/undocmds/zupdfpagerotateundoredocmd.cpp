@@ -32,7 +32,7 @@ bool ZuPDFPageRotateUndoRedoCmd::run(int p_mode, ZuUndoRedoContext& p_context) {
   }
   document->markPageGeometryDirty();
   for (int index : m_pageNrs)
-    target->applyDocumentWideText({-1, -2, -3, -4}, index, index);
+    target->applyDocumentWideText(ZuPDFDocumentWideTextKinds::all(), index, index);
   reportPages(target.get(), {}, -1);
   refreshViews(target.get());
   return true;

@@ -122,7 +122,7 @@ bool ZuPDFPagesMoveUndoRedoCmd::run(int p_mode, ZuUndoRedoContext& p_context) {
   m_lastEngineMoves = calls;
   if (calls == 0)
     return p_mode != FirstRun;
-  target->applyDocumentWideText({ZuPDFDocumentPrivateData::PageNumberingKind}, first, last);
+  target->applyDocumentWideText(ZuPDFDocumentWideTextKinds::pageNumbering(), first, last);
   reportPages(target.get(), range(first, last), undo ? m_pages.first() : firstPlaceAfter());
   refreshViews(target.get());
   return true;

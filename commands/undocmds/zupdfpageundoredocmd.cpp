@@ -32,7 +32,7 @@ void ZuPDFPageUndoRedoCmdBase::renumberAndReport(ZuPDFPageUndoRedoTarget* p_targ
     return;
   }
   if (p_first <= p_newCount - 1)
-    p_target->applyDocumentWideText({ZuPDFDocumentPrivateData::PageNumberingKind}, p_first,
+    p_target->applyDocumentWideText(ZuPDFDocumentWideTextKinds::pageNumbering(), p_first,
                                     p_newCount - 1);
   reportPages(p_target, range(p_first, p_newCount - 1), p_select);
 }

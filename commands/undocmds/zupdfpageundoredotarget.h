@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "model/zupdfdocumentwidetextkind.h"
 #include "qpdf/zupdfpagerange.h"
 
 class QWidget;
@@ -28,7 +29,9 @@ class ZuPDFPageUndoRedoTarget {
   virtual bool hasForm() const = 0;
   // Applies the document-wide texts of the kinds (-1 header, -2 footer, -3 page numbering,
   // -4 watermark) to the pages p_first to p_last.
-  virtual void applyDocumentWideText(const QSet<int>& p_kinds, int p_first, int p_last) = 0;
+  virtual void applyDocumentWideText(const ZuPDFDocumentWideTextKindSet& p_kinds,
+                                     int p_first,
+                                     int p_last) = 0;
   // Marks the document modified as the report says and hands it to every listener.
   virtual void processChangeReport(const ZuChangeReport* p_report) = 0;
   virtual void recreateFormFieldHandler() = 0;

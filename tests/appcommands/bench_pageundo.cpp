@@ -36,7 +36,7 @@ class DocumentTarget : public ZuPDFPageUndoRedoTarget {
   ZuPDFDocument* pdfDocument() const override { return m_document; }
   void prepareForPageChange() override {}
   bool hasForm() const override { return false; }
-  void applyDocumentWideText(const QSet<int>&, int, int) override {}
+  void applyDocumentWideText(const ZuPDFDocumentWideTextKindSet&, int, int) override {}
   void processChangeReport(const ZuChangeReport*) override {}
   void recreateFormFieldHandler() override {}
   void relayoutViews() override {}

@@ -42,8 +42,14 @@ class RecordingTarget : public ZuPDFPageUndoRedoTarget {
     const ZuEngineLock locker;
     return FPDF_GetFormType(document->handle()) != FORMTYPE_NONE;
   }
-  void applyDocumentWideText(const QSet<int>& p_kinds, int p_first, int p_last) override {
-    texts.append({p_kinds, p_first, p_last});
+  // Kept as the stored numbers of the kinds, which files hold and so never change.
+  void applyDocumentWideText(const ZuPDFDocumentWideTextKindSet& p_kinds,
+                             int p_first,
+                             int p_last) override {
+    QSet<int> numbers;
+    for (ZuPDFDocumentWideTextKind kind : p_kinds)
+      numbers.insert(ZuPDFDocumentWideTextKinds::number(kind));
+    texts.append({numbers, p_first, p_last});
   }
   void processChangeReport(const ZuChangeReport* p_report) override {
     EXPECT_EQ(p_report->origin().kind, ZuChangeReportOrigin::UndoRedo);
@@ -110,7 +116,7 @@ class PageUndoTest : public ::testing::Test {
     ZuPDFDocument* pdfDocument() const override { return to->pdfDocument(); }
     void prepareForPageChange() override { to->prepareForPageChange(); }
     bool hasForm() const override { return to->hasForm(); }
-    void applyDocumentWideText(const QSet<int>& k, int f, int l) override {
+    void applyDocumentWideText(const ZuPDFDocumentWideTextKindSet& k, int f, int l) override {
       to->applyDocumentWideText(k, f, l);
     }
     void processChangeReport(const ZuChangeReport* r) override { to->processChangeReport(r); }

@@ -142,7 +142,7 @@ TEST_F(DocumentWideTextRun, NothingHappensWithoutPrivateDataOrTexts) {
   document->applyDocumentWideText(nullptr, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
   EXPECT_TRUE(painter.calls.isEmpty()) << "no text document";
   texts()->header();
-  const QSet<int> none;
+  const ZuPDFDocumentWideTextKindSet none;
   document->applyDocumentWideText(nullptr, 0, true, &none, false, -1, -1, false, nullptr, -1);
   EXPECT_TRUE(painter.calls.isEmpty()) << "an empty set of kinds takes none";
 }
@@ -167,7 +167,7 @@ TEST_F(DocumentWideTextRun, OnlyKindsRemoveModeAndTheSkippedPage) {
   texts()->header();
   texts()->footer();
   texts()->watermark(QStringLiteral("W"));
-  const QSet<int> watermark = {-4};
+  const ZuPDFDocumentWideTextKindSet watermark{ZuPDFDocumentWideTextKind::Watermark};
   document->applyDocumentWideText(nullptr, 1, true, &watermark, false, -1, -1, false, nullptr, -1);
   EXPECT_EQ(pagesOf(-4), QVector<int>({0, 1, 2, 3, 4}));
   EXPECT_TRUE(pagesOf(-1).isEmpty() && pagesOf(-2).isEmpty()) << "header and footer stay";
@@ -176,7 +176,8 @@ TEST_F(DocumentWideTextRun, OnlyKindsRemoveModeAndTheSkippedPage) {
 
   painter.calls.clear();
   Progress progress;
-  const QSet<int> headerFooter = {-1, -2};
+  const ZuPDFDocumentWideTextKindSet headerFooter{ZuPDFDocumentWideTextKind::Header,
+                                                  ZuPDFDocumentWideTextKind::Footer};
   document->applyDocumentWideText(&progress, 0, true, &headerFooter, true, 0, 4, false, nullptr, 2);
   EXPECT_EQ(pagesOf(-1), QVector<int>({0, 1, 3, 4}));
   EXPECT_EQ(pagesOf(-2), QVector<int>({0, 1, 3, 4}));

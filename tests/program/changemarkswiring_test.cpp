@@ -481,8 +481,8 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
          ASSERT_NO_FATAL_FAILURE(addDocumentWideText(0));
          programtest::setDocumentWideText(view, texts()->header(),
                                           QStringLiteral("Quarterly figures"), 12, 1.0);
-         ASSERT_TRUE(view->applyDocumentWideText(
-             false, true, {ZuPDFDocumentPrivateData::HeaderKind}, false, -1, -1, false, {}, -1));
+         ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Header},
+                                                 false, -1, -1, false, {}, -1));
          settle();
        },
        textHas("Quarterly figures")},
@@ -491,8 +491,8 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
          ASSERT_NO_FATAL_FAILURE(addDocumentWideText(3));
          programtest::setDocumentWideText(view, texts()->footer(),
                                           QStringLiteral("Confidential draft"), 12, 1.0);
-         ASSERT_TRUE(view->applyDocumentWideText(
-             false, true, {ZuPDFDocumentPrivateData::FooterKind}, false, -1, -1, false, {}, -1));
+         ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Footer},
+                                                 false, -1, -1, false, {}, -1));
          settle();
        },
        textHas("Confidential draft")},

@@ -214,8 +214,8 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
       << "the ribbon's header entry";
   // The header's kind is -1, the id an unmarked object reads as: the page's own text stays.
   setText(texts()->header(), QStringLiteral("Annual report"), 12, 1.0);
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false,
-                                          {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Header}, false,
+                                          -1, -1, false, {}, -1));
   Private::HeaderFooterTextDocument* footer = texts()->footer();
   Private::WatermarkTextDocument* watermark =
       static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
@@ -225,10 +225,10 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
   setText(watermark, QStringLiteral("Watermark"), 40, 0.3);
   watermark->setOpacity(0.3);
   // The footer on pages 2 to 19, the watermark on all pages.
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, true, 1, kPages - 2,
-                                          false, {}, -1));
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1,
-                                          false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Footer}, true, 1,
+                                          kPages - 2, false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Watermark},
+                                          false, -1, -1, false, {}, -1));
   for (int i = 0; i < kPages; ++i) {
     SCOPED_TRACE(i);
     const QString text = pageText(document, i);
@@ -293,7 +293,8 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
 
   // Behind the page content once the arrangement says so.
   watermark->setArrangement(Private::BehindContent);
-  view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1, false, {}, -1);
+  view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Watermark}, false, -1, -1,
+                              false, {}, -1);
   {
     const Layers layers = layersOf(document->page(3, true).data(), Private::WatermarkKind);
     ASSERT_FALSE(layers.marked.isEmpty());
@@ -302,7 +303,8 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
 
   // A new footer text goes to every page, as a document-wide text does; undo and redo follow.
   setText(footer, QStringLiteral("Sheet {n}/{N}"), 10, 1.0);
-  view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false, {}, -1);
+  view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Footer}, false, -1, -1,
+                              false, {}, -1);
   EXPECT_TRUE(pageText(document, 5).contains(QStringLiteral("Sheet 6/20")));
   EXPECT_TRUE(pageText(document, 0).contains(QStringLiteral("Sheet 1/20")));
   view->undo();
@@ -545,8 +547,8 @@ TEST_F(DocumentWideTextWiring, OpeningAHeaderAndClickingAwayChangesNothing) {
   view->interactionManager()->clearSelection();
   settle();
   setText(texts()->header(), QStringLiteral("Quarterly figures"), 12, 1.0);
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false,
-                                          {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Header}, false,
+                                          -1, -1, false, {}, -1));
   settle();
   // As after a save.
   document->setModified(false);
@@ -668,11 +670,12 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
   open();
   Private::HeaderFooterTextDocument* header = texts()->header();
   setText(header, QStringLiteral("Title page hides me"), 12, 1.0);
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false,
-                                          {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Header}, false,
+                                          -1, -1, false, {}, -1));
   ASSERT_TRUE(pageText(document, 0).contains(QStringLiteral("Title page hides me")));
   header->hideOnTitlePage = true;
-  view->applyDocumentWideText(false, true, {Private::HeaderKind}, true, 0, 4, false, {}, -1);
+  view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Header}, true, 0, 4, false,
+                              {}, -1);
   EXPECT_FALSE(pageText(document, 0).contains(QStringLiteral("Title page")))
       << "the earlier copy goes";
   for (int i = 1; i <= 4; ++i)
@@ -681,8 +684,8 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
   // The number of page index 9 in the first character format of the stored sample.
   Private::AutoPageNumberingTextDocument* numbers = texts()->pageNumbering();
   setText(numbers, QStringLiteral("0"), 17, 1.0);
-  view->applyDocumentWideText(false, true, {Private::PageNumberingKind}, false, -1, -1, true,
-                              {9, 9, 3}, -1);
+  view->applyDocumentWideText(false, true, ZuPDFDocumentWideTextKinds::pageNumbering(), false, -1,
+                              -1, true, {9, 9, 3}, -1);
   {
     const QSharedPointer<ZuPDFPage> page = document->page(9, true);
     const Layers layers = layersOf(page.data(), Private::PageNumberingKind);
@@ -712,7 +715,8 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
       static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
   ASSERT_TRUE(watermark);
   watermark->setArrangement(Private::BehindContent);
-  view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1, false, {}, -1);
+  view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Watermark}, false, -1, -1,
+                              false, {}, -1);
   ZuPDFTextDocumentWriter writer;
   {
     const QSharedPointer<ZuPDFPage> page = document->page(6, true);
@@ -746,7 +750,8 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
     EXPECT_EQ(imageAlpha(), 179) << "0.7 of 256";
     EXPECT_DOUBLE_EQ(watermark->opacity, 0.7);
   }
-  view->applyDocumentWideText(true, true, {Private::WatermarkKind}, false, -1, -1, false, {}, -1);
+  view->applyDocumentWideText(true, true, {ZuPDFDocumentWideTextKind::Watermark}, false, -1, -1,
+                              false, {}, -1);
   for (int i : {0, 6, kPages - 1}) {
     SCOPED_TRACE(i);
     const QSharedPointer<ZuPDFPage> page = document->page(i, true);
@@ -765,8 +770,8 @@ TEST_F(DocumentWideTextWiring, AClickOnTheFooterInTheHandEditorOpensItsBox) {
   setText(texts()->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0);
   view->interactionManager()->clearSelection();
   settle();
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false,
-                                          {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Footer}, false,
+                                          -1, -1, false, {}, -1));
   ZuPDFDocumentSingleView* single = view->activeSingleView();
   single->goToPage(2, 0, true, false, false);
   settle();
@@ -853,12 +858,12 @@ TEST_F(DocumentWideTextWiring, ThumbnailsAreDrawnAgainWhenAHeaderIsAppliedAndRem
   ZuCommandManager* commands = view->commandManager();
   ASSERT_EQ(commands->executeCommand(ZuCommandIds::documentWideTextEdit(0)), 0) << "the header";
   setText(texts()->header(), QStringLiteral("HEADER HEADER HEADER"), 40, 1.0);
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false,
-                                          {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Header}, false,
+                                          -1, -1, false, {}, -1));
   const int headed = settled();
   EXPECT_GT(headed, first) << "the thumbnails are drawn with the header";
-  ASSERT_TRUE(
-      view->applyDocumentWideText(true, true, {Private::HeaderKind}, false, -1, -1, false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(true, true, {ZuPDFDocumentWideTextKind::Header}, false,
+                                          -1, -1, false, {}, -1));
   EXPECT_GT(settled(), headed) << "the thumbnails are drawn without it";
 }
 
@@ -913,8 +918,8 @@ TEST_F(DocumentWideTextWiring, UndoAndRedoOfAFooterWriteEachPageOnce) {
   view->interactionManager()->clearSelection();
   settle();
   setText(texts()->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0);
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1, false,
-                                          {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Footer}, false,
+                                          -1, -1, false, {}, -1));
   settle();
   const auto versions = [&]() {
     QVector<quint64> all;
@@ -1048,8 +1053,8 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
   auto* watermark =
       static_cast<Private::WatermarkTextDocument*>(texts()->textDocument(Private::WatermarkKind));
   ASSERT_TRUE(watermark);
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1,
-                                          false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Watermark},
+                                          false, -1, -1, false, {}, -1));
   const QString marked = save("marked.pdf");
   const qint64 after = QFileInfo(marked).size();
   // One picture, one graphics state and one stream drawing them for all pages (a copy a page
@@ -1078,7 +1083,7 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
     // Read from the file, the watermark written again onto every page is the one the pages
     // name already: the file stays as it is.
     ZuPDFDocument reopened(marked, QString());
-    const QSet<int> kinds{Private::WatermarkKind};
+    const ZuPDFDocumentWideTextKindSet kinds{ZuPDFDocumentWideTextKind::Watermark};
     EXPECT_EQ(
         reopened.applyDocumentWideText(nullptr, 0, true, &kinds, false, -1, -1, false, nullptr, -1)
             .size(),
@@ -1092,11 +1097,11 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
 
   // Hidden on the title page, then taken off every page: the saves refer to nothing missing.
   watermark->hideOnTitlePage = true;
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1,
-                                          false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Watermark},
+                                          false, -1, -1, false, {}, -1));
   const QString hidden = save("hidden.pdf");
-  ASSERT_TRUE(view->applyDocumentWideText(true, true, {Private::WatermarkKind}, false, -1, -1,
-                                          false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(true, true, {ZuPDFDocumentWideTextKind::Watermark}, false,
+                                          -1, -1, false, {}, -1));
   const QString removed = save("removed.pdf");
   for (const QString& file : {marked, hidden, removed}) {
     SCOPED_TRACE(file.toStdString());
@@ -1193,8 +1198,8 @@ class WatermarkPictureWiring : public DocumentWideTextWiring {
     view->interactionManager()->clearSelection();
     settle();
     ASSERT_TRUE(texts()->textDocument(Private::WatermarkKind));
-    ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1,
-                                            false, {}, -1));
+    ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Watermark},
+                                            false, -1, -1, false, {}, -1));
     const QString marked = save("marked.pdf");
     const qint64 growth = QFileInfo(marked).size() - before;
     EXPECT_LT(growth, bytes.size() * 6 / 5 + kPages * kPerPage)
@@ -1347,8 +1352,8 @@ TEST_F(DocumentWideTextWiring, AWatermarkPictureStandsCentredOnEveryKindOfPage) 
     SCOPED_TRACE(arrangement == Private::BehindContent ? "behind" : "in front");
     const bool behind = arrangement == Private::BehindContent;
     watermark->setArrangement(arrangement);
-    ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1,
-                                            false, {}, -1));
+    ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Watermark},
+                                            false, -1, -1, false, {}, -1));
     const QString saved = save(behind ? "behind.pdf" : "front.pdf");
     EXPECT_EQ(checkedByQpdf(saved), "");
     QProcess mutool;
@@ -1398,8 +1403,8 @@ TEST_F(DocumentWideTextWiring, AWatermarkPictureStandsCentredOnEveryKindOfPage) 
   // stream stays shared.
   watermark->setArrangement(Private::InFrontOfContent);
   setText(watermark, QStringLiteral("Draft"), 30, 1.0);
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::WatermarkKind}, false, -1, -1,
-                                          false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Watermark},
+                                          false, -1, -1, false, {}, -1));
   const QString texted = save("texted.pdf");
   EXPECT_EQ(checkedByQpdf(texted), "");
   ZuPDFDocument textedRead(texted, QString());
@@ -1420,8 +1425,8 @@ TEST_F(DocumentWideTextWiring, AWatermarkPictureStandsCentredOnEveryKindOfPage) 
   EXPECT_EQ(pictureStreams[0], pictureStreams[4]);
   EXPECT_GT(pictureStreams[0], 0);
 
-  ASSERT_TRUE(view->applyDocumentWideText(true, true, {Private::WatermarkKind}, false, -1, -1,
-                                          false, {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(true, true, {ZuPDFDocumentWideTextKind::Watermark}, false,
+                                          -1, -1, false, {}, -1));
   const QString removed = save("removed.pdf");
   EXPECT_EQ(checkedByQpdf(removed), "");
   EXPECT_FALSE(pdftotext(removed, 1).contains(QStringLiteral("Draft")));
@@ -1533,7 +1538,7 @@ TEST_F(DocumentWideTextWiring, TakingTheTextsOffTakesTheirFontsGraphicsStatesAnd
   settle();
   setText(texts()->header(), QStringLiteral("Annual report"), 12, 0.5);
   setText(texts()->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0);
-  const QSet<int> kinds{Private::HeaderKind, Private::FooterKind, Private::WatermarkKind};
+  const ZuPDFDocumentWideTextKindSet kinds = ZuPDFDocumentWideTextKinds::pageLocal();
   ASSERT_TRUE(view->applyDocumentWideText(false, true, kinds, false, -1, -1, false, {}, -1));
   const QString marked = save("marked.pdf");
   EXPECT_EQ(popplerListing(QStringLiteral("pdfimages"), marked).size(), kPages);

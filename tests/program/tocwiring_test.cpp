@@ -536,14 +536,14 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
     ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(3)), 0);
     ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(
         view, texts->footer(), QStringLiteral("Page {n} of {N}"), 10, 1.0, face));
-    ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::FooterKind}, false, -1, -1,
-                                            false, {}, -1));
+    ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Footer}, false,
+                                            -1, -1, false, {}, -1));
   }
   if (GetParam().pageNumbers) {
     ASSERT_NO_FATAL_FAILURE(programtest::setDocumentWideText(view, texts->pageNumbering(),
                                                              QStringLiteral("0"), 9, 1.0, face));
-    ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::PageNumberingKind}, false, -1,
-                                            -1, false, {}, -1));
+    ASSERT_TRUE(view->applyDocumentWideText(
+        false, true, ZuPDFDocumentWideTextKinds::pageNumbering(), false, -1, -1, false, {}, -1));
   }
   // The document with its texts saved and opened again, as the texts' fonts are found in a
   // file: the program knows none of them yet.
@@ -651,8 +651,8 @@ TEST_F(TOCWiringTest, ARedoThatCantPutTheTableBackSaysSoAndFails) {
     text.setCharFormatForAll(format);
     texts->header()->setContent(text.toByteArray(true));
   }
-  ASSERT_TRUE(view->applyDocumentWideText(false, true, {Private::HeaderKind}, false, -1, -1, false,
-                                          {}, -1));
+  ASSERT_TRUE(view->applyDocumentWideText(false, true, {ZuPDFDocumentWideTextKind::Header}, false,
+                                          -1, -1, false, {}, -1));
 
   apptest::BoxScript boxes({apptest::clickOk()});
   EXPECT_EQ(view->commandManager()->executeCommand(ZuCommandIds::Redo),

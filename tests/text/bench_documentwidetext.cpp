@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     progress.setCancellable(true);
     // As the program's run: the window keeps drawing while the pages are written.
     progress.setLettingEventsThrough(true);
-    const QSet<int> kinds{Private::FooterKind};
+    const ZuPDFDocumentWideTextKindSet kinds{ZuPDFDocumentWideTextKind::Footer};
     QElapsedTimer clock;
     clock.start();
     LongestBlock block;
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
     CancelHalfWay progress(pages / 2);
     QElapsedTimer clock;
     clock.start();
-    const QSet<int> kinds{Private::FooterKind};
+    const ZuPDFDocumentWideTextKindSet kinds{ZuPDFDocumentWideTextKind::Footer};
     document.applyDocumentWideText(&progress, 0, true, &kinds, false, -1, -1, false, nullptr, -1);
     cancelMs = clock.nsecsElapsed() / 1e6;
     unchanged = pagesDigest(&document) == before;
