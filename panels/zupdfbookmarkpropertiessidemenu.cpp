@@ -174,8 +174,11 @@ void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {
   const ZuEngineLock locker;
   FPDF_DOCUMENT document = m_properties->document();
   FPDF_BOOKMARK bookmark = m_properties->bookmark();
-  if (!document || !bookmark)
+  if (!document || !bookmark) {
+    // The item left the outline while the page was open: its edits have no place to go.
+    m_target.setButtonsEnabled(false);
     return;
+  }
   std::unique_ptr<ZuPDFBookmarkPropertiesChangeUndoRedoCmd> command;
   if (ZuSidePanelUtils::isUndoRecordingEnabled()) {
     ZuPDFBookmarkIdMarking marking;

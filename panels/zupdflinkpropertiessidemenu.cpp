@@ -129,8 +129,11 @@ void ZuPDFLinkPropertiesSideMenu::on_applyButton_clicked() {
     const ZuEngineLock locker;
     FPDF_DOCUMENT document = m_properties->document();
     auto link = reinterpret_cast<FPDF_BOOKMARK>(m_properties->link());
-    if (!document || !link)
+    if (!document || !link) {
+      // The link left the document while the page was open: its edits have no place to go.
+      m_target.setButtonsEnabled(false);
       return;
+    }
     switch (m_linkTypeComboBox->currentIndex()) {
       case 0:
         FPDFBookmark_ClearTarget(link);

@@ -1,11 +1,14 @@
-// The holders of a selected bookmark (kind 1) and link (kind 2). They carry handles only;
-// an empty holder has null handles, page count 0 and page index -1.
+// The holders of a selected bookmark (kind 1) and link (kind 2). The object is held by a
+// reference for as long as its page is open, so one removed meanwhile (deleted, taken out by
+// an undo) reads as null and is never written through its old handle; an empty holder has
+// null handles, page count 0 and page index -1.
 
 #pragma once
 
 #include "fpdf_doc.h"
 #include "fpdf_formfill.h"
 #include "fpdfview.h"
+#include "model/zupdfobjectrefs.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 #include "view/zupdfdocumentviewparts.h"
 
@@ -24,14 +27,16 @@ class ZuPDFBookmarkProperties : public ZuPDFProperties {
   void setPageCount(int p_count) { m_pageCount = p_count; }
   FPDF_FORMHANDLE formHandle() const { return m_formHandle; }
   void setFormHandle(FPDF_FORMHANDLE p_handle) { m_formHandle = p_handle; }
-  FPDF_BOOKMARK bookmark() const { return m_bookmark; }
-  void setBookmark(FPDF_BOOKMARK p_bookmark) { m_bookmark = p_bookmark; }
+  // The bookmark while it is in the document's outline; null once it is gone.
+  FPDF_BOOKMARK bookmark() const;
+  // Held in the document set before.
+  void setBookmark(FPDF_BOOKMARK p_bookmark);
 
  private:
   FPDF_DOCUMENT m_document;
   int m_pageCount;
   FPDF_FORMHANDLE m_formHandle;
-  FPDF_BOOKMARK m_bookmark;
+  ZuPDFBookmarkRef m_bookmark;
 };
 
 class ZuPDFLinkProperties : public ZuPDFProperties {
@@ -51,18 +56,21 @@ class ZuPDFLinkProperties : public ZuPDFProperties {
   void setPageCount(int p_count) { m_pageCount = p_count; }
   FPDF_FORMHANDLE formHandle() const { return m_formHandle; }
   void setFormHandle(FPDF_FORMHANDLE p_handle) { m_formHandle = p_handle; }
-  FPDF_ZU_ANNOTATION annotation() const { return m_annotation; }
-  void setAnnotation(FPDF_ZU_ANNOTATION p_annotation) { m_annotation = p_annotation; }
+  // The link annotation as it was given, unchecked: for finding its row again.
+  FPDF_ZU_ANNOTATION annotation() const { return m_annotation.heldHandle(); }
+  // Held in the document and on the page set before.
+  void setAnnotation(FPDF_ZU_ANNOTATION p_annotation);
   int pageIndex() const { return m_pageIndex; }
-  void setPageIndex(int p_index) { m_pageIndex = p_index; }
-  FPDF_LINK link() const { return m_link; }
+  void setPageIndex(int p_index);
+  // The link while its annotation is still on its page; null once it is gone.
+  FPDF_LINK link() const;
   void setLink(FPDF_LINK p_link) { m_link = p_link; }
 
  private:
   FPDF_DOCUMENT m_document;
   int m_pageCount;
   FPDF_FORMHANDLE m_formHandle;
-  FPDF_ZU_ANNOTATION m_annotation;
+  ZuPDFAnnotationRef m_annotation;
   int m_pageIndex;
   FPDF_LINK m_link;
 };

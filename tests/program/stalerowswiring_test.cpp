@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -28,11 +30,14 @@
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "panels/zupdfbookmarkpropertiessidemenu.h"
 #include "panels/zupdfbookmarkssidemenu.h"
 #include "panels/zupdfcommentssidemenu.h"
+#include "panels/zupdflinkpropertiessidemenu.h"
 #include "panels/zupdflinkssidemenu.h"
 #include "pdf/doc/fpdf_zu_bookmark.h"
 #include "tests/program/mainwindowtest.h"
+#include "tests/program/sidepanels.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessageinputbox.h"
@@ -290,4 +295,61 @@ TEST_F(StaleRowsWiring, ABookmarkWhoseOutlineItemIsGoneActsOnNothing) {
     QTest::qWait(100);
   }
   EXPECT_EQ(saved(), before) << "the kept item stays";
+}
+
+// A properties page left open while its object leaves the document behind its back: Apply
+// then writes nothing, neither into the gone object nor into another one.
+TEST_F(StaleRowsWiring, ALinkPropertiesPageWhoseLinkIsGoneWritesNothing) {
+  ZuPDFLinkPropertiesSideMenu* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(programtest::openFirstLinkProperties(view, 60, &page));
+  ASSERT_TRUE(page->linkProperties());
+  FPDF_ZU_ANNOTATION shown = page->linkProperties()->annotation();
+  ASSERT_TRUE(shown);
+  ASSERT_NO_FATAL_FAILURE(takeOutUnreported(shown));
+  // No link target any more: the edit that would clear the gone link's destination.
+  page->linkTypeComboBox()->setCurrentIndex(0);
+  QTest::qWait(50);
+  ASSERT_TRUE(page->applyButton()->isEnabled());
+  page->applyButton()->click();
+  QTest::qWait(100);
+  const std::string after = saved();
+  EXPECT_TRUE(after == "1:Gone\n1:Kept\nLink>1\nOutline:Gone\nOutline:Kept" ||
+              after == "1:Gone\n1:Kept\nLink>2\nOutline:Gone\nOutline:Kept")
+      << after << "\n(the other link keeps its target)";
+}
+
+TEST_F(StaleRowsWiring, ABookmarkPropertiesPageWhoseItemIsGoneWritesNothing) {
+  view->leftSideMenu()->setTabOpen(QStringLiteral("bookmarks"), true);
+  QTest::qWait(50);
+  auto* panel =
+      qobject_cast<ZuPDFBookmarksSideMenu*>(view->sidePanel(false, QStringLiteral("bookmarks")));
+  ASSERT_TRUE(panel);
+  for (int i = 0; i < 100 && !panel->isLoaded(); ++i)
+    QTest::qWait(20);
+  ASSERT_EQ(panel->model()->rowCount(), 2);
+  panel->treeView()->selectionModel()->select(panel->model()->index(0, 0),
+                                              QItemSelectionModel::ClearAndSelect);
+  QAction* properties = panel->action(QStringLiteral("properties"));
+  ASSERT_TRUE(properties && properties->isEnabled());
+  properties->trigger();
+  QTest::qWait(60);
+  auto* stack = qobject_cast<QStackedWidget*>(view->sidePanel(true, QStringLiteral("props")));
+  ASSERT_TRUE(stack);
+  auto* page = qobject_cast<ZuPDFBookmarkPropertiesSideMenu*>(stack->currentWidget());
+  ASSERT_TRUE(page);
+  auto* label = page->findChild<QLineEdit*>(QStringLiteral("labelLineEdit"));
+  ASSERT_TRUE(label);
+  ASSERT_EQ(label->text(), QStringLiteral("Gone"));
+  {
+    const ZuEngineLock lock;
+    ASSERT_TRUE(FPDFBookmark_Delete(handle(), FPDFBookmark_GetFirstChild(handle(), nullptr)));
+  }
+  label->setText(QStringLiteral("Renamed"));
+  page->findChild<QComboBox*>(QStringLiteral("linkTypeComboBox"))->setCurrentIndex(0);
+  QTest::qWait(50);
+  ASSERT_TRUE(page->applyButton()->isEnabled());
+  page->applyButton()->click();
+  QTest::qWait(100);
+  EXPECT_EQ(saved(), "1:Gone\n1:Kept\nLink>2\nLink>1\nOutline:Kept")
+      << "the kept item keeps its title and target";
 }
