@@ -40,6 +40,15 @@
 
 namespace {
 
+// Opens a tab at the view's start with its panel made now: the view lays itself out (and
+// fits the first page) once, with the panel in place, instead of again when the panel comes.
+void openTabWithItsPanel(ZuSideMenu* p_menu, const QString& p_name) {
+  p_menu->setTabOpen(p_name, true);
+  ZuSideMenuTab* tab = p_menu->tab(p_name);
+  if (tab && tab->button() && tab->button()->isChecked())
+    tab->widget();
+}
+
 struct SideMenuTab {
   const char* name;
   const char* icon;
@@ -235,11 +244,13 @@ void ZuPDFDocumentView::buildLeftSideMenu(QHBoxLayout* p_layout) {
     m_leftSideMenu->addTab(QString::fromLatin1(tab.name),
                            ZuWidgetServices::loadIcon(QString::fromLatin1(tab.icon)),
                            tr(tab.title));
+  // Each panel is made the first time its page shows or something asks for it: a document
+  // opens without paying for the panels the user doesn't look at.
   for (const SideMenuTab& tab : kLeftTabs) {
     const QString name = QString::fromLatin1(tab.name);
     if (ZuSideMenuTab* page = m_leftSideMenu->tab(name))
-      if (QWidget* panel = createPanel(name, this, page))
-        page->setWidget(panel);
+      page->setWidgetFactory(
+          [this, name](QWidget* p_parent) { return createPanel(name, this, p_parent); });
   }
   // A document that asks to open with its outline or its thumbnails shown gets that panel.
   int pageMode = PAGEMODE_USENONE;
@@ -248,15 +259,16 @@ void ZuPDFDocumentView::buildLeftSideMenu(QHBoxLayout* p_layout) {
     if (document->handle())
       pageMode = FPDFDoc_GetPageMode(document->handle());
   }
+  QString open;
   if (pageMode == PAGEMODE_USEOUTLINES || pageMode == PAGEMODE_USETHUMBS) {
-    m_leftSideMenu->setTabOpen(
-        QLatin1String(pageMode == PAGEMODE_USEOUTLINES ? "bookmarks" : "pages"), true);
+    open = QLatin1String(pageMode == PAGEMODE_USEOUTLINES ? "bookmarks" : "pages");
   } else if (settingOn("view/menu_visibility/left_side_menu")) {
-    QString name = settingText("view/menu_visibility/left_side_menu_tab_name");
-    if (name.isEmpty())
-      name = QStringLiteral("pages");
-    m_leftSideMenu->setTabOpen(name, true);
+    open = settingText("view/menu_visibility/left_side_menu_tab_name");
+    if (open.isEmpty())
+      open = QStringLiteral("pages");
   }
+  if (!open.isEmpty())
+    openTabWithItsPanel(m_leftSideMenu, open);
   p_layout->addWidget(m_leftSideMenu);
 }
 
@@ -267,8 +279,8 @@ void ZuPDFDocumentView::buildRightSideMenu(QHBoxLayout* p_layout) {
                             ZuWidgetServices::loadIcon(QString::fromLatin1(tab.icon)),
                             tr(tab.title));
   if (ZuSideMenuTab* page = m_rightSideMenu->tab(QStringLiteral("quick")))
-    if (QWidget* panel = createPanel(QStringLiteral("quick"), this, page))
-      page->setWidget(panel);
+    page->setWidgetFactory(
+        [this](QWidget* p_parent) { return createPanel(QStringLiteral("quick"), this, p_parent); });
   if (ZuSideMenuTab* page = m_rightSideMenu->tab(QStringLiteral("tool")))
     page->setWidgetFactory([this](QWidget* p_parent) -> QWidget* {
       return createPanelStack({QStringLiteral("measure")}, this, p_parent);
@@ -284,7 +296,7 @@ void ZuPDFDocumentView::buildRightSideMenu(QHBoxLayout* p_layout) {
     QString name = settingText("view/menu_visibility/right_side_menu_tab_name");
     if (name.isEmpty())
       name = QStringLiteral("quick");
-    m_rightSideMenu->setTabOpen(name, true);
+    openTabWithItsPanel(m_rightSideMenu, name);
   }
   p_layout->addWidget(m_rightSideMenu);
 }
@@ -659,7 +671,9 @@ void ZuPDFDocumentView::addBookmarkViaSideMenu() {
 }
 
 void ZuPDFDocumentView::refreshQuickAccess() {
-  if (auto* panel = dynamic_cast<ZuPDFSideMenuPanel*>(sidePanel(true, QStringLiteral("quick"))))
+  // A panel not made yet reads the settings when it is made.
+  if (auto* panel =
+          dynamic_cast<ZuPDFSideMenuPanel*>(existingSidePanel(true, QStringLiteral("quick"))))
     panel->loadQuickPinFunctionsFromSettings();
 }
 
@@ -667,9 +681,10 @@ void ZuPDFDocumentView::refreshQuickAccess() {
 
 QList<ZuPDFSideMenuPanel*> ZuPDFDocumentView::reportPanels(bool p_makeFormFieldProperties) const {
   QList<ZuPDFSideMenuPanel*> panels;
+  // A panel not made yet reads the document as it is when it is made: a report doesn't make it.
   for (const char* name : kReportPanelTabs)
     if (auto* panel =
-            dynamic_cast<ZuPDFSideMenuPanel*>(sidePanel(false, QString::fromLatin1(name))))
+            dynamic_cast<ZuPDFSideMenuPanel*>(existingSidePanel(false, QString::fromLatin1(name))))
       panels.append(panel);
   // The properties pages are made when first needed: a form-field report is such a need (the
   // page shows the field it selects); others find nothing there to update yet.
