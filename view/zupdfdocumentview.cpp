@@ -1,6 +1,7 @@
 #include "view/zupdfdocumentview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -39,6 +40,34 @@
 #include "widgets/window/zusidemenu.h"
 
 namespace {
+
+// Notes whether a layout request reached any widget while it watches the application.
+class LayoutRequestWatch : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* p_event) override {
+    if (p_event->type() == QEvent::LayoutRequest)
+      delivered = true;
+    return false;
+  }
+  bool delivered = false;
+};
+
+// Delivers layout requests until none is left. A widget whose size hint changes while its
+// layout request is handled posts a request to its parent, and a request posted while posted
+// events are delivered waits for the next delivery: one delivery leaves a chain of them
+// (from a panel made while the view first shows, say) part way up to the window, whose layout
+// is then done only after the first paint. Bounded: a layout that keeps asking ends the rounds.
+void deliverLayoutRequests() {
+  LayoutRequestWatch watch;
+  qApp->installEventFilter(&watch);
+  for (int round = 0; round < 64; ++round) {
+    watch.delivered = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!watch.delivered)
+      break;
+  }
+  qApp->removeEventFilter(&watch);
+}
 
 // Opens a tab at the view's start with its panel made now: the view lays itself out (and
 // fits the first page) once, with the panel in place, instead of again when the panel comes.
@@ -340,7 +369,7 @@ void ZuPDFDocumentView::settleLayout() {
     bool changed = false;
     for (ZuPDFDocumentSingleView* view : singleViews())
       changed = view->deliverViewChangeNow() || changed;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    deliverLayoutRequests();
     if (!changed)
       break;
   }
