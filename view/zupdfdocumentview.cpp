@@ -1,6 +1,7 @@
 #include "view/zupdfdocumentview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -39,6 +40,43 @@
 #include "widgets/window/zusidemenu.h"
 
 namespace {
+
+// Notes whether a layout request reached any widget while it watches the application.
+class LayoutRequestWatch : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* p_event) override {
+    if (p_event->type() == QEvent::LayoutRequest)
+      delivered = true;
+    return false;
+  }
+  bool delivered = false;
+};
+
+// Delivers layout requests until none is left. A widget whose size hint changes while its
+// layout request is handled posts a request to its parent, and a request posted while posted
+// events are delivered waits for the next delivery: one delivery leaves a chain of them
+// (from a panel made while the view first shows, say) part way up to the window, whose layout
+// is then done only after the first paint. Bounded: a layout that keeps asking ends the rounds.
+void deliverLayoutRequests() {
+  LayoutRequestWatch watch;
+  qApp->installEventFilter(&watch);
+  for (int round = 0; round < 64; ++round) {
+    watch.delivered = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!watch.delivered)
+      break;
+  }
+  qApp->removeEventFilter(&watch);
+}
+
+// Opens a tab at the view's start with its panel made now: the view lays itself out (and
+// fits the first page) once, with the panel in place, instead of again when the panel comes.
+void openTabWithItsPanel(ZuSideMenu* p_menu, const QString& p_name) {
+  p_menu->setTabOpen(p_name, true);
+  ZuSideMenuTab* tab = p_menu->tab(p_name);
+  if (tab && tab->button() && tab->button()->isChecked())
+    tab->widget();
+}
 
 struct SideMenuTab {
   const char* name;
@@ -235,11 +273,13 @@ void ZuPDFDocumentView::buildLeftSideMenu(QHBoxLayout* p_layout) {
     m_leftSideMenu->addTab(QString::fromLatin1(tab.name),
                            ZuWidgetServices::loadIcon(QString::fromLatin1(tab.icon)),
                            tr(tab.title));
+  // Each panel is made the first time its page shows or something asks for it: a document
+  // opens without paying for the panels the user doesn't look at.
   for (const SideMenuTab& tab : kLeftTabs) {
     const QString name = QString::fromLatin1(tab.name);
     if (ZuSideMenuTab* page = m_leftSideMenu->tab(name))
-      if (QWidget* panel = createPanel(name, this, page))
-        page->setWidget(panel);
+      page->setWidgetFactory(
+          [this, name](QWidget* p_parent) { return createPanel(name, this, p_parent); });
   }
   // A document that asks to open with its outline or its thumbnails shown gets that panel.
   int pageMode = PAGEMODE_USENONE;
@@ -248,15 +288,16 @@ void ZuPDFDocumentView::buildLeftSideMenu(QHBoxLayout* p_layout) {
     if (document->handle())
       pageMode = FPDFDoc_GetPageMode(document->handle());
   }
+  QString open;
   if (pageMode == PAGEMODE_USEOUTLINES || pageMode == PAGEMODE_USETHUMBS) {
-    m_leftSideMenu->setTabOpen(
-        QLatin1String(pageMode == PAGEMODE_USEOUTLINES ? "bookmarks" : "pages"), true);
+    open = QLatin1String(pageMode == PAGEMODE_USEOUTLINES ? "bookmarks" : "pages");
   } else if (settingOn("view/menu_visibility/left_side_menu")) {
-    QString name = settingText("view/menu_visibility/left_side_menu_tab_name");
-    if (name.isEmpty())
-      name = QStringLiteral("pages");
-    m_leftSideMenu->setTabOpen(name, true);
+    open = settingText("view/menu_visibility/left_side_menu_tab_name");
+    if (open.isEmpty())
+      open = QStringLiteral("pages");
   }
+  if (!open.isEmpty())
+    openTabWithItsPanel(m_leftSideMenu, open);
   p_layout->addWidget(m_leftSideMenu);
 }
 
@@ -267,8 +308,8 @@ void ZuPDFDocumentView::buildRightSideMenu(QHBoxLayout* p_layout) {
                             ZuWidgetServices::loadIcon(QString::fromLatin1(tab.icon)),
                             tr(tab.title));
   if (ZuSideMenuTab* page = m_rightSideMenu->tab(QStringLiteral("quick")))
-    if (QWidget* panel = createPanel(QStringLiteral("quick"), this, page))
-      page->setWidget(panel);
+    page->setWidgetFactory(
+        [this](QWidget* p_parent) { return createPanel(QStringLiteral("quick"), this, p_parent); });
   if (ZuSideMenuTab* page = m_rightSideMenu->tab(QStringLiteral("tool")))
     page->setWidgetFactory([this](QWidget* p_parent) -> QWidget* {
       return createPanelStack({QStringLiteral("measure")}, this, p_parent);
@@ -284,7 +325,7 @@ void ZuPDFDocumentView::buildRightSideMenu(QHBoxLayout* p_layout) {
     QString name = settingText("view/menu_visibility/right_side_menu_tab_name");
     if (name.isEmpty())
       name = QStringLiteral("quick");
-    m_rightSideMenu->setTabOpen(name, true);
+    openTabWithItsPanel(m_rightSideMenu, name);
   }
   p_layout->addWidget(m_rightSideMenu);
 }
@@ -328,7 +369,7 @@ void ZuPDFDocumentView::settleLayout() {
     bool changed = false;
     for (ZuPDFDocumentSingleView* view : singleViews())
       changed = view->deliverViewChangeNow() || changed;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    deliverLayoutRequests();
     if (!changed)
       break;
   }
@@ -659,7 +700,9 @@ void ZuPDFDocumentView::addBookmarkViaSideMenu() {
 }
 
 void ZuPDFDocumentView::refreshQuickAccess() {
-  if (auto* panel = dynamic_cast<ZuPDFSideMenuPanel*>(sidePanel(true, QStringLiteral("quick"))))
+  // A panel not made yet reads the settings when it is made.
+  if (auto* panel =
+          dynamic_cast<ZuPDFSideMenuPanel*>(existingSidePanel(true, QStringLiteral("quick"))))
     panel->loadQuickPinFunctionsFromSettings();
 }
 
@@ -667,9 +710,10 @@ void ZuPDFDocumentView::refreshQuickAccess() {
 
 QList<ZuPDFSideMenuPanel*> ZuPDFDocumentView::reportPanels(bool p_makeFormFieldProperties) const {
   QList<ZuPDFSideMenuPanel*> panels;
+  // A panel not made yet reads the document as it is when it is made: a report doesn't make it.
   for (const char* name : kReportPanelTabs)
     if (auto* panel =
-            dynamic_cast<ZuPDFSideMenuPanel*>(sidePanel(false, QString::fromLatin1(name))))
+            dynamic_cast<ZuPDFSideMenuPanel*>(existingSidePanel(false, QString::fromLatin1(name))))
       panels.append(panel);
   // The properties pages are made when first needed: a form-field report is such a need (the
   // page shows the field it selects); others find nothing there to update yet.

@@ -47,6 +47,7 @@ void ZuPDFViewRenderer::addDirtyRects(const QList<QRectF>* p_rects) {
 
 void ZuPDFViewRenderer::setContentChanged() {
   m_contentChanged = true;
+  m_pagesChanged = true;
   m_upToDate = false;
 }
 
@@ -54,6 +55,7 @@ void ZuPDFViewRenderer::markPainted() {
   m_upToDate = true;
   m_dirtyRects.clear();
   m_contentChanged = false;
+  m_pagesChanged = false;
 }
 
 void ZuPDFViewRenderer::invalidate(ZuPDFViewChangeCauses) {}
@@ -287,7 +289,9 @@ QList<ZuPDFAsyncPageRenderer::RenderJob> ZuPDFViewAsyncRenderer::jobsFor(
       job.pageIdentity = document ? document->pageIdentity(pageNr) : 0;
       job.contentVersion = document ? document->pageContentVersion(pageNr) : 0;
       job.formEnvironment = form;
-      job.reuseAllowed = p_full && !m_contentChanged;
+      // A view of a new size at the same zoom (a scroll bar gone, the window made taller) takes
+      // the images it has; only a change of the content renders the pages again.
+      job.reuseAllowed = p_full && !m_pagesChanged;
       job.keepResult = p_full;
       jobs.append(job);
       if (whole)

@@ -60,7 +60,12 @@ class ZuPDFViewRenderer : public QObject {
 
   bool m_upToDate = false;
   QList<QRectF> m_dirtyRects;
+  // The pixmap's pages are not what the document shows now: its content changed, or the pixmap
+  // is new and holds nothing yet.
   bool m_contentChanged = false;
+  // The document's content changed since the last paint (setContentChanged); a new pixmap
+  // alone is no such change, and the page images made before it still serve.
+  bool m_pagesChanged = false;
   QPixmap m_pixmap;
   // The pixmap holds pages painted while renders were not held back (see renderThroughPixmap).
   bool m_pixmapShowsPages = false;

@@ -66,6 +66,8 @@ Tab::Tab(int p_pages, const QString& p_path) {
     writeTestPdf(m_path, p_pages);
   auto* document = new ZuPDFDocument(m_path, QString());
   m_view = std::make_unique<ZuPDFDocumentView>(nullptr, document, &m_root);
+  // The panel that logs the reports, made now (a panel is made when it is first needed).
+  m_view->sidePanel(false, QStringLiteral("comments"));
   m_view->setActive(true);
   m_view->resize(1000, 900);
   m_view->show();

@@ -410,9 +410,11 @@ TEST_F(DocumentViewTest, ChangeReportsReachEveryListenerButTheirSender) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto view = openView();
-    // The properties pages are made when they are first needed.
+    // The panels are made when they are first needed; here all of them are.
     EXPECT_EQ(view->existingSidePanel(true, QStringLiteral("props")), nullptr);
     ASSERT_NE(view->sidePanel(true, QStringLiteral("props")), nullptr);
+    for (const QString& name : kLeftTabs)
+      view->sidePanel(false, name);
     ZuDocument* document = view->document();
     ASSERT_FALSE(document->isModified());
     int modifiedSignals = 0;
@@ -426,6 +428,58 @@ TEST_F(DocumentViewTest, ChangeReportsReachEveryListenerButTheirSender) {
     view->processChangeReport(&report);
     EXPECT_EQ(modifiedSignals, c.modified ? 1 : 0);
   }
+}
+
+// A panel is made when its page first shows or when something asks for it, not with the
+// view (but for the tabs the view opens with); change reports go to the panels made so far
+// and make none.
+TEST_F(DocumentViewTest, PanelsAreMadeWhenFirstShownOrAskedFor) {
+  m_settings.setValue("view/menu_visibility/left_side_menu", true);
+  m_settings.setValue("view/menu_visibility/left_side_menu_tab_name", QStringLiteral("pages"));
+  m_settings.setValue("view/menu_visibility/right_side_menu", false);
+  auto view = openView();
+  // (The tool tab follows the active tool, which the view sets at once.)
+  const QStringList kQuickAndProps = {"quick", "props"};
+  const auto made = [&view](bool p_right, const QStringList& p_names) {
+    QStringList names;
+    for (const QString& name : p_names)
+      if (view->existingSidePanel(p_right, name))
+        names << name;
+    return names;
+  };
+  // The tab that opens with the view comes with its panel, so that the view lays out once.
+  EXPECT_EQ(made(false, kLeftTabs), QStringList({"pages"}));
+  EXPECT_EQ(made(true, kQuickAndProps), QStringList());
+
+  view->resize(800, 600);
+  view->show();
+  EXPECT_EQ(made(false, kLeftTabs), QStringList({"pages"}));
+  EXPECT_EQ(made(true, kQuickAndProps), QStringList());
+
+  ZuChangeReport report({ZuChangeReportOrigin::Tool, 30}, ZuReportChangeNew,
+                        ZuReportCategoryBookmark);
+  g_received.clear();
+  view->processChangeReport(&report);
+  EXPECT_EQ(g_received, QStringList({"pages", "interaction", "popups"}));
+  EXPECT_EQ(made(false, kLeftTabs), QStringList({"pages"}));
+
+  // Asked for (as a command that works on the panel asks), and opened by the user.
+  EXPECT_NE(panel<RecordingPanel>(view.get(), false, "comments"), nullptr);
+  view->leftSideMenu()->tabButton(QStringLiteral("links"))->click();
+  EXPECT_EQ(made(false, kLeftTabs), QStringList({"pages", "comments", "links"}));
+  g_received.clear();
+  view->processChangeReport(&report);
+  EXPECT_EQ(g_received, QStringList({"pages", "comments", "links", "interaction", "popups"}));
+
+  // Quick access reloads its pins only once it is there; made later, it reads them then.
+  view->refreshQuickAccess();
+  EXPECT_EQ(made(true, kQuickAndProps), QStringList());
+  view->rightSideMenu()->tabButton(QStringLiteral("quick"))->click();
+  ASSERT_EQ(made(true, kQuickAndProps), QStringList({"quick"}));
+  auto* quick = panel<RecordingPanel>(view.get(), true, "quick");
+  ASSERT_NE(quick, nullptr);
+  view->refreshQuickAccess();
+  EXPECT_EQ(quick->quickReloads, 1);
 }
 
 TEST_F(DocumentViewTest, RemovedAnnotationsResetTheAnnotationSearch) {
@@ -1113,8 +1167,10 @@ TEST_F(DocumentViewTest, BookmarkAndQuickAccessGoToTheirPanels) {
   view->addBookmarkViaSideMenu();
   EXPECT_TRUE(isTabOpen(view->leftSideMenu(), QStringLiteral("bookmarks")));
   EXPECT_EQ(panel<RecordingPanel>(view.get(), false, "bookmarks")->bookmarksStarted, 1);
+  auto* quick = panel<RecordingPanel>(view.get(), true, "quick");
+  ASSERT_NE(quick, nullptr);
   view->refreshQuickAccess();
-  EXPECT_EQ(panel<RecordingPanel>(view.get(), true, "quick")->quickReloads, 1);
+  EXPECT_EQ(quick->quickReloads, 1);
   view->setFullScreenMode(true);
   EXPECT_TRUE(view->leftSideMenu()->isHidden());
   EXPECT_TRUE(view->rightSideMenu()->isHidden());

@@ -450,6 +450,36 @@ TEST_F(RenderFixture, ScrollingNeverRendersAPageAgainAtTheSameScale) {
   expectPageEqualsModelRender(view, open.document.get(), view.visiblePages().first(), shot, true);
 }
 
+// A view that changes its size at the same zoom (a scroll bar that goes, a window made
+// taller, a panel that comes) shows the pages it has images of at that zoom without
+// rendering them again: only a page that comes into view is rendered.
+TEST_F(RenderFixture, ResizingAtTheSameZoomRendersNoPageAgain) {
+  settings.set("view/render_async", true);
+  RenderView view(nullptr, &host);
+  viewtest::showSized(&view, 900, 500);
+  view.place(1, 1.0, QPointF(0, 0));
+  view.shot();
+  auto* renderer = qobject_cast<ZuPDFViewAsyncRenderer*>(view.renderer());
+  ASSERT_NE(renderer, nullptr);
+  QSet<int> seen;
+  const QSize sizes[] = {{900, 520}, {900, 480}, {950, 500}, {860, 500}, {900, 500}};
+  for (const QSize& size : sizes) {
+    ASSERT_TRUE(waitFor([&] { return renderer->pageRenderer()->jobs().isEmpty(); }));
+    for (int page : view.visiblePages())
+      seen.insert(page);
+    view.resize(size);
+    view.shot();
+    ASSERT_TRUE(waitFor([&] { return renderer->pageRenderer()->jobs().isEmpty(); }));
+    for (int page : view.visiblePages())
+      seen.insert(page);
+    EXPECT_EQ(renderer->pageRenderer()->renderCount(), seen.size())
+        << size.width() << "x" << size.height();
+  }
+  EXPECT_EQ(renderer->pageRenderer()->repeatedRenderCount(), 0);
+  const QImage shot = view.shot();
+  expectPageEqualsModelRender(view, open.document.get(), view.visiblePages().first(), shot, true);
+}
+
 }  // namespace
 
 namespace {
