@@ -151,6 +151,19 @@ class StaleRowsWiring : public programtest::MainWindowTest {
 
   FPDF_DOCUMENT handle() const { return document->handle(); }
 
+  // The bookmarks panel shown and filled with the document's two items.
+  void openBookmarks(ZuPDFBookmarksSideMenu** p_panel) {
+    view->leftSideMenu()->setTabOpen(QStringLiteral("bookmarks"), true);
+    QTest::qWait(50);
+    auto* panel =
+        qobject_cast<ZuPDFBookmarksSideMenu*>(view->sidePanel(false, QStringLiteral("bookmarks")));
+    ASSERT_TRUE(panel);
+    for (int i = 0; i < 100 && !panel->isLoaded(); ++i)
+      QTest::qWait(20);
+    ASSERT_EQ(panel->model()->rowCount(), 2);
+    *p_panel = panel;
+  }
+
   // Page 1's annotation with the contents, or link to the page.
   FPDF_ZU_ANNOTATION annotation(const QString& p_contents, int p_linkTarget = -1) {
     const ZuEngineLock lock;
@@ -264,14 +277,8 @@ TEST_F(StaleRowsWiring, ALinkRowWhoseLinkIsGoneActsOnNothing) {
 }
 
 TEST_F(StaleRowsWiring, ABookmarkWhoseOutlineItemIsGoneActsOnNothing) {
-  view->leftSideMenu()->setTabOpen(QStringLiteral("bookmarks"), true);
-  QTest::qWait(50);
-  auto* panel =
-      qobject_cast<ZuPDFBookmarksSideMenu*>(view->sidePanel(false, QStringLiteral("bookmarks")));
-  ASSERT_TRUE(panel);
-  for (int i = 0; i < 100 && !panel->isLoaded(); ++i)
-    QTest::qWait(20);
-  ASSERT_EQ(panel->model()->rowCount(), 2);
+  ZuPDFBookmarksSideMenu* panel = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openBookmarks(&panel));
   {
     const ZuEngineLock lock;
     ASSERT_TRUE(FPDFBookmark_Delete(handle(), FPDFBookmark_GetFirstChild(handle(), nullptr)));
@@ -319,14 +326,8 @@ TEST_F(StaleRowsWiring, ALinkPropertiesPageWhoseLinkIsGoneWritesNothing) {
 }
 
 TEST_F(StaleRowsWiring, ABookmarkPropertiesPageWhoseItemIsGoneWritesNothing) {
-  view->leftSideMenu()->setTabOpen(QStringLiteral("bookmarks"), true);
-  QTest::qWait(50);
-  auto* panel =
-      qobject_cast<ZuPDFBookmarksSideMenu*>(view->sidePanel(false, QStringLiteral("bookmarks")));
-  ASSERT_TRUE(panel);
-  for (int i = 0; i < 100 && !panel->isLoaded(); ++i)
-    QTest::qWait(20);
-  ASSERT_EQ(panel->model()->rowCount(), 2);
+  ZuPDFBookmarksSideMenu* panel = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openBookmarks(&panel));
   panel->treeView()->selectionModel()->select(panel->model()->index(0, 0),
                                               QItemSelectionModel::ClearAndSelect);
   QAction* properties = panel->action(QStringLiteral("properties"));
