@@ -411,6 +411,50 @@ TEST_F(FontChooserTest, StyledFaceKeepsTheFamily) {
   EXPECT_EQ(source->styledFace(find("Slanty", "Italic"), 0), nullptr);
 }
 
+// A source dropped and a new one made where it lay (the allocator hands the freed block out
+// again, as it did when the ribbon's last source went): the chooser lists and shows the new
+// source's faces only, none of the old one's, and finds the shown face again by its names.
+TEST(FontFaceSource, AChooserLetsGoOfTheFacesOfADroppedSource) {
+  alignas(ZuQtFontFaceSource) static unsigned char place[sizeof(ZuQtFontFaceSource)];
+  auto inPlace = [](const QList<ZuFontFaceEntry>& p_faces) {
+    return std::shared_ptr<ZuFontFaceSource>(
+        new (place) ZuQtFontFaceSource(p_faces),
+        [](ZuFontFaceSource* p_source) { p_source->~ZuFontFaceSource(); });
+  };
+  ZuFontFaceSource::setInstance(
+      inPlace({face("Arial", "Regular", 400, false), face("Arial", "Bold", 700, false),
+               face("Gone", "Regular", 400, false)}));
+  const ZuFontFaceSource* first = &ZuFontFaceSource::instance();
+  const ZuFontFaceEntry* gone = first->findFamilyFace(QStringLiteral("Gone"));
+  const ZuFontFaceEntry* arialBold = first->styledFace(first->findFamilyFace("Arial"), 1);
+  ASSERT_TRUE(gone && arialBold);
+  {
+    ZuFTFontFaceChooser chooser(nullptr, {gone});
+    chooser.setCurrentFontFace(arialBold, false);
+    {
+      const QSignalBlocker later(ZuFontFaceSource::notifier());
+      ZuFontFaceSource::setInstance(nullptr);
+      ZuFontFaceSource::setInstance(
+          inPlace({face("Arial", "Bold", 700, false), face("New", "Regular", 400, false)}));
+    }
+    ASSERT_EQ(&ZuFontFaceSource::instance(), first) << "the new source lies where the old one did";
+    ZuFontFaceSource::notifyFacesChanged();
+    const ZuFontFaceSource& now = ZuFontFaceSource::instance();
+    ASSERT_TRUE(chooser.currentFontFace());
+    EXPECT_TRUE(now.isListed(chooser.currentFontFace()));
+    EXPECT_EQ(chooser.currentFontFace()->familyName, QStringLiteral("Arial"));
+    EXPECT_EQ(chooser.currentFontFace()->styleName, QStringLiteral("Bold"));
+    QStringList families;
+    for (int i = 0; i < chooser.familyModel()->rowCount(); ++i)
+      families << chooser.familyModel()
+                      ->index(i, 0)
+                      .data(ZuFTFontFaceChooser::FamilyNameRole)
+                      .toString();
+    EXPECT_EQ(families, (QStringList{"Arial", "New"}));
+  }
+  ZuFontFaceSource::setInstance(nullptr);
+}
+
 TEST(FontFaceSource, TheSystemFontsAreListedByFamily) {
   ZuQtFontFaceSource source;
   ASSERT_FALSE(source.families().isEmpty());

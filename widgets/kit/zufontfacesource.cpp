@@ -91,17 +91,27 @@ std::shared_ptr<ZuFontFaceSource>& sourceSlot() {
   static std::shared_ptr<ZuFontFaceSource> s_source;
   return s_source;
 }
+
+quint64 s_generation = 1;
 }  // namespace
 
 const ZuFontFaceSource& ZuFontFaceSource::instance() {
   std::shared_ptr<ZuFontFaceSource>& slot = sourceSlot();
-  if (!slot)
+  if (!slot) {
     slot = std::make_shared<ZuQtFontFaceSource>();
+    ++s_generation;
+  }
   return *slot;
+}
+
+quint64 ZuFontFaceSource::instanceGeneration() {
+  instance();
+  return s_generation;
 }
 
 void ZuFontFaceSource::setInstance(std::shared_ptr<ZuFontFaceSource> p_source) {
   sourceSlot() = std::move(p_source);
+  ++s_generation;
   notifyFacesChanged();
 }
 

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -56,6 +57,9 @@ class ZuFontFaceSource {
   static const ZuFontFaceSource& instance();
   // Replaces the source; sFacesChanged follows.
   static void setInstance(std::shared_ptr<ZuFontFaceSource> p_source);
+  // Counts the sources instance() has given: a new one may be made where a dropped one lay,
+  // so its address tells no source from another, this number does.
+  static quint64 instanceGeneration();
   // The source's faces changed (a font database filled later, or a new source): the font
   // lists rebuild themselves.
   static class ZuFontFaceSourceNotifier* notifier();

@@ -205,7 +205,7 @@ void ZuFTFontFaceChooser::returnFocus() {
 void ZuFTFontFaceChooser::onFontFacesChanged() {
   const ZuFontFaceSource& source = ZuFontFaceSource::instance();
   const bool styleDifferent = isStyleDifferent();
-  if (&source != m_source) {
+  if (ZuFontFaceSource::instanceGeneration() != m_sourceGeneration) {
     // The faces of the old source are gone with it.
     m_firstFaces.clear();
     const ZuFontFaceEntry* same = nullptr;
@@ -225,7 +225,7 @@ void ZuFTFontFaceChooser::onFontFacesChanged() {
 
 void ZuFTFontFaceChooser::buildFamilyModel() {
   const ZuFontFaceSource& source = ZuFontFaceSource::instance();
-  m_source = &source;
+  m_sourceGeneration = ZuFontFaceSource::instanceGeneration();
   QSet<QString> listed;
   auto addRow = [&](const QString& p_family, bool p_standard, int p_baseIndex) {
     auto* item = new QStandardItem(p_family);

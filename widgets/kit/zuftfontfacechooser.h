@@ -70,9 +70,9 @@ class ZuFTFontFaceChooser : public QWidget {
   QComboBox* m_styleComboBox = nullptr;
   QLineEdit* m_filterField = nullptr;
   const ZuFontFaceEntry* m_currentFace = nullptr;
-  // The source the faces shown come from, and the current face's names: a new source has
-  // faces of its own, found again by these names.
-  const ZuFontFaceSource* m_source = nullptr;
+  // The source the faces shown come from (ZuFontFaceSource::instanceGeneration), and the
+  // current face's names: a new source has faces of its own, found again by these names.
+  quint64 m_sourceGeneration = 0;
   QString m_currentFamily;
   QString m_currentStyle;
   bool m_currentIsStandard = false;
