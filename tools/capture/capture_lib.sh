@@ -14,7 +14,10 @@ capture_build() {
 # is HOME, the XDG folders and TMPDIR of everything started afterwards.
 capture_work() {
   mkdir -p "$outdir"
-  work=$(mktemp -d)
+  # Directly in /tmp whatever TMPDIR the caller has: the windows show the document's folder
+  # (the File menu's document details wrap a longer one), and the runs click where the lines
+  # lie with a folder of this length.
+  work=$(mktemp -d /tmp/tmp.XXXXXXXXXX)
   trap 'rm -rf "$work"' EXIT
   mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
   export HOME="$work" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
