@@ -10,10 +10,15 @@
 //   bench_open_render [FILE [RANGE]]     a file (tools/bench/fetch-manuals.sh fetches real
 //                                        manuals) and a page range such as "1-50" (all pages)
 //   bench_open_render --pages N [RANGE]  a generated document of N pages (2000), pages 1-200
+//   bench_open_render --hash FILE RANGE  no times: fingerprints of our pictures of the pages
+//                                        (as the bench renders them, opaque, and as the view
+//                                        does, with alpha), to show that a change of the
+//                                        rendering leaves the pixels as they were
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QSharedPointer>
 #include <QStandardPaths>
@@ -151,6 +156,48 @@ Figures ourFigures(const QString& p_path, const QString& p_range, int* p_pageCou
   return f;
 }
 
+// FNV-1a over the rows of |p_image|, continuing |p_hash|.
+quint64 fingerprint(const QImage& p_image, quint64 p_hash) {
+  const int rowBytes = p_image.width() * p_image.depth() / 8;
+  for (int y = 0; y < p_image.height(); ++y) {
+    const uchar* row = p_image.constScanLine(y);
+    for (int x = 0; x < rowBytes; ++x)
+      p_hash = (p_hash ^ row[x]) * 1099511628211ull;
+  }
+  return p_hash;
+}
+
+// Prints the fingerprints of the pages of |p_range| rendered at 150 dpi as render() and as
+// renderInto() make them; false when the file doesn't open.
+bool printFingerprints(const QString& p_path, const QString& p_range) {
+  if (!ZuPDFLibrary::instance()->start())
+    return false;
+  bool ok = false;
+  {
+    ZuPDFDocument doc(p_path, QString());
+    if (doc.status() == ZuPDFDocument::Loaded) {
+      quint64 opaque = 1469598103934665603ull;
+      quint64 alpha = opaque;
+      QImage target;
+      const QVector<int> pages = pagesOf(p_range, doc.pageCount());
+      for (int page : pages) {
+        QSharedPointer<ZuPDFPage> held = doc.page(page);
+        if (!held)
+          continue;
+        opaque = fingerprint(held->render(kScale, 0, nullptr, true, false, false), opaque);
+        if (held->renderInto(&target, kScale, 0, nullptr, true, false, false))
+          alpha = fingerprint(target, alpha);
+        doc.unloadPage(page);
+      }
+      std::printf("%d pages: opaque %016llx, with alpha %016llx\n", int(pages.size()),
+                  static_cast<unsigned long long>(opaque), static_cast<unsigned long long>(alpha));
+      ok = !pages.isEmpty();
+    }
+  }
+  ZuPDFLibrary::instance()->stop();
+  return ok;
+}
+
 void printRow(const char* p_name,
               double p_ours,
               double p_engine,
@@ -251,6 +298,9 @@ int main(int argc, char** argv) {
     printFigures(f, pageCount);
     return f.ok ? 0 : 1;
   }
+  if (argc == 4 && std::strcmp(argv[1], "--hash") == 0)
+    return printFingerprints(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0
+                                                                                               : 1;
   const QStringList args = app.arguments().mid(1);
 
   testpdf::TempDir dir;

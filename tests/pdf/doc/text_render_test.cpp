@@ -2,7 +2,10 @@
 // object, draws the glyphs into them and writes them back. The pictures of a text-heavy page
 // and of its tiles (whose edges cut through text) must be exactly what they were before that
 // read became an in-place one: fingerprints taken from the engine without the change, in
-// every bitmap format, byte order and text mode.
+// every bitmap format, byte order and text mode. Subpixel text on an opaque bitmap is drawn
+// straight into the page's pixels where nothing but a rectangle clips it: clipped text (by a
+// path, a rectangle, the text itself, a form's box) and the subpixel mode keep to the
+// fingerprints of the engine without either change.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "fpdfview.h"
+#include "pdf/doc/engine/zu_text_in_place.h"
 #include "tests/pdf/common/page_with_resources.h"
 
 namespace {
@@ -36,6 +40,26 @@ std::string TextHeavyContent() {
   c += "BT 1 Tr 0.2 w 0 0 1 RG /F1 18 Tf 8 150 Td (Outline) Tj ET ";
   for (int i = 0; i < 8; ++i)
     c += "BT /Body 9 Tf " + std::to_string(i * 32) + " 180 Td (w" + std::to_string(i) + ") Tj ET ";
+  return c;
+}
+
+// Text under clips of every kind: a triangle and a circle (masks), a rectangle, text that
+// clips the text after it, a form whose box clips its text, half-transparent text in a
+// group; and glyphs that overlap each other.
+std::string ClippedTextContent() {
+  std::string c = "0 0.6 0 rg 0 100 256 40 re f ";
+  c += "q 10 10 m 240 30 l 120 246 l h W n ";
+  for (int row = 0; row < 12; ++row)
+    c += "BT 0 0 0 rg /F1 " + std::to_string(7 + row) + " Tf -10 " + std::to_string(row * 20) +
+         " Td (Clipped by a triangle, row " + std::to_string(row) + ") Tj ET ";
+  c += "Q q 128 128 m 128 198 184 246 246 246 c 246 128 l h W n ";
+  c += "BT 1 0 0 rg /Body 15 Tf 100 150 Td (Inside the curve) Tj 0 -18 Td (and below) Tj ET Q ";
+  c += "q 20 60 90 30 re W n BT 0 0 1 rg /Body 14 Tf 10 70 Td (A rectangle clips me) Tj ET Q ";
+  c += "q BT 7 Tr /F1 24 Tf 4 30 Td (CLIP) Tj ET BT 0 0 0 rg /Body 6 Tf 0 36 Td ";
+  c += "(the clipped words inside the letters of the clip) Tj 0 -6 Td (second line) Tj ET Q ";
+  c += "q 2 0 0 2 100 0 cm /X1 Do Q ";
+  c += "BT 0.3 0.3 0.3 rg /F1 13 Tf -1.5 Tc 60 220 Td (Overlapping glyphs) Tj ET ";
+  c += "BT 0 0 0 rg /F1 11 Tf 0.3 0 0 1 0 0 Tm 200 8 Td (Squeezed text) Tj ET";
   return c;
 }
 
@@ -128,23 +152,106 @@ const Variant kVariants[] = {
     {"BGRA, grayscale", FPDFBitmap_BGRA, FPDF_GRAYSCALE, 0xfcef4cd25a7a4044, 0x33cc64964c2c45ca},
 };
 
+// The clipped text, and the subpixel mode (FPDF_LCD_TEXT) on both pages.
+const Variant kClippedVariants[] = {
+    {"BGRA", FPDFBitmap_BGRA, 0, 0xe2aa905132e17421, 0xc8d13be777079425},
+    {"BGRx", FPDFBitmap_BGRx, 0, 0x6b0cc225816910d4, 0x27e4c6f3e06c61b3},
+    {"BGR", FPDFBitmap_BGR, 0, 0x7600856d02ba88a4, 0x6a5dc6d86c92ebab},
+    {"Gray", FPDFBitmap_Gray, 0, 0xdbf9565a7209e77c, 0xfece36eb6ad81b79},
+    {"BGRx, reversed bytes", FPDFBitmap_BGRx, FPDF_REVERSE_BYTE_ORDER, 0x8c2e561ad13d8e0c,
+     0x1a98c47d0333190f},
+    {"BGRx, grayscale", FPDFBitmap_BGRx, FPDF_GRAYSCALE, 0x27fa68a90a82caea, 0xc8bd3ac986f2927a},
+    {"BGRx, subpixel", FPDFBitmap_BGRx, FPDF_LCD_TEXT, 0x91a280bf1e5a6b1a, 0xfc028f9165293ef6},
+    {"BGR, subpixel", FPDFBitmap_BGR, FPDF_LCD_TEXT, 0xff6804137e369cce, 0xa4acac9be439599e},
+    {"BGRA, subpixel", FPDFBitmap_BGRA, FPDF_LCD_TEXT, 0xe2aa905132e17421, 0xc8d13be777079425},
+};
+
+const Variant kSubpixelVariants[] = {
+    {"BGRx, subpixel", FPDFBitmap_BGRx, FPDF_LCD_TEXT, 0x71eb57d7c133a7f4, 0xd1023b0e0c2af87b},
+    {"BGR, subpixel", FPDFBitmap_BGR, FPDF_LCD_TEXT, 0xa90760ebf85d5034, 0xe46667385536405f},
+    {"BGRx, subpixel, reversed bytes", FPDFBitmap_BGRx, FPDF_LCD_TEXT | FPDF_REVERSE_BYTE_ORDER,
+     0x2ec0103358388930, 0x82253e043829c0d3},
+};
+
+// The fingerprints of the whole page and of its tiles in |p_variant|.
+void ExpectAsBefore(FPDF_PAGE p_page, const Variant& p_variant) {
+  SCOPED_TRACE(p_variant.name);
+  const Picture whole = Render(p_page, p_variant.format, p_variant.flags, 0, 0, kSize, kSize);
+  ASSERT_EQ(whole.width, kSize);
+  // Tiles whose edges cut through text objects, the last ones at the page's edges.
+  uint64_t tiles = 0;
+  for (int top = 0; top < kSize; top += 80)
+    for (int left = 0; left < kSize; left += 96) {
+      const int width = left + 96 > kSize ? kSize - left : 96;
+      const int height = top + 80 > kSize ? kSize - top : 80;
+      tiles = tiles * 31 + Fingerprint(Render(p_page, p_variant.format, p_variant.flags, left, top,
+                                              width, height));
+    }
+  EXPECT_EQ(Fingerprint(whole), p_variant.page) << std::hex << "0x" << Fingerprint(whole);
+  EXPECT_EQ(tiles, p_variant.tiles) << std::hex << "0x" << tiles;
+}
+
 TEST_F(TextRender, PagesAndTilesAsBefore) {
-  for (const Variant& v : kVariants) {
-    SCOPED_TRACE(v.name);
-    const Picture whole = Render(m_page, v.format, v.flags, 0, 0, kSize, kSize);
-    ASSERT_EQ(whole.width, kSize);
-    // Tiles whose edges cut through text objects, the last ones at the page's edges.
-    uint64_t tiles = 0;
-    for (int top = 0; top < kSize; top += 80)
-      for (int left = 0; left < kSize; left += 96) {
-        const int width = left + 96 > kSize ? kSize - left : 96;
-        const int height = top + 80 > kSize ? kSize - top : 80;
-        tiles =
-            tiles * 31 + Fingerprint(Render(m_page, v.format, v.flags, left, top, width, height));
-      }
-    EXPECT_EQ(Fingerprint(whole), v.page) << std::hex << "0x" << Fingerprint(whole);
-    EXPECT_EQ(tiles, v.tiles) << std::hex << "0x" << tiles;
+  for (const Variant& v : kVariants)
+    ExpectAsBefore(m_page, v);
+}
+
+TEST_F(TextRender, SubpixelTextAsBefore) {
+  for (const Variant& v : kSubpixelVariants)
+    ExpectAsBefore(m_page, v);
+}
+
+TEST_F(TextRender, ClippedTextAsBefore) {
+  const std::string pdf = testpdf::PageWithResources(ClippedTextContent(), "[0 0 256 256]");
+  FPDF_DOCUMENT doc = FPDF_LoadMemDocument64(pdf.data(), pdf.size(), nullptr);
+  ASSERT_TRUE(doc);
+  FPDF_PAGE page = FPDF_LoadPage(doc, 0);
+  ASSERT_TRUE(page);
+  for (const Variant& v : kClippedVariants)
+    ExpectAsBefore(page, v);
+  FPDF_ClosePage(page);
+  FPDF_CloseDocument(doc);
+}
+
+// The in-place drawing is what the fingerprints above check: it is taken for the opaque
+// bitmaps, and the copy is kept under the clip masks, for an alpha channel and for the
+// reversed byte order.
+TEST_F(TextRender, InPlaceOnlyWithoutClipMaskAlphaOrReversedBytes) {
+  const auto countsOf = [](FPDF_PAGE p_page, int p_format, int p_flags) {
+    const ZuTextInPlaceCounts before = ZuTextInPlaceCountsOfThread();
+    Render(p_page, p_format, p_flags, 0, 0, kSize, kSize);
+    const ZuTextInPlaceCounts after = ZuTextInPlaceCountsOfThread();
+    return ZuTextInPlaceCounts{after.in_place - before.in_place, after.copied - before.copied};
+  };
+  // The text-heavy page has no clip but the page's rectangle.
+  for (int format : {FPDFBitmap_BGRx, FPDFBitmap_BGR}) {
+    const ZuTextInPlaceCounts counts = countsOf(m_page, format, 0);
+    EXPECT_GE(counts.in_place, 20);
+    EXPECT_EQ(counts.copied, 0);
   }
+  for (int flags : {0, FPDF_REVERSE_BYTE_ORDER}) {
+    const ZuTextInPlaceCounts counts = countsOf(m_page, FPDFBitmap_BGRA, flags);
+    EXPECT_EQ(counts.in_place, 0);
+    EXPECT_GE(counts.copied, 20);
+  }
+  const ZuTextInPlaceCounts reversed = countsOf(m_page, FPDFBitmap_BGRx, FPDF_REVERSE_BYTE_ORDER);
+  EXPECT_EQ(reversed.in_place, 0);
+  EXPECT_GE(reversed.copied, 20);
+  // Grey bitmaps draw text without subpixels.
+  const ZuTextInPlaceCounts gray = countsOf(m_page, FPDFBitmap_Gray, 0);
+  EXPECT_EQ(gray.in_place + gray.copied, 0);
+
+  // The clipped page: both ways on one page.
+  const std::string pdf = testpdf::PageWithResources(ClippedTextContent(), "[0 0 256 256]");
+  FPDF_DOCUMENT doc = FPDF_LoadMemDocument64(pdf.data(), pdf.size(), nullptr);
+  ASSERT_TRUE(doc);
+  FPDF_PAGE page = FPDF_LoadPage(doc, 0);
+  ASSERT_TRUE(page);
+  const ZuTextInPlaceCounts clipped = countsOf(page, FPDFBitmap_BGRx, 0);
+  EXPECT_GE(clipped.in_place, 3);  // the rectangle's, the overlapping and the squeezed text
+  EXPECT_GE(clipped.copied, 12);   // the triangle's rows, the curve's, the letters' clip
+  FPDF_ClosePage(page);
+  FPDF_CloseDocument(doc);
 }
 
 }  // namespace
