@@ -106,10 +106,14 @@ int ZuOpenPDFDocumentsCommand::exec() {
         mainWidget->window(), tr("Opening files ..."), paths.size(), 500, Qt::AlignCenter, true,
         tr("Please wait"));
     progress->setWindowMadeOnlyToShow(true);
+    // A file of tens of thousands of pages takes a second to read: the window keeps drawing
+    // meanwhile, and the keys pressed wait for the open's end.
+    progress->setLettingEventsThrough(true);
     for (int i = 0; i < paths.size(); ++i) {
       if (!paths[i].isEmpty()) {
         void* action = i < actions.size() ? actions[i] : nullptr;
-        if (openPath(mainWidget, absolutePath(paths[i]), action, &failures, &repaired))
+        if (openPath(mainWidget, absolutePath(paths[i]), action, &failures, &repaired,
+                     progress.get()))
           ++opened;
       }
       progress->setProgress(i + 1);
@@ -141,7 +145,8 @@ bool ZuOpenPDFDocumentsCommand::openPath(ZuMainWidget* p_mainWidget,
                                          const QString& p_path,
                                          void* p_action,
                                          QList<QPair<QString, QString>>* p_failures,
-                                         QStringList* p_repaired) {
+                                         QStringList* p_repaired,
+                                         ZuProgressReportInterface* p_progress) {
   const ZuAppCommandServices& services = ZuAppCommandServices::instance();
   auto addRecent = [&services](const QString& p_file) {
     if (services.addRecentFile)
@@ -158,7 +163,7 @@ bool ZuOpenPDFDocumentsCommand::openPath(ZuMainWidget* p_mainWidget,
     return true;
   }
 
-  auto document = std::make_unique<ZuPDFDocument>(p_path, QString(), newEnvironment());
+  auto document = std::make_unique<ZuPDFDocument>(p_path, QString(), newEnvironment(), p_progress);
   if (document->status() == ZuPDFDocument::PasswordWrong) {
     QString message = tr("The following PDF file is encrypted.") + QStringLiteral("<br/><br/>") +
                       p_path.toHtmlEscaped() + QStringLiteral("<br/><br/>") +
@@ -176,7 +181,7 @@ bool ZuOpenPDFDocumentsCommand::openPath(ZuMainWidget* p_mainWidget,
       document.reset();
       if (answer.cancelled)
         return false;
-      document = std::make_unique<ZuPDFDocument>(p_path, answer.text, newEnvironment());
+      document = std::make_unique<ZuPDFDocument>(p_path, answer.text, newEnvironment(), p_progress);
       askedOnce = true;
     }
   }

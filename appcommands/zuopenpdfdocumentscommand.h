@@ -7,6 +7,7 @@
 #include "mainwindow/zumainwidgetcommands.h"
 
 class ZuMainWidget;
+class ZuProgressReportInterface;
 class ZuPDFDocumentView;
 
 // Opens PDF files into new tabs (100 the paths of its arguments, 101 asks for files first):
@@ -30,10 +31,12 @@ class ZuOpenPDFDocumentsCommand : public ZuMainWidgetCommandBase {
 
  private:
   // Opens one path; true when it was opened. A failure is added to p_failures, a damaged
-  // file opened repaired to p_repaired.
+  // file opened repaired to p_repaired. The long steps of reading the file let events
+  // through p_progress.
   bool openPath(ZuMainWidget* p_mainWidget,
                 const QString& p_path,
                 void* p_action,
                 QList<QPair<QString, QString>>* p_failures,
-                QStringList* p_repaired);
+                QStringList* p_repaired,
+                ZuProgressReportInterface* p_progress);
 };

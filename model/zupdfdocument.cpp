@@ -2,6 +2,7 @@
 
 #include <QThread>
 #include <atomic>
+#include <climits>
 
 #include <QDebug>
 #include <QDir>
@@ -41,6 +42,7 @@
 #include "pdf/doc/fpdf_zu_savecheck.h"
 #include "pdf/doc/fpdf_zu_snapshot.h"
 #include "qpdf/zuqpdfrun.h"
+#include "services/zuprogressreportinterface.h"
 
 namespace {
 
@@ -129,14 +131,19 @@ bool copyForBackup(const QString& p_source, const QString& p_target) {
 
 ZuPDFDocument::ZuPDFDocument(const QString& p_path,
                              const QString& p_password,
-                             ZuPDFFormEnvironment* p_formField)
+                             ZuPDFFormEnvironment* p_formField,
+                             ZuProgressReportInterface* p_progress)
     : m_path(p_path), m_filePath(p_path), m_formField(p_formField), m_password(p_password) {
   ZuPDFLibrary::instance()->documentMade();
   bool rebuild = false;
+  // Asked once before the file is read too: a reporter that lets events through counts its
+  // 50 ms from its first question, which are then those of the whole open, not of the count.
+  if (p_progress)
+    p_progress->isCancelRequested();
   {
-    const ZuEngineLock locker;
+    ZuEngineLock locker;
     open();
-    rebuild = wantsRebuiltCopy();
+    rebuild = wantsRebuiltCopy(locker, p_progress);
   }
   if (rebuild)
     openRebuiltCopy();
@@ -323,14 +330,30 @@ void ZuPDFDocument::open() {
     m_status = statusFromEngineError(FPDF_GetLastError());
 }
 
-bool ZuPDFDocument::wantsRebuiltCopy() {
+bool ZuPDFDocument::wantsRebuiltCopy(ZuEngineLock& p_locker,
+                                     ZuProgressReportInterface* p_progress) {
   if (!m_document)
     return m_status == InvalidFormat || m_status == UnknownError;
   // A signed file keeps the bytes its signatures cover; a full XFA form has its pages from
   // the form.
   if (FPDF_GetSignatureCount(m_document) > 0 || FPDF_GetFormType(m_document) == FORMTYPE_XFA_FULL)
     return false;
-  m_loadablePages = FPDF_CountLoadablePages(m_document, &m_listedPages);
+  // Every page dictionary is read: some milliseconds for a thousand pages, about half a second
+  // for fifty thousand. In steps of some milliseconds, between which the progress lets the
+  // windows draw; the document is no one else's yet, and the engine is free for others then.
+  const int pagesPerStep = p_progress ? 1000 : INT_MAX;
+  int loadable = 0;
+  int listed = 0;
+  for (int start = 0;; start += pagesPerStep) {
+    loadable += FPDF_CountLoadablePagesInRange(m_document, start, pagesPerStep, &listed);
+    if (!p_progress || start + pagesPerStep >= listed)
+      break;
+    p_locker.unlock();
+    p_progress->isCancelRequested();
+    p_locker.relock();
+  }
+  m_loadablePages = loadable;
+  m_listedPages = listed;
   return m_listedPages == 0 || m_loadablePages < m_listedPages;
 }
 

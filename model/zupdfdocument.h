@@ -33,6 +33,8 @@ class ZuPDFDocumentPrivateData;
 class ZuPDFFormEnvironment;
 class ZuPDFPage;
 class ZuPDFPageText;
+class ZuEngineLock;
+class ZuProgressReportInterface;
 class ZuProgressReportInterface;
 struct ZuPDFTextBlackenResult;
 struct ZuPDFTextReconstructResult;
@@ -109,9 +111,13 @@ class ZuPDFDocument : public ZuDocument {
   static constexpr qint64 MemoryLoadLimit = 10 * 1024 * 1024;
 
   // Opens the file. The document takes ownership of |p_formField|. Read status() afterwards.
+  // With |p_progress|, the steps of a long open (a check of every page of a long page tree)
+  // ask it between them whether to cancel, without the engine lock: a reporter that lets
+  // events through keeps the windows drawing meanwhile. The open goes on to its end.
   ZuPDFDocument(const QString& p_path,
                 const QString& p_password,
-                ZuPDFFormEnvironment* p_formField = nullptr);
+                ZuPDFFormEnvironment* p_formField = nullptr,
+                ZuProgressReportInterface* p_progress = nullptr);
   // A new document with one page per size (one A4 page for an empty list).
   ZuPDFDocument(const QString& p_title, const QList<QSizeF>& p_pageSizes);
   // A new document of |p_count| (at least one) pages of the same size.
@@ -457,7 +463,9 @@ class ZuPDFDocument : public ZuDocument {
   void open();
   // Whether the engine's reading of the file calls for qpdf's reconstruction: the engine
   // refused the file as damaged, or its page tree lists no page or pages that don't load.
-  bool wantsRebuiltCopy();
+  // Counts the pages in steps under |p_locker|, which it lets go between them for
+  // |p_progress| (when given).
+  bool wantsRebuiltCopy(ZuEngineLock& p_locker, ZuProgressReportInterface* p_progress);
   // Has qpdf rebuild the file into a temporary copy and takes the copy in place of the
   // engine's reading when the engine reads more pages of it. Runs qpdf without the engine
   // lock: the wait for it turns the event loop.

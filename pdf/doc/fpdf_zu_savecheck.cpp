@@ -1,5 +1,7 @@
 #include "pdf/doc/fpdf_zu_savecheck.h"
 
+#include <algorithm>
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -13,16 +15,25 @@
 #include "pdf/doc/engine/zu_page_tree.h"
 
 FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLoadablePages(FPDF_DOCUMENT document, int* listed) {
+  return FPDF_CountLoadablePagesInRange(document, 0, INT_MAX, listed);
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLoadablePagesInRange(FPDF_DOCUMENT document,
+                                                             int start,
+                                                             int count,
+                                                             int* listed) {
   CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
   if (listed)
     *listed = 0;
   if (!doc)
     return 0;
-  int loadable = 0;
-  const int count = doc->GetPageCount();
+  const int pages = doc->GetPageCount();
   if (listed)
-    *listed = count;
-  for (int i = 0; i < count; ++i) {
+    *listed = pages;
+  const int first = std::max(0, start);
+  const int end = count <= 0 || first >= pages ? first : first + std::min(count, pages - first);
+  int loadable = 0;
+  for (int i = first; i < end; ++i) {
     const CPDF_Dictionary* dict = doc->GetPageDictionary(i);
     loadable += dict && ZuIsPageDictionary(dict);
   }

@@ -15,6 +15,13 @@ extern "C" {
 // file's own page tree, also of an XFA form, whose pages a reader of the form replaces.
 FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLoadablePages(FPDF_DOCUMENT document, int* listed);
 
+// The same count for the |count| pages from index |start| on (as many of them as the tree
+// lists), so that a long tree can be counted in steps; |*listed| is the whole tree's.
+FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLoadablePagesInRange(FPDF_DOCUMENT document,
+                                                             int start,
+                                                             int count,
+                                                             int* listed);
+
 // The number of objects that |written| names (from its trailer on, through every array,
 // dictionary and stream dictionary) but does not hold, while |source| holds them under the
 // same number: what a save of |source| into |written| lost. 0 when either is null.

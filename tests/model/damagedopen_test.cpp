@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "fpdf_save.h"
+#include "model/zuenginelock.h"
 #include "model/zupdfdocument.h"
+#include "services/zuprogressreportinterface.h"
 #include "tests/model/model_test_util.h"
 #include "tests/pdf/common/test_pdf.h"
 
@@ -180,6 +182,71 @@ TEST_F(DamagedOpenTest, FileWithoutAnyPageFailsToOpen) {
       << doc.failureText().toStdString();
   EXPECT_EQ(testpdf::ReadFile(original.toStdString()), bytes);
   EXPECT_TRUE(tempFiles().isEmpty()) << tempFiles().join(QLatin1Char(' ')).toStdString();
+}
+
+// A tree of |p_pages| pages of which the cross-reference table places page |p_lost| (from 0)
+// where another object stands: the engine reads no page there, qpdf's reconstruction finds it.
+std::string longFileWithLostPage(int p_pages, int p_lost) {
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> offsets;
+  std::string kids;
+  for (int i = 0; i < p_pages; ++i)
+    kids += std::to_string(3 + i) + " 0 R ";
+  offsets.push_back(pdf.size());
+  pdf += "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+  offsets.push_back(pdf.size());
+  pdf += "2 0 obj\n<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages) +
+         " >>\nendobj\n";
+  for (int i = 0; i < p_pages; ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(3 + i) +
+           " 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>\nendobj\n";
+  }
+  const size_t table = pdf.size();
+  pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t i = 0; i < offsets.size(); ++i) {
+    char entry[32];
+    snprintf(entry, sizeof entry, "%010zu 00000 n \n",
+             i == size_t(2 + p_lost) ? offsets[0] : offsets[i]);
+    pdf += entry;
+  }
+  pdf += "trailer << /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(table) + "\n%%EOF\n";
+  return pdf;
+}
+
+// Notes each question whether to cancel, and whether the engine lock was held at it.
+class QuestionsSeen : public ZuProgressReportInterface {
+ public:
+  QuestionsSeen() : ZuProgressReportInterface(1) {}
+  bool isCancelRequested() override {
+    ++questions;
+    underLock += ZuEngineMutex::isHeldByThisThread();
+    return false;
+  }
+  int questions = 0;
+  int underLock = 0;
+};
+
+// The pages of a long tree are checked in steps, between which the progress is asked (with the
+// engine free, so that its events may use it); a page lost in a late step is found as in one
+// go, and the file opens repaired with all its pages.
+TEST_F(DamagedOpenTest, LongTreeIsCheckedInStepsAndALatePageLostIsFound) {
+  constexpr int Pages = 2500;
+  const QString original = path("long.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), longFileWithLostPage(Pages, 2300)));
+  for (const bool withProgress : {false, true}) {
+    SCOPED_TRACE(withProgress ? "with a progress" : "without");
+    QuestionsSeen progress;
+    ZuPDFDocument doc(original, QString(), nullptr, withProgress ? &progress : nullptr);
+    ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded) << doc.failureText().toStdString();
+    EXPECT_TRUE(doc.wasRepaired());
+    EXPECT_EQ(doc.pageCount(), Pages);
+    if (withProgress) {
+      EXPECT_GE(progress.questions, 3);
+      EXPECT_EQ(progress.underLock, 0);
+    }
+  }
 }
 
 // A sound file is no repaired one: its update stays an update.

@@ -7,6 +7,8 @@
 // of its own in the same run, the raw engine's start, open and first page with its peak resident
 // memory. Goal: no block over 200 ms at start, at most 6 KB a page above the raw engine.
 //   bench_scale [pages...]
+//   bench_scale --write PAGES FILE     (the generated document only, to profile a child with
+//   bench_scale --program FILE          or --engine FILE)
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -123,12 +125,16 @@ int programChild(int argc, char** argv, const char* p_file) {
   const benchgui::MessageBoxesToOutput boxes;
 
   double longestBlock = 0;
+  qint64 longestBlockEnd = 0;
   qint64 last = g_sinceStart.elapsed();
   QTimer tick;
   tick.setInterval(5);
   QObject::connect(&tick, &QTimer::timeout, [&]() {
     const qint64 now = g_sinceStart.elapsed();
-    longestBlock = std::max(longestBlock, double(now - last) - 5);
+    if (double(now - last) - 5 > longestBlock) {
+      longestBlock = double(now - last) - 5;
+      longestBlockEnd = now;
+    }
     last = now;
   });
 
@@ -150,6 +156,7 @@ int programChild(int argc, char** argv, const char* p_file) {
   // panels) is part of the start too.
   QTest::qWait(2000);
   const double startBlock = longestBlock;
+  const qint64 startBlockEnd = longestBlockEnd;
   const double peakSettled = statusKb("VmHWM:");
   auto* view = mainWidget->findChild<ZuPDFDocumentView*>();
   if (!g_firstPagePainted || !view || !view->pdfDocument()) {
@@ -164,8 +171,10 @@ int programChild(int argc, char** argv, const char* p_file) {
   const int items = pages && pages->pagesView()->pagesScene()
                         ? pages->pagesView()->pagesScene()->items().size()
                         : -1;
-  std::printf("first_page_ms %.1f\npeak_kb %.0f\nsettled_peak_kb %.0f\nstart_block_ms %.1f\n",
-              firstPageMs, peakAtFirstPage, peakSettled, startBlock);
+  std::printf(
+      "first_page_ms %.1f\npeak_kb %.0f\nsettled_peak_kb %.0f\nstart_block_ms %.1f\n"
+      "start_block_end_ms %lld\n",
+      firstPageMs, peakAtFirstPage, peakSettled, startBlock, static_cast<long long>(startBlockEnd));
   std::printf("panel_block_ms %.1f\npanel_peak_kb %.0f\npanel_items %d\n", panel.longestBlockMs,
               statusKb("VmHWM:"), items);
   std::fflush(stdout);
@@ -205,6 +214,8 @@ int main(int argc, char** argv) {
     return engineChild(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--program") == 0)
     return programChild(argc, argv, argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "--write") == 0)
+    return testpdf::WriteFile(argv[3], generated(std::max(1, std::atoi(argv[2])))) ? 0 : 1;
 
   QCoreApplication app(argc, argv);
   std::vector<int> counts;
