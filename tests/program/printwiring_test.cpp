@@ -1,9 +1,13 @@
 // The Print dialog of the program as it is wired at start-up, opened through the print command
-// on a document with a form and closed again: what the main window shows afterwards.
+// on a document with a form and closed again: what the main window shows afterwards; and a print
+// through the command into a file, read back.
+// The dialog comes from the printing module the command loads (zuprintmodule.h): its widgets
+// are found by their class names, the module's types are not this program's.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -19,8 +23,8 @@
 #include "model/zupdfformenvironment.h"
 #include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfpagesview.h"
-#include "print/zupdfprintsettingswidget.h"
 #include "print/zuprintservices.h"
+#include "tests/print/print_test_util.h"
 #include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -47,6 +51,29 @@ std::string pagesWithAField() {
   return b.Build();
 }
 
+// The print dialog's content in the top-level window |p_top|, null when it shows none.
+QWidget* printDialogIn(QWidget* p_top) {
+  for (QWidget* child : p_top->findChildren<QWidget*>())
+    if (child->inherits("ZuPDFPrintSettingsWidget") && child->window() == p_top)
+      return child;
+  return nullptr;
+}
+
+// A printer that writes the PDF file |p_path|.
+QSharedPointer<QPrinter> filePrinter(const QString& p_path) {
+  auto printer = QSharedPointer<QPrinter>::create(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(p_path);
+  printer->setPageSize(QPageSize(QPageSize::A4));
+  return printer;
+}
+
+// Whether the shared object |p_name| is mapped into this process.
+bool mapped(const char* p_name) {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(p_name);
+}
+
 class PrintWiring : public programtest::MainWindowTest {
  protected:
   void SetUp() override {
@@ -68,11 +95,7 @@ TEST_F(PrintWiring, FieldsAndThumbnailsAreDrawnAgainRightAfterTheDialogIsCancell
   ASSERT_NO_FATAL_FAILURE(openDocument("form.pdf", pagesWithAField(), 300));
   // A printer that writes a file: the dialog starts with it and draws its preview.
   QTemporaryDir out;
-  auto printer = QSharedPointer<QPrinter>::create(QPrinter::HighResolution);
-  printer->setOutputFormat(QPrinter::PdfFormat);
-  printer->setOutputFileName(out.filePath(QStringLiteral("out.pdf")));
-  printer->setPageSize(QPageSize(QPageSize::A4));
-  ZuPrintServices::setLastPrinter(printer);
+  ZuPrintServices::setLastPrinter(filePrinter(out.filePath(QStringLiteral("out.pdf"))));
 
   ZuPDFFormEnvironment* form = document->formField();
   ASSERT_TRUE(form);
@@ -94,8 +117,8 @@ TEST_F(PrintWiring, FieldsAndThumbnailsAreDrawnAgainRightAfterTheDialogIsCancell
   escape.setInterval(50);
   QObject::connect(&escape, &QTimer::timeout, [&] {
     for (QWidget* top : QApplication::topLevelWidgets()) {
-      auto* dialog = top->findChild<ZuPDFPrintSettingsWidget*>();
-      if (!dialog || dialog->window() != top || !top->isVisible())
+      QWidget* dialog = printDialogIn(top);
+      if (!dialog || !top->isVisible())
         continue;
       auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"));
       if (escaped) {
@@ -130,9 +153,11 @@ TEST_F(PrintWiring, FieldsAndThumbnailsAreDrawnAgainRightAfterTheDialogIsCancell
   ASSERT_TRUE(previewDrawn);
   ASSERT_TRUE(escaped);
   EXPECT_FALSE(stillOpen) << "Escape closed the dialog";
-  for (QWidget* top : QApplication::topLevelWidgets())
-    for (ZuPDFPrintSettingsWidget* dialog : top->findChildren<ZuPDFPrintSettingsWidget*>())
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (QWidget* dialog = printDialogIn(top)) {
       EXPECT_FALSE(dialog->isVisible()) << "the dialog closed";
+    }
+  }
 
   EXPECT_EQ(form->formFieldHighlightAlpha(), highlight) << "the view's highlight is kept";
   const auto drawnAgain = [&] {
@@ -152,4 +177,51 @@ TEST_F(PrintWiring, FieldsAndThumbnailsAreDrawnAgainRightAfterTheDialogIsCancell
   for (int i = 0; i < 100 && !drawnAgain(); ++i)
     QTest::qWait(10);
   EXPECT_TRUE(drawnAgain()) << "the field highlighted and the thumbnails drawn within a second";
+}
+
+// The print command with the dialog's Print button: the printing module is loaded at this
+// first print (not before), and the file the printer wrote holds every page of the document,
+// each page's own grey in its middle.
+TEST_F(PrintWiring, APrintThroughTheCommandWritesEveryPageIntoTheFile) {
+  ASSERT_NO_FATAL_FAILURE(openDocument(
+      "greys.pdf", printtest::PagesOfSizes({QSizeF(595, 842), QSizeF(595, 842), QSizeF(842, 595)}),
+      300));
+  EXPECT_FALSE(mapped("libzu_printing.so")) << "the printing module is loaded before a print";
+  QTemporaryDir out;
+  const QString path = out.filePath(QStringLiteral("printed.pdf"));
+  ZuPrintServices::setLastPrinter(filePrinter(path));
+
+  bool pressed = false;
+  int waits = 0;
+  QTimer press;
+  press.setInterval(50);
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      QWidget* dialog = printDialogIn(top);
+      if (!dialog || !top->isVisible() || pressed)
+        continue;
+      auto* preview = dialog->findChild<QLabel*>(QStringLiteral("previewContainerLabel"));
+      if ((!preview || preview->pixmap(Qt::ReturnByValue).isNull()) && ++waits < 100)
+        return;
+      QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("printButton")),
+                        Qt::LeftButton);
+      pressed = true;
+      return;
+    }
+  });
+  QStringList messages;
+  press.start();
+  messages = printtest::CollectMessages(
+      [&] { mainWidget->commandManager()->executeCommand(ZuCommandIds::PrintActiveDocument); });
+  press.stop();
+  ASSERT_TRUE(pressed) << "the print dialog showed";
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  EXPECT_TRUE(mapped("libzu_printing.so")) << "the dialog came from the printing module";
+
+  const QVector<printtest::PrintedPage> pages = printtest::ReadPrinted(path);
+  ASSERT_EQ(pages.size(), 3) << "every page printed";
+  for (int i = 0; i < pages.size(); ++i) {
+    ASSERT_FALSE(pages[i].images.isEmpty()) << "page " << i + 1 << " has its image";
+    EXPECT_NEAR(pages[i].centreGrey, 10 + 20 * i, 3) << "page " << i + 1 << "'s own grey";
+  }
 }
