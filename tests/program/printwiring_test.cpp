@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 #include <string>
 
@@ -179,14 +184,14 @@ TEST_F(PrintWiring, FieldsAndThumbnailsAreDrawnAgainRightAfterTheDialogIsCancell
   EXPECT_TRUE(drawnAgain()) << "the field highlighted and the thumbnails drawn within a second";
 }
 
-// The print command with the dialog's Print button: the printing module is loaded at this
-// first print (not before), and the file the printer wrote holds every page of the document,
-// each page's own grey in its middle.
+// The print command with the dialog's Print button: the dialog comes from the printing module,
+// and the file the printer wrote holds every page of the document, each page's own grey in its
+// middle. (That the module is not loaded before the first print is the start's test, on the
+// program itself: tests/shell/runpath_test.cpp.)
 TEST_F(PrintWiring, APrintThroughTheCommandWritesEveryPageIntoTheFile) {
   ASSERT_NO_FATAL_FAILURE(openDocument(
       "greys.pdf", printtest::PagesOfSizes({QSizeF(595, 842), QSizeF(595, 842), QSizeF(842, 595)}),
       300));
-  EXPECT_FALSE(mapped("libzu_printing.so")) << "the printing module is loaded before a print";
   QTemporaryDir out;
   const QString path = out.filePath(QStringLiteral("printed.pdf"));
   ZuPrintServices::setLastPrinter(filePrinter(path));
@@ -223,5 +228,84 @@ TEST_F(PrintWiring, APrintThroughTheCommandWritesEveryPageIntoTheFile) {
   for (int i = 0; i < pages.size(); ++i) {
     ASSERT_FALSE(pages[i].images.isEmpty()) << "page " << i + 1 << " has its image";
     EXPECT_NEAR(pages[i].centreGrey, 10 + 20 * i, 3) << "page " << i + 1 << "'s own grey";
+  }
+}
+
+namespace {
+
+// Links |p_from| at |p_to| (a copy where the two lie on different file systems).
+bool placeFile(const QString& p_from, const QString& p_to) {
+  return ::link(QFile::encodeName(p_from).constData(), QFile::encodeName(p_to).constData()) == 0 ||
+         QFile::copy(p_from, p_to);
+}
+
+constexpr char kChildVariable[] = "ZU_PRINT_MODULE_CHILD";
+
+}  // namespace
+
+// A program whose printing module is not there, or is a library without the module's function:
+// the print command says that printing is not available and prints nothing, and the program
+// goes on. Each case is a copy of this test program in a folder of its own (the module's path
+// comes from the program's folder), running this test as the child.
+TEST_F(PrintWiring, WithoutItsModuleThePrintCommandSaysSoAndPrintsNothing) {
+  if (qEnvironmentVariableIsSet(kChildVariable)) {
+    ASSERT_NO_FATAL_FAILURE(openDocument(
+        "greys.pdf", printtest::PagesOfSizes({QSizeF(595, 842), QSizeF(595, 842)}), 300));
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("printed.pdf"));
+    ZuPrintServices::setLastPrinter(filePrinter(path));
+    const QStringList messages = printtest::CollectMessages(
+        [&] { mainWidget->commandManager()->executeCommand(ZuCommandIds::PrintActiveDocument); });
+    for (const QString& message : messages)
+      std::printf("message: %s\n", qPrintable(message.simplified()));
+    for (QWidget* top : QApplication::topLevelWidgets())
+      EXPECT_FALSE(printDialogIn(top)) << "a print dialog came without the module";
+    EXPECT_FALSE(QFileInfo::exists(path)) << "something was printed";
+    // The program goes on: a second print says the same, without a second attempt to load.
+    EXPECT_EQ(printtest::CollectMessages([&] {
+                mainWidget->commandManager()->executeCommand(ZuCommandIds::PrintActiveDocument);
+              }).size(),
+              1);
+    return;
+  }
+  const QString program = QCoreApplication::applicationFilePath();
+  const QString libraries = QFileInfo(program).absolutePath() + QStringLiteral("/../../lib");
+  const struct {
+    const char* name;
+    const char* moduleFrom;  // the file lying where the module would be; null: none
+  } cases[] = {{"no module", nullptr}, {"a library without the function", "libzu_sound.so"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    // The program at tree/bin/tests, its libraries at tree/lib/pdfquillmark2 as its RUNPATH
+    // names them; the program looks for its modules in tree/bin/lib/pdfquillmark2.
+    QDir(tree.path()).mkpath(QStringLiteral("bin/tests"));
+    QDir(tree.path()).mkpath(QStringLiteral("lib/pdfquillmark2"));
+    QDir(tree.path()).mkpath(QStringLiteral("bin/lib/pdfquillmark2"));
+    const QString copy =
+        tree.filePath(QStringLiteral("bin/tests/") + QFileInfo(program).fileName());
+    ASSERT_TRUE(placeFile(program, copy));
+    ASSERT_TRUE(placeFile(libraries + QStringLiteral("/pdfquillmark2/libnode.so.108"),
+                          tree.filePath(QStringLiteral("lib/pdfquillmark2/libnode.so.108"))));
+    if (c.moduleFrom) {
+      ASSERT_TRUE(
+          placeFile(libraries + QStringLiteral("/pdfquillmark2/") + c.moduleFrom,
+                    tree.filePath(QStringLiteral("bin/lib/pdfquillmark2/libzu_printing.so"))));
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kChildVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setWorkingDirectory(tree.path());
+    child.start(copy, {QStringLiteral("--gtest_filter=PrintWiring."
+                                      "WithoutItsModuleThePrintCommandSaysSoAndPrintsNothing")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_EQ(output.count(QLatin1String("message: Printing is not available")), 1)
+        << output.toStdString();
   }
 }
