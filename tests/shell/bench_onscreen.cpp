@@ -697,8 +697,9 @@ int main(int argc, char** argv) {
     print("ours", medianOf(ZU_PROGRAM, {"--version"}, ""));
     // Ours with the libraries it loads at their first use (scanning, sounds, printing with the
     // print service's client) loaded at the start, as it did before they were put off.
-    print("ours+", medianOf(ZU_PROGRAM, {"--version"},
-                            "libsane.so.1 libQt5Multimedia.so.5 libQt5PrintSupport.so.5"));
+    print("ours+",
+          medianOf(ZU_PROGRAM, {"--version"},
+                   "libsane.so.1 libQt5Multimedia.so.5 libQt5PrintSupport.so.5 libcups.so.2"));
 #ifdef ZU_ENGINE_BENCH
     print("engine", medianOf(ZU_ENGINE_BENCH, {}, ""));
 #endif
