@@ -152,7 +152,7 @@ TEST(SearchPaths, ALibraryInTheStartFolderIsNotLoaded) {
         QFile::copy(QStringLiteral(ZU_PLANTED_LIBRARY), folder.filePath(QLatin1String(name))));
   // Qt's number conversion library is one the program loads at its start, and none of its
   // functions is bound before the planted one's marker is left (the scanner's and the print
-  // service's come at a scan and a print, the engine's helpers are bound at load).
+  // service's libraries come at a scan and a print; V8's is bound as it is loaded).
   ASSERT_TRUE(QFile::copy(QStringLiteral(ZU_PLANTED_LIBRARY),
                           named.filePath(QStringLiteral("libdouble-conversion.so.3"))));
   const QString marker = folder.filePath(QStringLiteral("loaded"));
