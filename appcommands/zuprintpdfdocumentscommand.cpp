@@ -3,7 +3,7 @@
 #include "commands/framework/zucommandids.h"
 #include "mainwindow/zumainwidget.h"
 #include "model/zupdfdocument.h"
-#include "print/zupdfprintrun.h"
+#include "print/zuprintmodule.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
@@ -46,8 +46,10 @@ int ZuPrintPDFDocumentsCommand::exec() {
   view->updateViews(true, true);
   const ZuPDFDocumentViewPrintSource source(view);
   // The run holds the render and script guards, emits the document's before- and after-print
-  // signals around the job and names a printer that refused it.
-  ZuRunPrint(mainWidget->window(), &source, args && args->usePreset ? &args->preset : nullptr,
-             args && args->printImmediately);
+  // signals around the job and names a printer that refused it. It comes from the printing
+  // module, loaded at the first print; without it a message says that nothing was printed.
+  ZuPrintModule::runPrint(mainWidget->window(), &source,
+                          args && args->usePreset ? &args->preset : nullptr,
+                          args && args->printImmediately);
   return ZuCommandResult::Done;
 }

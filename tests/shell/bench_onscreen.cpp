@@ -12,8 +12,8 @@
 //                 shows (how far the view lags behind a steady reader),
 //   memory      = the program's proportional set size once it has settled after the turns.
 // Before the runs, the dynamic loader's own statistics of a start of ours (and of ours with
-// the scanning and sound libraries preloaded, "ours+", as its start was before they came at
-// their first use) and of the raw engine's program: its time before main(), its relocations
+// the scanning, sound and print libraries preloaded, "ours+", as its start was before they
+// came at their first use) and of the raw engine's program: its time before main(), its relocations
 // and the objects it loaded.
 // Programs are run in turn (ours, then each installed peer, then ours again …) so that a
 // loaded machine weighs on all alike; medians are printed with the ratio to ours. Beside them
@@ -695,9 +695,11 @@ int main(int argc, char** argv) {
           p_name, p_figures.ms, p_figures.relocations, p_figures.fromCache, p_figures.objects);
     };
     print("ours", medianOf(ZU_PROGRAM, {"--version"}, ""));
-    // Ours with the libraries it loads at their first use (scanning, sounds) loaded at the
-    // start, as it did before they were put off.
-    print("ours+", medianOf(ZU_PROGRAM, {"--version"}, "libsane.so.1 libQt5Multimedia.so.5"));
+    // Ours with the libraries it loads at their first use (scanning, sounds, printing with the
+    // print service's client) loaded at the start, as it did before they were put off.
+    print("ours+",
+          medianOf(ZU_PROGRAM, {"--version"},
+                   "libsane.so.1 libQt5Multimedia.so.5 libQt5PrintSupport.so.5 libcups.so.2"));
 #ifdef ZU_ENGINE_BENCH
     print("engine", medianOf(ZU_ENGINE_BENCH, {}, ""));
 #endif

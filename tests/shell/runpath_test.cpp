@@ -146,12 +146,15 @@ TEST(SearchPaths, NoProgramOrLibraryOfTheBuildLooksInTheWorkingFolder) {
 TEST(SearchPaths, ALibraryInTheStartFolderIsNotLoaded) {
   QTemporaryDir folder, named;
   ASSERT_TRUE(folder.isValid() && named.isValid());
-  for (const char* name : {"libsane.so.1", "libcups.so.2", "libnode.so.108"})
+  for (const char* name :
+       {"libsane.so.1", "libcups.so.2", "libnode.so.108", "libdouble-conversion.so.3"})
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(ZU_PLANTED_LIBRARY), folder.filePath(QLatin1String(name))));
-  // The print library is one the program loads at its start (the scanner's comes at a scan).
+  // Qt's number conversion library is one the program loads at its start, and none of its
+  // functions is bound before the planted one's marker is left (the scanner's and the print
+  // service's libraries come at a scan and a print; V8's is bound as it is loaded).
   ASSERT_TRUE(QFile::copy(QStringLiteral(ZU_PLANTED_LIBRARY),
-                          named.filePath(QStringLiteral("libcups.so.2"))));
+                          named.filePath(QStringLiteral("libdouble-conversion.so.3"))));
   const QString marker = folder.filePath(QStringLiteral("loaded"));
   const auto start = [&](const QString& p_libraryPath) {
     QProcess program;
@@ -174,10 +177,11 @@ TEST(SearchPaths, ALibraryInTheStartFolderIsNotLoaded) {
   EXPECT_TRUE(QFileInfo::exists(marker)) << "the planted library works when named to the loader";
 }
 
-// The libraries of scanning and of sounds are loaded when they are first used, not at the
-// start (where the dynamic loader would map and relocate them for every run); the sounds'
-// module lies where the program looks for it and has its player.
-TEST(StartLibraries, ScanningAndSoundsComeAtTheirFirstUse) {
+// The libraries of scanning, of sounds and of printing are loaded when they are first used,
+// not at the start (where the dynamic loader would map and relocate them for every run); the
+// sounds' and the printing module lie where the program looks for them and have their
+// functions.
+TEST(StartLibraries, ScanningSoundsAndPrintingComeAtTheirFirstUse) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   QProcess program;
@@ -202,7 +206,8 @@ TEST(StartLibraries, ScanningAndSoundsComeAtTheirFirstUse) {
       loaded << QString::fromLatin1(line.mid(at + 5, line.indexOf(' ', at) - at - 5));
   }
   EXPECT_TRUE(loaded.contains(QStringLiteral("libnode.so.108"))) << "the log names the libraries";
-  for (const char* name : {"libsane.so.1", "libQt5Multimedia.so.5", "libpulse.so.0"})
+  for (const char* name : {"libsane.so.1", "libQt5Multimedia.so.5", "libpulse.so.0",
+                           "libQt5PrintSupport.so.5", "libcups.so.2", "libzu_printing.so"})
     EXPECT_FALSE(loaded.contains(QLatin1String(name))) << name << " is loaded at the start";
 
   const QString module = QFileInfo(QStringLiteral(ZU_PROGRAM)).absolutePath() +
@@ -214,6 +219,17 @@ TEST(StartLibraries, ScanningAndSoundsComeAtTheirFirstUse) {
   const auto play = reinterpret_cast<bool (*)(const char*)>(sounds.resolve("zu_play_sound"));
   ASSERT_NE(play, nullptr);
   EXPECT_FALSE(play("qrc:/none.wav"));
+
+  // The printing module needs the program it is loaded into (its document model and windows
+  // are the program's): here, its file and its function's name in its dynamic symbols.
+  const QString printing = QFileInfo(QStringLiteral(ZU_PROGRAM)).absolutePath() +
+                           QStringLiteral("/../lib/pdfquillmark2/libzu_printing.so");
+  QProcess symbols;
+  symbols.start(QStringLiteral("nm"),
+                {QStringLiteral("-D"), QStringLiteral("--defined-only"), printing});
+  ASSERT_TRUE(symbols.waitForFinished(30000) && symbols.exitCode() == 0)
+      << printing.toStdString() << ": " << symbols.readAllStandardError().toStdString();
+  EXPECT_TRUE(symbols.readAllStandardOutput().contains(" T zu_run_print\n"));
 }
 
 }  // namespace
