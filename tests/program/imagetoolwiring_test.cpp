@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <climits>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -760,4 +762,181 @@ TEST_F(ImageToolWiring, AReplacedPngKeepsItsOwnCompression) {
   ASSERT_EQ(code, 0);
   EXPECT_EQ(QImage(QString::fromStdString(stem + "-000.png")).convertToFormat(QImage::Format_RGB32),
             smooth);
+}
+
+namespace {
+
+// The area of |p_image| (within |p_within|) whose pixels are near one of |p_colours|; empty
+// when fewer than a hundred are.
+QRect colourArea(const QImage& p_image, const QRect& p_within, const QVector<QColor>& p_colours) {
+  int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1, count = 0;
+  const QRect area = p_within & p_image.rect();
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = p_image.pixel(x, y);
+      for (const QColor& colour : p_colours)
+        if (qAbs(qRed(pixel) - colour.red()) <= 24 && qAbs(qGreen(pixel) - colour.green()) <= 24 &&
+            qAbs(qBlue(pixel) - colour.blue()) <= 24) {
+          left = qMin(left, x), right = qMax(right, x), top = qMin(top, y),
+          bottom = qMax(bottom, y);
+          ++count;
+          break;
+        }
+    }
+  return count < 100 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+bool near(const QRectF& p_a, const QRectF& p_b, double p_points) {
+  if (p_a.isEmpty() || p_b.isEmpty())
+    return p_a.isEmpty() == p_b.isEmpty();
+  return qAbs(p_a.left() - p_b.left()) <= p_points && qAbs(p_a.top() - p_b.top()) <= p_points &&
+         qAbs(p_a.right() - p_b.right()) <= p_points &&
+         qAbs(p_a.bottom() - p_b.bottom()) <= p_points;
+}
+
+std::string describe(const QRectF& p_rect) {
+  if (p_rect.isEmpty())
+    return "nowhere";
+  return QStringLiteral("(%1, %2)-(%3, %4)")
+      .arg(p_rect.left(), 0, 'f', 1)
+      .arg(p_rect.top(), 0, 'f', 1)
+      .arg(p_rect.right(), 0, 'f', 1)
+      .arg(p_rect.bottom(), 0, 'f', 1)
+      .toStdString();
+}
+
+}  // namespace
+
+// A picture placed, moved by a drag, sized by its lower right grip and deleted, each step
+// undone with Ctrl+Z and done again with Ctrl+Y, and after every step Ctrl+S: the page view
+// shows the picture where the step puts it, the document is marked changed before the save
+// (also when an undo goes back past a save) and not after, and the saved page, drawn by
+// poppler, has the picture where the view showed it (none after the delete).
+TEST_F(ImageToolWiring, EveryStepUndoneAndRedoneIsSavedWhereTheViewShowsThePicture) {
+  QImage red(120, 80, QImage::Format_RGB32);
+  red.fill(QColor(200, 30, 30));
+  const QString file = write("red.png", encoded(red, "PNG", 72));
+  ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
+  const auto key = [&](int p_key, Qt::KeyboardModifiers p_modifiers) {
+    window->activateWindow();
+    single->setFocus();
+    QTest::keyClick(single, Qt::Key(p_key), p_modifiers);
+    QTest::qWait(60);
+  };
+  const auto drag = [&](const QPointF& p_from, const QPointF& p_to) {
+    const QPoint from = at(p_from), to = at(p_to);
+    QTest::mouseMove(single, from);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step)
+      send(QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QTest::qWait(60);
+  };
+  const auto click = [&](const QPointF& p_pdf) { drag(p_pdf, p_pdf); };
+  // The picture on the view, in page points: its own colour, or tinted by the selection.
+  const auto shown = [&]() {
+    const QImage grabbed = single->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area =
+        colourArea(grabbed, grabbed.rect(), {QColor(200, 30, 30), QColor(143, 55, 115)});
+    if (area.isEmpty())
+      return QRectF();
+    int page = 0;
+    const QPointF a = single->mapPoint(QPointF(area.topLeft()), S::Widget, S::PdfPage, &page);
+    const QPointF b =
+        single->mapPoint(QPointF(area.bottomRight() + QPoint(1, 1)), S::Widget, S::PdfPage, &page);
+    return QRectF(a, b).normalized();
+  };
+  // The picture on the saved page drawn at 72 dpi, in page points.
+  int saves = 0;
+  const auto saved = [&]() {
+    const QImage page = rendered(path, dir.File("saved" + std::to_string(++saves)))
+                            .convertToFormat(QImage::Format_RGB32);
+    const QRect area = colourArea(page, page.rect(), {QColor(200, 30, 30)});
+    if (area.isEmpty())
+      return QRectF();
+    return QRectF(QPointF(area.left(), 792 - area.bottom() - 1),
+                  QPointF(area.right() + 1, 792 - area.top()));
+  };
+
+  // Around the click at (200, 600): 120 x 80 points; moved by (150, -200); its lower right
+  // corner then dragged by (60, -40), the upper left staying.
+  const QRectF placed(140, 560, 120, 80), moved(290, 360, 120, 80), sized(290, 320, 180, 120);
+  const struct {
+    const char* name;
+    std::function<void()> step;
+    QRectF where;
+  } steps[] = {
+      {"placed", [&] { ASSERT_NO_FATAL_FAILURE(place(QPointF(200, 600), QPointF(200, 600))); },
+       placed},
+      // The save took the selection off the picture: a click selects it again.
+      {"moved",
+       [&] {
+         click(placed.center());
+         drag(placed.center(), placed.center() + QPointF(150, -200));
+       },
+       moved},
+      {"move undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, placed},
+      {"move redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, moved},
+      {"sized",
+       [&] {
+         click(moved.center());
+         drag(QPointF(moved.right(), moved.top()), QPointF(moved.right() + 60, moved.top() - 40));
+       },
+       sized},
+      {"size undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, moved},
+      {"size redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, sized},
+      {"deleted",
+       [&] {
+         click(sized.center());
+         key(Qt::Key_Delete, Qt::NoModifier);
+       },
+       QRectF()},
+      {"delete undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, sized},
+      {"delete redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, QRectF()},
+      {"delete and size undone",
+       [&] {
+         key(Qt::Key_Z, Qt::ControlModifier);
+         key(Qt::Key_Z, Qt::ControlModifier);
+       },
+       moved},
+      // Back to before the picture, where no image may be left in the file, and forward again.
+      {"move and placement undone",
+       [&] {
+         key(Qt::Key_Z, Qt::ControlModifier);
+         key(Qt::Key_Z, Qt::ControlModifier);
+       },
+       QRectF()},
+      {"placement redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, placed},
+      {"move, size and delete redone",
+       [&] {
+         for (int i = 0; i < 3; ++i)
+           key(Qt::Key_Y, Qt::ControlModifier);
+       },
+       QRectF()},
+      {"delete undone last", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, sized},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    ASSERT_NO_FATAL_FAILURE(s.step());
+    // The view draws the page again in the background.
+    QRectF onView = shown();
+    for (int i = 0; i < 100 && !near(onView, s.where, 3); ++i) {
+      QTest::qWait(20);
+      onView = shown();
+    }
+    EXPECT_TRUE(near(onView, s.where, 3))
+        << "the view shows the picture " << describe(onView) << ", not " << describe(s.where);
+    EXPECT_TRUE(document->isModified());
+    EXPECT_TRUE(window->windowTitle().contains('*') || mainWidget->windowTitle().contains('*'))
+        << window->windowTitle().toStdString();
+    key(Qt::Key_S, Qt::ControlModifier);
+    for (int i = 0; i < 100 && document->isModified(); ++i)
+      QTest::qWait(20);
+    EXPECT_FALSE(document->isModified()) << "the save clears the mark";
+    const QRectF inFile = saved();
+    EXPECT_TRUE(near(inFile, onView, 3)) << "the saved page has the picture " << describe(inFile)
+                                         << ", the view " << describe(onView);
+    EXPECT_EQ(listedImages(path).size(), s.where.isEmpty() ? 0u : 1u);
+  }
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
 }
