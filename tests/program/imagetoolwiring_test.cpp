@@ -807,34 +807,35 @@ std::string describe(const QRectF& p_rect) {
 
 }  // namespace
 
-// A picture placed, moved by a drag, sized by its lower right grip and deleted, each step
-// undone with Ctrl+Z and done again with Ctrl+Y, and after every step Ctrl+S: the page view
-// shows the picture where the step puts it, the document is marked changed before the save
-// (also when an undo goes back past a save) and not after, and the saved page, drawn by
-// poppler, has the picture where the view showed it (none after the delete).
-TEST_F(ImageToolWiring, EveryStepUndoneAndRedoneIsSavedWhereTheViewShowsThePicture) {
-  QImage red(120, 80, QImage::Format_RGB32);
-  red.fill(QColor(200, 30, 30));
-  const QString file = write("red.png", encoded(red, "PNG", 72));
-  ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
-  const auto key = [&](int p_key, Qt::KeyboardModifiers p_modifiers) {
+// The steps of a user on the page view, and what the view and the saved file show of a
+// picture in the colour (200, 30, 30).
+class ImageStepsWiring : public ImageToolWiring {
+ protected:
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    QRectF where;  // in page points; empty: no picture
+  };
+
+  void key(int p_key, Qt::KeyboardModifiers p_modifiers) {
     window->activateWindow();
     single->setFocus();
     QTest::keyClick(single, Qt::Key(p_key), p_modifiers);
     QTest::qWait(60);
-  };
-  const auto drag = [&](const QPointF& p_from, const QPointF& p_to) {
+  }
+  void drag(const QPointF& p_from, const QPointF& p_to) {
     const QPoint from = at(p_from), to = at(p_to);
     QTest::mouseMove(single, from);
     send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step)
+    for (int step = 1; step <= 4 && from != to; ++step)
       send(QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
     QTest::qWait(60);
-  };
-  const auto click = [&](const QPointF& p_pdf) { drag(p_pdf, p_pdf); };
+  }
+  void click(const QPointF& p_pdf) { drag(p_pdf, p_pdf); }
+
   // The picture on the view, in page points: its own colour, or tinted by the selection.
-  const auto shown = [&]() {
+  QRectF shown() const {
     const QImage grabbed = single->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRect area =
         colourArea(grabbed, grabbed.rect(), {QColor(200, 30, 30), QColor(143, 55, 115)});
@@ -845,27 +846,65 @@ TEST_F(ImageToolWiring, EveryStepUndoneAndRedoneIsSavedWhereTheViewShowsThePictu
     const QPointF b =
         single->mapPoint(QPointF(area.bottomRight() + QPoint(1, 1)), S::Widget, S::PdfPage, &page);
     return QRectF(a, b).normalized();
-  };
+  }
+
   // The picture on the saved page drawn at 72 dpi, in page points.
-  int saves = 0;
-  const auto saved = [&]() {
-    const QImage page = rendered(path, dir.File("saved" + std::to_string(++saves)))
+  QRectF saved() {
+    const QImage page = rendered(path, dir.File("saved" + std::to_string(++m_saves)))
                             .convertToFormat(QImage::Format_RGB32);
     const QRect area = colourArea(page, page.rect(), {QColor(200, 30, 30)});
     if (area.isEmpty())
       return QRectF();
     return QRectF(QPointF(area.left(), 792 - area.bottom() - 1),
                   QPointF(area.right() + 1, 792 - area.top()));
-  };
+  }
 
+  // Each step, then what the view shows, the change mark, Ctrl+S and the saved page.
+  void run(const std::vector<Step>& p_steps) {
+    for (const Step& s : p_steps) {
+      SCOPED_TRACE(s.name);
+      ASSERT_NO_FATAL_FAILURE(s.act());
+      // The view draws the page again in the background.
+      QRectF onView = shown();
+      for (int i = 0; i < 100 && !near(onView, s.where, 3); ++i) {
+        QTest::qWait(20);
+        onView = shown();
+      }
+      EXPECT_TRUE(near(onView, s.where, 3))
+          << "the view shows the picture " << describe(onView) << ", not " << describe(s.where);
+      EXPECT_TRUE(document->isModified());
+      EXPECT_TRUE(window->windowTitle().contains('*') || mainWidget->windowTitle().contains('*'))
+          << window->windowTitle().toStdString();
+      key(Qt::Key_S, Qt::ControlModifier);
+      for (int i = 0; i < 100 && document->isModified(); ++i)
+        QTest::qWait(20);
+      EXPECT_FALSE(document->isModified()) << "the save clears the mark";
+      const QRectF inFile = saved();
+      EXPECT_TRUE(near(inFile, onView, 3)) << "the saved page has the picture " << describe(inFile)
+                                           << ", the view " << describe(onView);
+      EXPECT_EQ(listedImages(path).size(), s.where.isEmpty() ? 0u : 1u);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
+  }
+
+ private:
+  int m_saves = 0;
+};
+
+// A picture placed, moved by a drag, sized by its lower right grip and deleted, each step
+// undone with Ctrl+Z and done again with Ctrl+Y, and after every step Ctrl+S: the page view
+// shows the picture where the step puts it, the document is marked changed before the save
+// (also when an undo goes back past a save) and not after, and the saved page, drawn by
+// poppler, has the picture where the view showed it (none after the delete).
+TEST_F(ImageStepsWiring, EveryStepUndoneAndRedoneIsSavedWhereTheViewShowsThePicture) {
+  QImage red(120, 80, QImage::Format_RGB32);
+  red.fill(QColor(200, 30, 30));
+  const QString file = write("red.png", encoded(red, "PNG", 72));
+  ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
   // Around the click at (200, 600): 120 x 80 points; moved by (150, -200); its lower right
   // corner then dragged by (60, -40), the upper left staying.
   const QRectF placed(140, 560, 120, 80), moved(290, 360, 120, 80), sized(290, 320, 180, 120);
-  const struct {
-    const char* name;
-    std::function<void()> step;
-    QRectF where;
-  } steps[] = {
+  ASSERT_NO_FATAL_FAILURE(run({
       {"placed", [&] { ASSERT_NO_FATAL_FAILURE(place(QPointF(200, 600), QPointF(200, 600))); },
        placed},
       // The save took the selection off the picture: a click selects it again.
@@ -914,29 +953,90 @@ TEST_F(ImageToolWiring, EveryStepUndoneAndRedoneIsSavedWhereTheViewShowsThePictu
        },
        QRectF()},
       {"delete undone last", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, sized},
+  }));
+}
+
+// A picture the file brings, drawn by the page itself or inside a form XObject the page draws:
+// selected by a click, moved, sized, deleted, each step undone and done again with the keys
+// and saved with Ctrl+S: the saved page has the picture where the view shows it.
+TEST_F(ImageStepsWiring, APictureOfTheFileIsSavedWhereTheViewShowsItAfterEachStep) {
+  // Two by two pixels of the colour, drawn 120 x 80 points large with its lower left corner
+  // at (140, 560) on the page.
+  const std::string pixels = std::string("\xC8\x1E\x1E", 3) + std::string("\xC8\x1E\x1E", 3) +
+                             std::string("\xC8\x1E\x1E", 3) + std::string("\xC8\x1E\x1E", 3);
+  const std::string image =
+      "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+      "/BitsPerComponent 8";
+  const struct {
+    const char* name;
+    std::function<std::string()> file;
+  } cases[] = {
+      {"on the page",
+       [&] {
+         testpdf::Builder b;
+         b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+         b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+         b.Object(3,
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                  "/Resources << /XObject << /Im1 5 0 R >> >> >>");
+         b.Stream(4, "", "q 120 0 0 80 140 560 cm /Im1 Do Q\n");
+         b.Stream(5, image, pixels);
+         return b.Build();
+       }},
+      {"inside a form",
+       [&] {
+         testpdf::Builder b;
+         b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+         b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+         b.Object(3,
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                  "/Resources << /XObject << /Fm1 6 0 R >> >> >>");
+         b.Stream(4, "", "q 1 0 0 1 100 50 cm /Fm1 Do Q\n");
+         b.Stream(5, image, pixels);
+         b.Stream(6,
+                  "/Type /XObject /Subtype /Form /BBox [0 0 612 792] "
+                  "/Resources << /XObject << /Im1 5 0 R >> >>",
+                  "q 120 0 0 80 40 510 cm /Im1 Do Q\n");
+         return b.Build();
+       }},
   };
-  for (const auto& s : steps) {
-    SCOPED_TRACE(s.name);
-    ASSERT_NO_FATAL_FAILURE(s.step());
-    // The view draws the page again in the background.
-    QRectF onView = shown();
-    for (int i = 0; i < 100 && !near(onView, s.where, 3); ++i) {
+  const QRectF drawn(140, 560, 120, 80), moved(290, 360, 120, 80), sized(290, 320, 180, 120);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    path = dir.File("own" + std::to_string(++n) + ".pdf");
+    testpdf::WriteFile(path, c.file());
+    ASSERT_NO_FATAL_FAILURE(handOverPath());
+    document = view->pdfDocument();
+    ASSERT_TRUE(document);
+    for (int i = 0; i < 100 && !near(shown(), drawn, 3); ++i)
       QTest::qWait(20);
-      onView = shown();
-    }
-    EXPECT_TRUE(near(onView, s.where, 3))
-        << "the view shows the picture " << describe(onView) << ", not " << describe(s.where);
-    EXPECT_TRUE(document->isModified());
-    EXPECT_TRUE(window->windowTitle().contains('*') || mainWidget->windowTitle().contains('*'))
-        << window->windowTitle().toStdString();
-    key(Qt::Key_S, Qt::ControlModifier);
-    for (int i = 0; i < 100 && document->isModified(); ++i)
-      QTest::qWait(20);
-    EXPECT_FALSE(document->isModified()) << "the save clears the mark";
-    const QRectF inFile = saved();
-    EXPECT_TRUE(near(inFile, onView, 3)) << "the saved page has the picture " << describe(inFile)
-                                         << ", the view " << describe(onView);
-    EXPECT_EQ(listedImages(path).size(), s.where.isEmpty() ? 0u : 1u);
+    ASSERT_TRUE(near(shown(), drawn, 3)) << describe(shown());
+    view->setActiveTool(ZuPDFToolId::HandEditor);
+    ASSERT_NO_FATAL_FAILURE(run({
+        {"moved",
+         [&] {
+           click(drawn.center());
+           drag(drawn.center(), drawn.center() + QPointF(150, -200));
+         },
+         moved},
+        {"move undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, drawn},
+        {"move redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, moved},
+        {"sized",
+         [&] {
+           click(moved.center());
+           drag(QPointF(moved.right(), moved.top()), QPointF(moved.right() + 60, moved.top() - 40));
+         },
+         sized},
+        {"size undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, moved},
+        {"deleted",
+         [&] {
+           click(moved.center());
+           key(Qt::Key_Delete, Qt::NoModifier);
+         },
+         QRectF()},
+        {"delete undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, moved},
+        {"move undone at last", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, drawn},
+    }));
   }
-  EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
 }

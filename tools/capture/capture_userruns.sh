@@ -48,7 +48,8 @@
 #             Ctrl+S, the picture sized by its grip, Ctrl+Z, Ctrl+Y, keys 60 ms apart: the view
 #             shows each step, the title has its "*" before each save and none after, and the
 #             saved page (drawn by pdftoppm, its images listed by pdfimages) has the picture
-#             where the view showed it last.
+#             where the view showed it last; a drag, Ctrl+S and Ctrl+Z 30 ms apart save the drag
+#             and show its undo; Ctrl+Q and Return save that.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -1226,8 +1227,9 @@ same "$quick" "$quick_saved" || failures="$failures; after Ctrl+Z, Ctrl+Y, Ctrl+
 [ "$(starred)" = 0 ] || failures="$failures; after the quick keys and Ctrl+S the title \"$(title)\""
 verdict imagekeys-saved-as-shown "$([ -z "$failures" ] && echo 1)" \
   "each Ctrl+S wrote the picture where the view showed it, with one image in the file (none after Delete), the title's \"*\" before and none after (saved at${saves#;}; quick keys: $quick_saved)${failures:+ -- but$failures}"
-# A last drag, then Ctrl+Q: the question, Return (Yes) saves and the program ends; the file has
-# the picture where the view showed it last.
+# A last drag; Ctrl+S and Ctrl+Z 30 ms after it: the file has the drag, the view and the
+# title's "*" its undo. Then Ctrl+Q: the question, Return (Yes) saves and the program ends; the
+# file has the picture where the view showed it last.
 read -r cx cy <<< "$(middle imagekeys_quick)"
 click_at "$cx" "$cy"
 drag_by "$cx" "$cy" -120 150
@@ -1235,6 +1237,12 @@ sleep 1
 shot imagekeys_last
 last=$(on_screen imagekeys_last)
 last_star=$(starred)
+xdotool key --clearmodifiers --delay 30 ctrl+s ctrl+z
+sleep 2
+shot imagekeys_saved_then_undone
+back=$(on_screen imagekeys_saved_then_undone)
+back_star=$(starred)
+back_saved=$(in_file)
 xdotool key --clearmodifiers ctrl+q
 question=$(wait_window "^Warning$" || true)
 [ -n "$question" ] && xdotool windowactivate --sync "$question" key --clearmodifiers Return
@@ -1243,9 +1251,11 @@ kill -0 "$pid" 2> /dev/null && ended=0 || ended=1
 at_quit=$(in_file)
 # What ends the run has nothing left to end once the program is gone.
 [ "$ended" = 1 ] && capture_session_end() { wait "$pid" 2> /dev/null || true; }
-echo "last drag: viewed $last (\"*\" $last_star), question ${question:-none}, ended $ended, saved $at_quit" >> "$log"
-verdict imagekeys-quit-keeps-the-last-drag "$([ "$last_star" = 1 ] && ! same "$last" "$moved" && [ -n "$question" ] && [ "$ended" = 1 ] && same "$last" "$at_quit" && echo 1)" \
-  "a drag to $last (title \"*\": $last_star), Ctrl+Q: the question $([ -n "$question" ] && echo came || echo "did not come"), Return, the program $([ "$ended" = 1 ] && echo ended || echo "did not end"); the file has the picture at $at_quit"
+echo "last drag: viewed $last (\"*\" $last_star); Ctrl+S, Ctrl+Z: viewed $back (\"*\" $back_star), saved $back_saved; question ${question:-none}, ended $ended, saved $at_quit" >> "$log"
+verdict imagekeys-ctrl-z-after-ctrl-s "$([ "$last_star" = 1 ] && ! same "$last" "$quick" && same "$back_saved" "$last" && same "$back" "$quick" && [ "$back_star" = 1 ] && echo 1)" \
+  "a drag to $last (title \"*\": $last_star); Ctrl+S and Ctrl+Z 30 ms apart: the file has the picture at $back_saved, the view at $back, the title \"*\": $back_star"
+verdict imagekeys-quit-saves-what-the-view-shows "$([ -n "$question" ] && [ "$ended" = 1 ] && same "$back" "$at_quit" && echo 1)" \
+  "Ctrl+Q: the question $([ -n "$question" ] && echo came || echo "did not come"), Return, the program $([ "$ended" = 1 ] && echo ended || echo "did not end"); the file has the picture at $at_quit, the view showed it at $back"
 SH
 )
 
