@@ -4,11 +4,15 @@
 // drawing dragged into a larger area asks whether to draw it again at that area's resolution.
 // Pictures keep their own compression: a JPEG placed or put in with the image's "Replace with"
 // menu is its own DCT data, a PNG its own compressed data with the PNG predictor.
+// A user's steps on a picture (a drag, its grips, Delete, Ctrl+Z, Ctrl+Y), each followed by
+// Ctrl+S, are saved where the page view shows the picture, and the pages panel's thumbnail
+// ends showing the page as it is, also when an undo comes while the thumbnail is drawn.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -27,8 +31,11 @@
 #include "fpdf_edit.h"
 #include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdfimagetool.h"
+#include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
 #include "model/zupdflibrary.h"
+#include "panels/zupdfpagessidemenu.h"
+#include "panels/zupdfpagesview.h"
 #include "pdf/doc/fpdf_zu_image.h"
 #include "tests/common/messageboxanswer.h"
 #include "tests/images/image_fixtures.h"
@@ -814,7 +821,8 @@ class ImageStepsWiring : public ImageToolWiring {
   struct Step {
     const char* name;
     std::function<void()> act;
-    QRectF where;  // in page points; empty: no picture
+    QRectF where;     // in page points; empty: no picture
+    int images = -1;  // the images pdfimages lists; -1: one with a picture, else none
   };
 
   void key(int p_key, Qt::KeyboardModifiers p_modifiers) {
@@ -882,7 +890,9 @@ class ImageStepsWiring : public ImageToolWiring {
       const QRectF inFile = saved();
       EXPECT_TRUE(near(inFile, onView, 3)) << "the saved page has the picture " << describe(inFile)
                                            << ", the view " << describe(onView);
-      EXPECT_EQ(listedImages(path).size(), s.where.isEmpty() ? 0u : 1u);
+      EXPECT_EQ(int(listedImages(path).size()), s.images >= 0       ? s.images
+                                                : s.where.isEmpty() ? 0
+                                                                    : 1);
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
   }
@@ -1039,4 +1049,160 @@ TEST_F(ImageStepsWiring, APictureOfTheFileIsSavedWhereTheViewShowsItAfterEachSte
         {"move undone at last", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, drawn},
     }));
   }
+}
+
+// A placed picture turned a quarter by its turning grip, the turn undone and done again, the
+// picture deleted and given back, after each step Ctrl+S: the saved page has it where the view
+// shows it, standing 80 x 120 points about the same centre when turned.
+TEST_F(ImageStepsWiring, ATurnUndoneAndRedoneIsSavedWhereTheViewShowsThePicture) {
+  QImage red(120, 80, QImage::Format_RGB32);
+  red.fill(QColor(200, 30, 30));
+  const QString file = write("red.png", encoded(red, "PNG", 72));
+  ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
+  const QRectF placed(140, 560, 120, 80), turned(160, 540, 80, 120);
+  // Where the selected picture's turning grip is.
+  const auto turningGrip = [&]() {
+    auto* manager = static_cast<ZuPDFInteractionManager*>(view->interactionManager());
+    auto* image = qobject_cast<ZuPDFImageInteractable*>(manager->selectedInteractables().value(0));
+    EXPECT_TRUE(image);
+    if (!image)
+      return QPointF();
+    image->reloadHandles();
+    return image->grips()[8].position;
+  };
+  ASSERT_NO_FATAL_FAILURE(run({
+      {"placed", [&] { ASSERT_NO_FATAL_FAILURE(place(QPointF(200, 600), QPointF(200, 600))); },
+       placed},
+      {"turned",
+       [&] {
+         click(placed.center());
+         drag(turningGrip(), placed.center() + QPointF(120, 0));
+       },
+       turned},
+      {"turn undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, placed},
+      {"turn redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, turned},
+      {"deleted",
+       [&] {
+         click(turned.center());
+         key(Qt::Key_Delete, Qt::NoModifier);
+       },
+       QRectF()},
+      {"delete undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, turned},
+      {"turn undone again", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, placed},
+  }));
+}
+
+// A picture the page draws twice from one image: Delete on one asks whether every occurrence
+// goes; No takes that one, Yes both (and the image). Undone, done again and undone, each step
+// saved with Ctrl+S: the saved page has what the view shows.
+TEST_F(ImageStepsWiring, ADeleteOfASharedPictureIsSavedAsTheViewShowsIt) {
+  std::string red;
+  for (int i = 0; i < 4; ++i)
+    red += std::string("\xC8\x1E\x1E", 3);
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+           "/Resources << /XObject << /Im1 5 0 R >> >> >>");
+  b.Stream(4, "", "q 120 0 0 80 140 560 cm /Im1 Do Q q 120 0 0 80 340 160 cm /Im1 Do Q\n");
+  b.Stream(5,
+           "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+           "/BitsPerComponent 8",
+           red);
+  const QRectF both(140, 160, 320, 480), second(340, 160, 120, 80);
+  for (const int answer : {int(ZuMessageBox::No), int(ZuMessageBox::Yes)}) {
+    const bool all = answer == ZuMessageBox::Yes;
+    SCOPED_TRACE(all ? "every occurrence" : "the one clicked");
+    path = dir.File(all ? "shared-all.pdf" : "shared-one.pdf");
+    testpdf::WriteFile(path, b.Build());
+    ASSERT_NO_FATAL_FAILURE(handOverPath());
+    document = view->pdfDocument();
+    ASSERT_TRUE(document);
+    for (int i = 0; i < 100 && !near(shown(), both, 3); ++i)
+      QTest::qWait(20);
+    ASSERT_TRUE(near(shown(), both, 3)) << describe(shown());
+    view->setActiveTool(ZuPDFToolId::HandEditor);
+    const QRectF left = all ? QRectF() : second;
+    const int leftImages = all ? 0 : 1;
+    ASSERT_NO_FATAL_FAILURE(run({
+        {"deleted",
+         [&] {
+           click(QPointF(200, 600));
+           int asked = 0;
+           boxtest::answerNextMessageBox(answer, nullptr, &asked);
+           key(Qt::Key_Delete, Qt::NoModifier);
+           EXPECT_EQ(asked, 1);
+         },
+         left, leftImages},
+        {"delete undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, both, 2},
+        {"delete redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, left, leftImages},
+        {"delete undone again", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, both, 2},
+    }));
+  }
+}
+
+// A large picture placed and Ctrl+Z pressed while the pages panel draws the page's thumbnail
+// with it: the thumbnail comes to show the page without the picture, as the view and the file
+// do, not the picture its render saw.
+TEST_F(ImageStepsWiring, AThumbnailDrawnWhileThePictureIsUndoneShowsThePageWithoutIt) {
+  // Noise of 3000 x 2000 pixels at 720 dpi: 300 x 200 points, slow to decode.
+  QImage noise(3000, 2000, QImage::Format_RGB32);
+  quint32 state = 7;
+  for (int y = 0; y < noise.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
+    for (int x = 0; x < noise.width(); ++x) {
+      state = state * 1103515245u + 12345u;
+      line[x] = qRgb(int(state >> 24), int((state >> 16) & 0xFF), int((state >> 8) & 0xFF));
+    }
+  }
+  const QString file = write("noise.png", encoded(noise, "PNG", 720));
+  ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
+  auto* panel = qobject_cast<ZuPDFPagesSideMenu*>(view->sidePanel(false, QStringLiteral("pages")));
+  ASSERT_TRUE(panel && panel->isVisible()) << "the pages panel open at start";
+  ZuPDFPagesView* pages = panel->pagesView();
+  const auto thumbnail = [&]() {
+    ZuPDFPagesScene* scene = pages->pagesScene();
+    return scene && !scene->pageItems().isEmpty()
+               ? scene->pageItems().first()->thumbnail()->image().convertToFormat(
+                     QImage::Format_RGB32)
+               : QImage();
+  };
+  const auto settled = [&]() {
+    for (int i = 0; i < 500 && (pages->isRendering() || thumbnail().isNull()); ++i)
+      QTest::qWait(10);
+    return thumbnail();
+  };
+  const QImage before = settled();
+  ASSERT_FALSE(before.isNull());
+  const auto differing = [&](const QImage& p_image) {
+    if (p_image.size() != before.size())
+      return -1;
+    int n = 0;
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width(); ++x)
+        n += qAbs(qGray(p_image.pixel(x, y)) - qGray(before.pixel(x, y))) > 40 ? 1 : 0;
+    return n;
+  };
+  ASSERT_NO_FATAL_FAILURE(place(QPointF(306, 500), QPointF(306, 500)));
+  // Ctrl+Z while a render on another thread holds the engine and the thumbnail is asked for.
+  ZuEngineMutex* engine = ZuPDFLibrary::instance()->mutex();
+  bool drawing = false;
+  QElapsedTimer waited;
+  waited.start();
+  while (!drawing && waited.elapsed() < 5000) {
+    QCoreApplication::processEvents();
+    if (!pages->isRendering())
+      continue;
+    if (engine->tryLock())
+      engine->unlock();
+    else
+      drawing = true;
+  }
+  ASSERT_TRUE(drawing);
+  key(Qt::Key_Z, Qt::ControlModifier);
+  const QImage after = settled();
+  EXPECT_EQ(differing(after), 0) << "pixels of the thumbnail unlike the page without the picture";
+  EXPECT_TRUE(shown().isEmpty()) << "the view shows the picture " << describe(shown());
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
 }

@@ -43,8 +43,9 @@
 #             the file grows by less than 100 KB, its font is a subset (tagged name) and the
 #             characters read back; opened again, Hand (Editor), a click into the box, Ctrl+End,
 #             two characters more, a click beside it and Ctrl+S: all six read back.
-#   imagekeys Edit > Image, a click on the page and a PNG's path typed into the file dialog; the
-#             picture dragged, Ctrl+Z, Ctrl+Y, Delete, Ctrl+Z, each step then saved with
+#   imagekeys Edit > Image, a click on the page, a large PNG's path typed into the file dialog,
+#             Return and Ctrl+Z at once: the view and the page's thumbnail show no picture; then a
+#             small PNG placed so, dragged, Ctrl+Z, Ctrl+Y, Delete, Ctrl+Z, each step then saved with
 #             Ctrl+S, the picture sized by its grip, Ctrl+Z, Ctrl+Y, keys 60 ms apart: the view
 #             shows each step, the title has its "*" before each save and none after, and the
 #             saved page (drawn by pdftoppm, its images listed by pdfimages) has the picture
@@ -1038,8 +1039,8 @@ SH
 # one colour that nothing else on the screen or the page has.
 imagekeys_doc() {
   capture_text_pdf "$work/doc.pdf" 760 "A page for a picture" "Some text."
-  python3 - "$work/picture.png" <<'PY'
-import struct, sys, zlib
+  python3 - "$work/picture.png" "$work/noise.png" <<'PY'
+import os, struct, sys, zlib
 w, h = 120, 80
 def chunk(tag, body):
     return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body))
@@ -1048,6 +1049,13 @@ png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2,
        chunk(b"pHYs", struct.pack(">IIB", 2835, 2835, 1)) + chunk(b"IDAT", zlib.compress(rows)) +
        chunk(b"IEND", b""))
 open(sys.argv[1], "wb").write(png)
+# Noise of 3000 x 2000 pixels at 720 dpi (300 x 200 points): slow to decode and draw.
+w, h = 3000, 2000
+rows = b"".join(b"\x00" + os.urandom(w * 3) for _ in range(h))
+png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+       chunk(b"pHYs", struct.pack(">IIB", 28346, 28346, 1)) + chunk(b"IDAT", zlib.compress(rows, 1)) +
+       chunk(b"IEND", b""))
+open(sys.argv[2], "wb").write(png)
 PY
 }
 imagekeys_steps=$(cat <<'SH'
@@ -1144,10 +1152,31 @@ save_as_shown() { # STEP VIEWED
   [ "$star_before" = 1 ] || failures="$failures; $1: no \"*\" in the title before the save"
   [ "$(starred)" = 0 ] || failures="$failures; $1: the title \"$(title)\" after the save"
 }
+# Dark pixels of the page's thumbnail in the pages panel, and of the view's page below its text.
+thumbnail_dark() { px dark "$outdir/userruns_$1.png" 114 216 52 74 160; }
+page_dark() { px dark "$outdir/userruns_$1.png" 420 260 440 520 160; }
 start "$work/doc.pdf"
 sleep 1
-# Edit > Image, a click on the page, the picture's path typed into the file dialog.
+shot imagekeys_start
+# Edit > Image, a click on the page, the noise's path typed into the file dialog, Return and
+# Ctrl+Z 200 ms later, while the picture is written and drawn: the view, and in the end the
+# page's thumbnail too, show the page without it.
 click_at 338 44
+click_at 1023 95
+click_at 560 500
+sleep 0.7
+xdotool type --delay 20 "$work/noise.png"
+xdotool key --clearmodifiers Return
+sleep 0.2
+xdotool key --clearmodifiers ctrl+z
+sleep 4
+shot imagekeys_noise_undone
+thumb_before=$(thumbnail_dark imagekeys_start)
+thumb_after=$(thumbnail_dark imagekeys_noise_undone)
+page_after=$(page_dark imagekeys_noise_undone)
+verdict imagekeys-undone-at-once-thumbnail "$([ "$page_after" -lt 20 ] && [ $((thumb_after - thumb_before)) -lt 20 ] && echo 1)" \
+  "dark pixels of the page's thumbnail before $thumb_before, after the large picture placed and undone at once $thumb_after; of the view's page $page_after"
+# Edit > Image again, a click on the page, the picture's path typed into the file dialog.
 click_at 1023 95
 click_at 560 350
 sleep 0.7
