@@ -64,6 +64,7 @@ QSize ZuPDFPageThumbnailGraphicItem::pictureSize() const {
 void ZuPDFPageThumbnailGraphicItem::setPage(int p_pageIndex, int p_rotation, const QRectF& p_rect) {
   m_pageIndex = p_pageIndex;
   m_rotation = p_rotation;
+  ++m_pageGeneration;
   setRect(p_rect);
   dropImage();
   update();
@@ -1030,7 +1031,7 @@ void ZuPDFPagesView::onRequestTimer() {
     job.reuseAllowed = false;
     job.keepResult = false;
     jobs.append(job);
-    pending.insert(job.id, PendingJob{job.pageNr, job.rotation, size});
+    pending.insert(job.id, PendingJob{job.pageNr, job.rotation, size, thumb->pageGeneration()});
   }
   if (jobs.isEmpty())
     return;
@@ -1055,9 +1056,10 @@ void ZuPDFPagesView::onRenderJobFinished(ZuPDFAsyncPageRenderer::RenderJob p_job
   if (!item)
     return;
   ZuPDFPageThumbnailGraphicItem* thumb = item->thumbnail();
-  // A cell that changed while its picture was made waits for its next paint.
+  // A cell that changed while its picture was made waits for its next paint; so does one whose
+  // page was shown afresh since (its content changed): the picture shows the page as it was.
   if (thumb->hasImage() || thumb->rotation() != pending.rotation ||
-      thumb->pictureSize() != pending.size)
+      thumb->pictureSize() != pending.size || thumb->pageGeneration() != pending.pageGeneration)
     return;
   thumb->setImage(p_job.image.copy());
   noteImage(thumb, 0);

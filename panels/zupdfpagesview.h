@@ -51,9 +51,13 @@ class ZuPDFPageThumbnailGraphicItem : public QGraphicsRectItem {
   bool hasImage() const { return !m_image.isNull(); }
   // The pixel size the picture is drawn at: the rectangle shrunk by 1 px on each side.
   QSize pictureSize() const;
+  // Shows the page afresh: also after a change of its content at the same place and size.
   void setPage(int p_pageIndex, int p_rotation, const QRectF& p_rect);
   void setImage(const QImage& p_image);
   void dropImage();
+  // Counts the setPage calls: a picture asked for at an earlier count shows the page as it
+  // was then (a render that ran while an edit or its undo changed the page).
+  int pageGeneration() const { return m_pageGeneration; }
 
   void paint(QPainter* p_painter,
              const QStyleOptionGraphicsItem* p_option,
@@ -62,6 +66,7 @@ class ZuPDFPageThumbnailGraphicItem : public QGraphicsRectItem {
  private:
   int m_pageIndex = -1;
   int m_rotation = 0;
+  int m_pageGeneration = 0;
   QImage m_image;
   ZuPDFThumbnailRendererInterface* m_renderer = nullptr;
 };
@@ -293,6 +298,7 @@ class ZuPDFPagesView : public QGraphicsView, public ZuPDFThumbnailRendererInterf
     int pageIndex;
     int rotation;
     QSize size;
+    int pageGeneration;
   };
   ZuPDFDocument* document() const;
   // The pictures of pages whose geometry the document has read since the last layout get

@@ -4,11 +4,15 @@
 // drawing dragged into a larger area asks whether to draw it again at that area's resolution.
 // Pictures keep their own compression: a JPEG placed or put in with the image's "Replace with"
 // menu is its own DCT data, a PNG its own compressed data with the PNG predictor.
+// A user's steps on a picture (a drag, its grips, Delete, Ctrl+Z, Ctrl+Y), each followed by
+// Ctrl+S, are saved where the page view shows the picture, and the pages panel's thumbnail
+// ends showing the page as it is, also when an undo comes while the thumbnail is drawn.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -19,14 +23,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include <climits>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "fpdf_edit.h"
 #include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdfimagetool.h"
+#include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
 #include "model/zupdflibrary.h"
+#include "panels/zupdfpagessidemenu.h"
+#include "panels/zupdfpagesview.h"
 #include "pdf/doc/fpdf_zu_image.h"
 #include "tests/common/messageboxanswer.h"
 #include "tests/images/image_fixtures.h"
@@ -760,4 +769,440 @@ TEST_F(ImageToolWiring, AReplacedPngKeepsItsOwnCompression) {
   ASSERT_EQ(code, 0);
   EXPECT_EQ(QImage(QString::fromStdString(stem + "-000.png")).convertToFormat(QImage::Format_RGB32),
             smooth);
+}
+
+namespace {
+
+// The area of |p_image| (within |p_within|) whose pixels are near one of |p_colours|; empty
+// when fewer than a hundred are.
+QRect colourArea(const QImage& p_image, const QRect& p_within, const QVector<QColor>& p_colours) {
+  int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1, count = 0;
+  const QRect area = p_within & p_image.rect();
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = p_image.pixel(x, y);
+      for (const QColor& colour : p_colours)
+        if (qAbs(qRed(pixel) - colour.red()) <= 24 && qAbs(qGreen(pixel) - colour.green()) <= 24 &&
+            qAbs(qBlue(pixel) - colour.blue()) <= 24) {
+          left = qMin(left, x), right = qMax(right, x), top = qMin(top, y),
+          bottom = qMax(bottom, y);
+          ++count;
+          break;
+        }
+    }
+  return count < 100 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+bool near(const QRectF& p_a, const QRectF& p_b, double p_points) {
+  if (p_a.isEmpty() || p_b.isEmpty())
+    return p_a.isEmpty() == p_b.isEmpty();
+  return qAbs(p_a.left() - p_b.left()) <= p_points && qAbs(p_a.top() - p_b.top()) <= p_points &&
+         qAbs(p_a.right() - p_b.right()) <= p_points &&
+         qAbs(p_a.bottom() - p_b.bottom()) <= p_points;
+}
+
+std::string describe(const QRectF& p_rect) {
+  if (p_rect.isEmpty())
+    return "nowhere";
+  return QStringLiteral("(%1, %2)-(%3, %4)")
+      .arg(p_rect.left(), 0, 'f', 1)
+      .arg(p_rect.top(), 0, 'f', 1)
+      .arg(p_rect.right(), 0, 'f', 1)
+      .arg(p_rect.bottom(), 0, 'f', 1)
+      .toStdString();
+}
+
+}  // namespace
+
+// The steps of a user on the page view, and what the view and the saved file show of a
+// picture in the colour (200, 30, 30).
+class ImageStepsWiring : public ImageToolWiring {
+ protected:
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    QRectF where;     // in page points; empty: no picture
+    int images = -1;  // the images pdfimages lists; -1: one with a picture, else none
+  };
+
+  void key(int p_key, Qt::KeyboardModifiers p_modifiers) {
+    window->activateWindow();
+    single->setFocus();
+    QTest::keyClick(single, Qt::Key(p_key), p_modifiers);
+    QTest::qWait(60);
+  }
+  void drag(const QPointF& p_from, const QPointF& p_to) {
+    const QPoint from = at(p_from), to = at(p_to);
+    QTest::mouseMove(single, from);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 4 && from != to; ++step)
+      send(QEvent::MouseMove, from + (to - from) * step / 4, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QTest::qWait(60);
+  }
+  void click(const QPointF& p_pdf) { drag(p_pdf, p_pdf); }
+
+  // The picture on the view, in page points: its own colour, or tinted by the selection.
+  QRectF shown() const {
+    const QImage grabbed = single->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area =
+        colourArea(grabbed, grabbed.rect(), {QColor(200, 30, 30), QColor(143, 55, 115)});
+    if (area.isEmpty())
+      return QRectF();
+    int page = 0;
+    const QPointF a = single->mapPoint(QPointF(area.topLeft()), S::Widget, S::PdfPage, &page);
+    const QPointF b =
+        single->mapPoint(QPointF(area.bottomRight() + QPoint(1, 1)), S::Widget, S::PdfPage, &page);
+    return QRectF(a, b).normalized();
+  }
+
+  // The picture on the saved page drawn at 72 dpi, in page points.
+  QRectF saved() {
+    const QImage page = rendered(path, dir.File("saved" + std::to_string(++m_saves)))
+                            .convertToFormat(QImage::Format_RGB32);
+    const QRect area = colourArea(page, page.rect(), {QColor(200, 30, 30)});
+    if (area.isEmpty())
+      return QRectF();
+    return QRectF(QPointF(area.left(), 792 - area.bottom() - 1),
+                  QPointF(area.right() + 1, 792 - area.top()));
+  }
+
+  // Each step, then what the view shows, the change mark, Ctrl+S and the saved page.
+  void run(const std::vector<Step>& p_steps) {
+    for (const Step& s : p_steps) {
+      SCOPED_TRACE(s.name);
+      ASSERT_NO_FATAL_FAILURE(s.act());
+      // The view draws the page again in the background.
+      QRectF onView = shown();
+      for (int i = 0; i < 100 && !near(onView, s.where, 3); ++i) {
+        QTest::qWait(20);
+        onView = shown();
+      }
+      EXPECT_TRUE(near(onView, s.where, 3))
+          << "the view shows the picture " << describe(onView) << ", not " << describe(s.where);
+      EXPECT_TRUE(document->isModified());
+      EXPECT_TRUE(window->windowTitle().contains('*') || mainWidget->windowTitle().contains('*'))
+          << window->windowTitle().toStdString();
+      key(Qt::Key_S, Qt::ControlModifier);
+      for (int i = 0; i < 100 && document->isModified(); ++i)
+        QTest::qWait(20);
+      EXPECT_FALSE(document->isModified()) << "the save clears the mark";
+      const QRectF inFile = saved();
+      EXPECT_TRUE(near(inFile, onView, 3)) << "the saved page has the picture " << describe(inFile)
+                                           << ", the view " << describe(onView);
+      EXPECT_EQ(int(listedImages(path).size()), s.images >= 0       ? s.images
+                                                : s.where.isEmpty() ? 0
+                                                                    : 1);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
+  }
+
+ private:
+  int m_saves = 0;
+};
+
+// A picture placed, moved by a drag, sized by its lower right grip and deleted, each step
+// undone with Ctrl+Z and done again with Ctrl+Y, and after every step Ctrl+S: the page view
+// shows the picture where the step puts it, the document is marked changed before the save
+// (also when an undo goes back past a save) and not after, and the saved page, drawn by
+// poppler, has the picture where the view showed it (none after the delete).
+TEST_F(ImageStepsWiring, EveryStepUndoneAndRedoneIsSavedWhereTheViewShowsThePicture) {
+  QImage red(120, 80, QImage::Format_RGB32);
+  red.fill(QColor(200, 30, 30));
+  const QString file = write("red.png", encoded(red, "PNG", 72));
+  ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
+  // Around the click at (200, 600): 120 x 80 points; moved by (150, -200); its lower right
+  // corner then dragged by (60, -40), the upper left staying.
+  const QRectF placed(140, 560, 120, 80), moved(290, 360, 120, 80), sized(290, 320, 180, 120);
+  ASSERT_NO_FATAL_FAILURE(run({
+      {"placed", [&] { ASSERT_NO_FATAL_FAILURE(place(QPointF(200, 600), QPointF(200, 600))); },
+       placed},
+      // The save took the selection off the picture: a click selects it again.
+      {"moved",
+       [&] {
+         click(placed.center());
+         drag(placed.center(), placed.center() + QPointF(150, -200));
+       },
+       moved},
+      {"move undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, placed},
+      {"move redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, moved},
+      {"sized",
+       [&] {
+         click(moved.center());
+         drag(QPointF(moved.right(), moved.top()), QPointF(moved.right() + 60, moved.top() - 40));
+       },
+       sized},
+      {"size undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, moved},
+      {"size redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, sized},
+      {"deleted",
+       [&] {
+         click(sized.center());
+         key(Qt::Key_Delete, Qt::NoModifier);
+       },
+       QRectF()},
+      {"delete undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, sized},
+      {"delete redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, QRectF()},
+      {"delete and size undone",
+       [&] {
+         key(Qt::Key_Z, Qt::ControlModifier);
+         key(Qt::Key_Z, Qt::ControlModifier);
+       },
+       moved},
+      // Back to before the picture, where no image may be left in the file, and forward again.
+      {"move and placement undone",
+       [&] {
+         key(Qt::Key_Z, Qt::ControlModifier);
+         key(Qt::Key_Z, Qt::ControlModifier);
+       },
+       QRectF()},
+      {"placement redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, placed},
+      {"move, size and delete redone",
+       [&] {
+         for (int i = 0; i < 3; ++i)
+           key(Qt::Key_Y, Qt::ControlModifier);
+       },
+       QRectF()},
+      {"delete undone last", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, sized},
+  }));
+}
+
+// A picture the file brings, drawn by the page itself or inside a form XObject the page draws:
+// selected by a click, moved, sized, deleted, each step undone and done again with the keys
+// and saved with Ctrl+S: the saved page has the picture where the view shows it.
+TEST_F(ImageStepsWiring, APictureOfTheFileIsSavedWhereTheViewShowsItAfterEachStep) {
+  // Two by two pixels of the colour, drawn 120 x 80 points large with its lower left corner
+  // at (140, 560) on the page.
+  const std::string pixels = std::string("\xC8\x1E\x1E", 3) + std::string("\xC8\x1E\x1E", 3) +
+                             std::string("\xC8\x1E\x1E", 3) + std::string("\xC8\x1E\x1E", 3);
+  const std::string image =
+      "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+      "/BitsPerComponent 8";
+  const struct {
+    const char* name;
+    std::function<std::string()> file;
+  } cases[] = {
+      {"on the page",
+       [&] {
+         testpdf::Builder b;
+         b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+         b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+         b.Object(3,
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                  "/Resources << /XObject << /Im1 5 0 R >> >> >>");
+         b.Stream(4, "", "q 120 0 0 80 140 560 cm /Im1 Do Q\n");
+         b.Stream(5, image, pixels);
+         return b.Build();
+       }},
+      {"inside a form",
+       [&] {
+         testpdf::Builder b;
+         b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+         b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+         b.Object(3,
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                  "/Resources << /XObject << /Fm1 6 0 R >> >> >>");
+         b.Stream(4, "", "q 1 0 0 1 100 50 cm /Fm1 Do Q\n");
+         b.Stream(5, image, pixels);
+         b.Stream(6,
+                  "/Type /XObject /Subtype /Form /BBox [0 0 612 792] "
+                  "/Resources << /XObject << /Im1 5 0 R >> >>",
+                  "q 120 0 0 80 40 510 cm /Im1 Do Q\n");
+         return b.Build();
+       }},
+  };
+  const QRectF drawn(140, 560, 120, 80), moved(290, 360, 120, 80), sized(290, 320, 180, 120);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    path = dir.File("own" + std::to_string(++n) + ".pdf");
+    testpdf::WriteFile(path, c.file());
+    ASSERT_NO_FATAL_FAILURE(handOverPath());
+    document = view->pdfDocument();
+    ASSERT_TRUE(document);
+    for (int i = 0; i < 100 && !near(shown(), drawn, 3); ++i)
+      QTest::qWait(20);
+    ASSERT_TRUE(near(shown(), drawn, 3)) << describe(shown());
+    view->setActiveTool(ZuPDFToolId::HandEditor);
+    ASSERT_NO_FATAL_FAILURE(run({
+        {"moved",
+         [&] {
+           click(drawn.center());
+           drag(drawn.center(), drawn.center() + QPointF(150, -200));
+         },
+         moved},
+        {"move undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, drawn},
+        {"move redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, moved},
+        {"sized",
+         [&] {
+           click(moved.center());
+           drag(QPointF(moved.right(), moved.top()), QPointF(moved.right() + 60, moved.top() - 40));
+         },
+         sized},
+        {"size undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, moved},
+        {"deleted",
+         [&] {
+           click(moved.center());
+           key(Qt::Key_Delete, Qt::NoModifier);
+         },
+         QRectF()},
+        {"delete undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, moved},
+        {"move undone at last", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, drawn},
+    }));
+  }
+}
+
+// A placed picture turned a quarter by its turning grip, the turn undone and done again, the
+// picture deleted and given back, after each step Ctrl+S: the saved page has it where the view
+// shows it, standing 80 x 120 points about the same centre when turned.
+TEST_F(ImageStepsWiring, ATurnUndoneAndRedoneIsSavedWhereTheViewShowsThePicture) {
+  QImage red(120, 80, QImage::Format_RGB32);
+  red.fill(QColor(200, 30, 30));
+  const QString file = write("red.png", encoded(red, "PNG", 72));
+  ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
+  const QRectF placed(140, 560, 120, 80), turned(160, 540, 80, 120);
+  // Where the selected picture's turning grip is.
+  const auto turningGrip = [&]() {
+    auto* manager = static_cast<ZuPDFInteractionManager*>(view->interactionManager());
+    auto* image = qobject_cast<ZuPDFImageInteractable*>(manager->selectedInteractables().value(0));
+    EXPECT_TRUE(image);
+    if (!image)
+      return QPointF();
+    image->reloadHandles();
+    return image->grips()[8].position;
+  };
+  ASSERT_NO_FATAL_FAILURE(run({
+      {"placed", [&] { ASSERT_NO_FATAL_FAILURE(place(QPointF(200, 600), QPointF(200, 600))); },
+       placed},
+      {"turned",
+       [&] {
+         click(placed.center());
+         drag(turningGrip(), placed.center() + QPointF(120, 0));
+       },
+       turned},
+      {"turn undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, placed},
+      {"turn redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, turned},
+      {"deleted",
+       [&] {
+         click(turned.center());
+         key(Qt::Key_Delete, Qt::NoModifier);
+       },
+       QRectF()},
+      {"delete undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, turned},
+      {"turn undone again", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, placed},
+  }));
+}
+
+// A picture the page draws twice from one image: Delete on one asks whether every occurrence
+// goes; No takes that one, Yes both (and the image). Undone, done again and undone, each step
+// saved with Ctrl+S: the saved page has what the view shows.
+TEST_F(ImageStepsWiring, ADeleteOfASharedPictureIsSavedAsTheViewShowsIt) {
+  std::string red;
+  for (int i = 0; i < 4; ++i)
+    red += std::string("\xC8\x1E\x1E", 3);
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+           "/Resources << /XObject << /Im1 5 0 R >> >> >>");
+  b.Stream(4, "", "q 120 0 0 80 140 560 cm /Im1 Do Q q 120 0 0 80 340 160 cm /Im1 Do Q\n");
+  b.Stream(5,
+           "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+           "/BitsPerComponent 8",
+           red);
+  const QRectF both(140, 160, 320, 480), second(340, 160, 120, 80);
+  for (const int answer : {int(ZuMessageBox::No), int(ZuMessageBox::Yes)}) {
+    const bool all = answer == ZuMessageBox::Yes;
+    SCOPED_TRACE(all ? "every occurrence" : "the one clicked");
+    path = dir.File(all ? "shared-all.pdf" : "shared-one.pdf");
+    testpdf::WriteFile(path, b.Build());
+    ASSERT_NO_FATAL_FAILURE(handOverPath());
+    document = view->pdfDocument();
+    ASSERT_TRUE(document);
+    for (int i = 0; i < 100 && !near(shown(), both, 3); ++i)
+      QTest::qWait(20);
+    ASSERT_TRUE(near(shown(), both, 3)) << describe(shown());
+    view->setActiveTool(ZuPDFToolId::HandEditor);
+    const QRectF left = all ? QRectF() : second;
+    const int leftImages = all ? 0 : 1;
+    ASSERT_NO_FATAL_FAILURE(run({
+        {"deleted",
+         [&] {
+           click(QPointF(200, 600));
+           int asked = 0;
+           boxtest::answerNextMessageBox(answer, nullptr, &asked);
+           key(Qt::Key_Delete, Qt::NoModifier);
+           EXPECT_EQ(asked, 1);
+         },
+         left, leftImages},
+        {"delete undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, both, 2},
+        {"delete redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, left, leftImages},
+        {"delete undone again", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, both, 2},
+    }));
+  }
+}
+
+// A large picture placed and Ctrl+Z pressed while the pages panel draws the page's thumbnail
+// with it: the thumbnail comes to show the page without the picture, as the view and the file
+// do, not the picture its render saw.
+TEST_F(ImageStepsWiring, AThumbnailDrawnWhileThePictureIsUndoneShowsThePageWithoutIt) {
+  // Noise of 3000 x 2000 pixels at 720 dpi: 300 x 200 points, slow to decode.
+  QImage noise(3000, 2000, QImage::Format_RGB32);
+  quint32 state = 7;
+  for (int y = 0; y < noise.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(noise.scanLine(y));
+    for (int x = 0; x < noise.width(); ++x) {
+      state = state * 1103515245u + 12345u;
+      line[x] = qRgb(int(state >> 24), int((state >> 16) & 0xFF), int((state >> 8) & 0xFF));
+    }
+  }
+  const QString file = write("noise.png", encoded(noise, "PNG", 720));
+  ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
+  auto* panel = qobject_cast<ZuPDFPagesSideMenu*>(view->sidePanel(false, QStringLiteral("pages")));
+  ASSERT_TRUE(panel && panel->isVisible()) << "the pages panel open at start";
+  ZuPDFPagesView* pages = panel->pagesView();
+  const auto thumbnail = [&]() {
+    ZuPDFPagesScene* scene = pages->pagesScene();
+    return scene && !scene->pageItems().isEmpty()
+               ? scene->pageItems().first()->thumbnail()->image().convertToFormat(
+                     QImage::Format_RGB32)
+               : QImage();
+  };
+  const auto settled = [&]() {
+    for (int i = 0; i < 500 && (pages->isRendering() || thumbnail().isNull()); ++i)
+      QTest::qWait(10);
+    return thumbnail();
+  };
+  const QImage before = settled();
+  ASSERT_FALSE(before.isNull());
+  const auto differing = [&](const QImage& p_image) {
+    if (p_image.size() != before.size())
+      return -1;
+    int n = 0;
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width(); ++x)
+        n += qAbs(qGray(p_image.pixel(x, y)) - qGray(before.pixel(x, y))) > 40 ? 1 : 0;
+    return n;
+  };
+  ASSERT_NO_FATAL_FAILURE(place(QPointF(306, 500), QPointF(306, 500)));
+  // Ctrl+Z while a render on another thread holds the engine and the thumbnail is asked for.
+  ZuEngineMutex* engine = ZuPDFLibrary::instance()->mutex();
+  bool drawing = false;
+  QElapsedTimer waited;
+  waited.start();
+  while (!drawing && waited.elapsed() < 5000) {
+    QCoreApplication::processEvents();
+    if (!pages->isRendering())
+      continue;
+    if (engine->tryLock())
+      engine->unlock();
+    else
+      drawing = true;
+  }
+  ASSERT_TRUE(drawing);
+  key(Qt::Key_Z, Qt::ControlModifier);
+  const QImage after = settled();
+  EXPECT_EQ(differing(after), 0) << "pixels of the thumbnail unlike the page without the picture";
+  EXPECT_TRUE(shown().isEmpty()) << "the view shows the picture " << describe(shown());
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
 }

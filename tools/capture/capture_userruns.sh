@@ -43,6 +43,14 @@
 #             the file grows by less than 100 KB, its font is a subset (tagged name) and the
 #             characters read back; opened again, Hand (Editor), a click into the box, Ctrl+End,
 #             two characters more, a click beside it and Ctrl+S: all six read back.
+#   imagekeys Edit > Image, a click on the page, a large PNG's path typed into the file dialog,
+#             Return and Ctrl+Z at once: the view and the page's thumbnail show no picture; then a
+#             small PNG placed so, dragged, Ctrl+Z, Ctrl+Y, Delete, Ctrl+Z, each step then saved with
+#             Ctrl+S, the picture sized by its grip, Ctrl+Z, Ctrl+Y, keys 60 ms apart: the view
+#             shows each step, the title has its "*" before each save and none after, and the
+#             saved page (drawn by pdftoppm, its images listed by pdfimages) has the picture
+#             where the view showed it last; a drag, Ctrl+S and Ctrl+Z 30 ms apart save the drag
+#             and show its undo; Ctrl+Q and Return save that.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -51,7 +59,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -1026,6 +1034,260 @@ verdict cjkbox-more-after-reopening "$(case $second in *汉字编辑新字*) ech
 SH
 )
 
+# ---- imagekeys ----
+# A page with a line of text, and a picture of 120 x 80 pixels at 72 dpi (120 x 80 points) in
+# one colour that nothing else on the screen or the page has.
+imagekeys_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page for a picture" "Some text."
+  python3 - "$work/picture.png" "$work/noise.png" <<'PY'
+import os, struct, sys, zlib
+w, h = 120, 80
+def chunk(tag, body):
+    return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body))
+rows = b"".join(b"\x00" + bytes((200, 30, 30)) * w for _ in range(h))
+png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+       chunk(b"pHYs", struct.pack(">IIB", 2835, 2835, 1)) + chunk(b"IDAT", zlib.compress(rows)) +
+       chunk(b"IEND", b""))
+open(sys.argv[1], "wb").write(png)
+# Noise of 3000 x 2000 pixels at 720 dpi (300 x 200 points): slow to decode and draw.
+w, h = 3000, 2000
+rows = b"".join(b"\x00" + os.urandom(w * 3) for _ in range(h))
+png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
+       chunk(b"pHYs", struct.pack(">IIB", 28346, 28346, 1)) + chunk(b"IDAT", zlib.compress(rows, 1)) +
+       chunk(b"IEND", b""))
+open(sys.argv[2], "wb").write(png)
+PY
+}
+imagekeys_steps=$(cat <<'SH'
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep 0.8; }
+title() { xdotool getwindowname "$main" 2> /dev/null || true; }
+starred() { case $(title) in *"*"*) echo 1 ;; *) echo 0 ;; esac; }
+# The picture's place on the page in points from the page's top left, "X Y W H" ("none" when
+# it is not there): in a screenshot (the white page in the view area, the picture in its colour
+# or tinted as the selection shows it), or in the saved file's first page rendered at 72 dpi.
+cat > "$work/where.py" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from px import load
+def box(width, height, raw, x0, y0, x1, y1, test):
+    found = None
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            i = (y * width + x) * 3
+            if test(raw[i], raw[i + 1], raw[i + 2]):
+                found = (x, y, x, y) if not found else (min(found[0], x), min(found[1], y), max(found[2], x), max(found[3], y))
+    return found
+near = lambda p, q: all(abs(a - b) <= 24 for a, b in zip(p, q))
+picture = lambda r, g, b: near((r, g, b), (200, 30, 30)) or near((r, g, b), (143, 55, 115))
+width, height, raw = load(sys.argv[3])
+if sys.argv[2] != "file":
+    page = box(width, height, raw, 242, 155, 1038, 795, lambda r, g, b: r == g == b == 255)
+    scale = (page[2] - page[0] + 1) / 595.0
+    area = (page[0], page[1], page[2] + 1, page[3] + 1)
+else:
+    page, scale, area = (0, 0), 1.0, (0, 0, width, height)
+found = box(width, height, raw, *area, picture)
+if not found or (found[2] - found[0]) < 10:
+    print("640 450" if sys.argv[2] in ("middle", "corner") else "none")
+elif sys.argv[2] == "middle":
+    print((found[0] + found[2]) // 2, (found[1] + found[3]) // 2)
+elif sys.argv[2] == "corner":
+    print(found[2], found[3])
+else:
+    x0, y0, x1, y1 = found
+    print(" ".join(str(round(v, 1)) for v in ((x0 - page[0]) / scale, (y0 - page[1]) / scale,
+                                              (x1 - x0 + 1) / scale, (y1 - y0 + 1) / scale)))
+PY
+on_screen() { python3 "$work/where.py" "$work" screen "$outdir/userruns_$1.png"; }
+in_file() {
+  rm -f "$work/saved.png"
+  pdftoppm -png -r 72 -f 1 -l 1 -singlefile "$work/doc.pdf" "$work/saved" > /dev/null 2>&1
+  [ -f "$work/saved.png" ] && python3 "$work/where.py" "$work" file "$work/saved.png" || echo none
+}
+# Two places within 5 points of each other, or both none: a screen pixel is about 1.3 points,
+# and the selection's outline covers the picture's edge.
+same() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+a, b = sys.argv[1].split(), sys.argv[2].split()
+sys.exit(0 if a == b == ["none"] or len(a) == len(b) == 4 and all(abs(float(p) - float(q)) <= 5 for p, q in zip(a, b)) else 1)
+PY
+}
+images() { pdfimages -list "$work/doc.pdf" 2> /dev/null | awk 'NR > 2' | wc -l; }
+# A click in the picture's middle, as it shows in the screenshot: it selects the picture.
+middle() { python3 "$work/where.py" "$work" middle "$outdir/userruns_$1.png"; }
+# Its lower right corner on the screen, where the grip that sizes it is.
+corner() { python3 "$work/where.py" "$work" corner "$outdir/userruns_$1.png"; }
+drag_by() { # X Y DX DY: pressed, moved in six steps, released
+  xdotool mousemove "$1" "$2"
+  sleep 0.4
+  xdotool mousedown 1
+  sleep 0.2
+  for f in 1 2 3 4 5 6; do xdotool mousemove $(($1 + $3 * f / 6)) $(($2 + $4 * f / 6)); sleep 0.1; done
+  xdotool mouseup 1
+}
+# Keys 300 ms apart, then a screenshot a second later.
+press() { # SHOT KEY...
+  local name=$1
+  shift
+  for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.3; done
+  sleep 1
+  shot "imagekeys_$name"
+}
+# Ctrl+S and up to 10 s for the title to lose its "*"; then the file's picture and images.
+failures=""
+saves=""
+save_as_shown() { # STEP VIEWED
+  local star_before saved count
+  star_before=$(starred)
+  xdotool key --clearmodifiers ctrl+s
+  for _ in $(seq 100); do [ "$(starred)" = 0 ] && break; sleep 0.1; done
+  sleep 0.5
+  saved=$(in_file)
+  count=$(images)
+  echo "$1: viewed $2, saved $saved with $count images, title \"$(title)\" (\"*\" before the save: $star_before)" >> "$log"
+  saves="$saves; $1: $saved"
+  same "$2" "$saved" || failures="$failures; $1: the view shows the picture at $2, the saved page at $saved"
+  [ "$count" = "$([ "$2" = none ] && echo 0 || echo 1)" ] || failures="$failures; $1: $count images in the file"
+  [ "$star_before" = 1 ] || failures="$failures; $1: no \"*\" in the title before the save"
+  [ "$(starred)" = 0 ] || failures="$failures; $1: the title \"$(title)\" after the save"
+}
+# Dark pixels of the page's thumbnail in the pages panel, and of the view's page below its text.
+thumbnail_dark() { px dark "$outdir/userruns_$1.png" 114 216 52 74 160; }
+page_dark() { px dark "$outdir/userruns_$1.png" 420 260 440 520 160; }
+start "$work/doc.pdf"
+sleep 1
+shot imagekeys_start
+# Edit > Image, a click on the page, the noise's path typed into the file dialog, Return and
+# Ctrl+Z 200 ms later, while the picture is written and drawn: the view, and in the end the
+# page's thumbnail too, show the page without it.
+click_at 338 44
+click_at 1023 95
+click_at 560 500
+sleep 0.7
+xdotool type --delay 20 "$work/noise.png"
+xdotool key --clearmodifiers Return
+sleep 0.2
+xdotool key --clearmodifiers ctrl+z
+sleep 4
+shot imagekeys_noise_undone
+thumb_before=$(thumbnail_dark imagekeys_start)
+thumb_after=$(thumbnail_dark imagekeys_noise_undone)
+page_after=$(page_dark imagekeys_noise_undone)
+verdict imagekeys-undone-at-once-thumbnail "$([ "$page_after" -lt 20 ] && [ $((thumb_after - thumb_before)) -lt 20 ] && echo 1)" \
+  "dark pixels of the page's thumbnail before $thumb_before, after the large picture placed and undone at once $thumb_after; of the view's page $page_after"
+# Edit > Image again, a click on the page, the picture's path typed into the file dialog.
+click_at 1023 95
+click_at 560 350
+sleep 0.7
+xdotool type --delay 20 "$work/picture.png"
+xdotool key --clearmodifiers Return
+sleep 2
+shot imagekeys_placed
+placed=$(on_screen imagekeys_placed)
+placed_star=$(starred)
+# The new picture is selected: pressed in its middle and dragged 150 pixels right and 120
+# down; then Ctrl+Z and Ctrl+Y while it is still selected.
+read -r cx cy <<< "$(middle imagekeys_placed)"
+drag_by "$cx" "$cy" 150 120
+sleep 1
+shot imagekeys_moved
+moved=$(on_screen imagekeys_moved)
+press undone ctrl+z
+undone=$(on_screen imagekeys_undone)
+press redone ctrl+y
+redone=$(on_screen imagekeys_redone)
+# Selected by a click, Delete; then Ctrl+Z gives it back.
+read -r cx cy <<< "$(middle imagekeys_redone)"
+click_at "$cx" "$cy"
+press deleted Delete
+deleted=$(on_screen imagekeys_deleted)
+press restored ctrl+z
+restored=$(on_screen imagekeys_restored)
+echo "placed $placed (\"*\" $placed_star), moved $moved, undone $undone, redone $redone, deleted $deleted, restored $restored" >> "$log"
+viewed=0
+[ "$placed" != none ] && [ "$placed_star" = 1 ] && ! same "$placed" "$moved" && same "$undone" "$placed" &&
+  same "$redone" "$moved" && [ "$deleted" = none ] && same "$restored" "$moved" && viewed=1
+verdict imagekeys-view-follows-the-keys "$viewed" \
+  "the picture on the view placed at $placed (title \"*\": $placed_star), dragged to $moved, after Ctrl+Z at $undone, Ctrl+Y $redone, Delete $deleted, Ctrl+Z $restored (points from the page's top left)"
+save_as_shown "Ctrl+S after the delete undone" "$restored"
+# Steps over saves: the move undone and saved, done again and saved, the picture deleted and
+# saved, the deletion undone and saved.
+press undone2 ctrl+z
+save_as_shown "Ctrl+Z, Ctrl+S" "$(on_screen imagekeys_undone2)"
+press redone2 ctrl+y
+save_as_shown "Ctrl+Y, Ctrl+S" "$(on_screen imagekeys_redone2)"
+read -r cx cy <<< "$(middle imagekeys_redone2)"
+click_at "$cx" "$cy"
+press deleted2 Delete
+save_as_shown "Delete, Ctrl+S" "$(on_screen imagekeys_deleted2)"
+press restored2 ctrl+z
+save_as_shown "Ctrl+Z of the saved deletion, Ctrl+S" "$(on_screen imagekeys_restored2)"
+# Selected, its lower right grip dragged 45 pixels right and 30 down: larger; Ctrl+Z, Ctrl+Y.
+read -r cx cy <<< "$(middle imagekeys_restored2)"
+click_at "$cx" "$cy"
+shot imagekeys_reselected
+read -r gx gy <<< "$(corner imagekeys_reselected)"
+drag_by "$gx" "$gy" 45 30
+sleep 1
+shot imagekeys_resized
+resized=$(on_screen imagekeys_resized)
+press resize_undone ctrl+z
+resize_undone=$(on_screen imagekeys_resize_undone)
+press resize_redone ctrl+y
+resize_redone=$(on_screen imagekeys_resize_redone)
+read -r _ _ w0 h0 <<< "$moved"
+read -r _ _ w1 h1 <<< "$resized"
+grown=$(python3 -c "print(1 if $w1 - $w0 > 45 and $h1 - $h0 > 30 else 0)" 2> /dev/null || echo 0)
+verdict imagekeys-resize-follows-the-keys "$([ "$grown" = 1 ] && same "$resize_undone" "$moved" && same "$resize_redone" "$resized" && echo 1)" \
+  "the picture at $moved dragged by its lower right grip to $resized, after Ctrl+Z at $resize_undone, Ctrl+Y $resize_redone"
+save_as_shown "the resize done again, Ctrl+S" "$resize_redone"
+# Keys 60 ms apart and Ctrl+S at once: each is taken, the file as the view shows at the end.
+xdotool key --clearmodifiers --delay 60 ctrl+z ctrl+y ctrl+z
+xdotool key --clearmodifiers ctrl+s
+for _ in $(seq 100); do [ "$(starred)" = 0 ] && break; sleep 0.1; done
+sleep 1
+shot imagekeys_quick
+quick=$(on_screen imagekeys_quick)
+quick_saved=$(in_file)
+echo "quick keys: viewed $quick, saved $quick_saved, title \"$(title)\"" >> "$log"
+same "$quick" "$moved" || failures="$failures; after Ctrl+Z, Ctrl+Y, Ctrl+Z 60 ms apart the view shows $quick, not $moved"
+same "$quick" "$quick_saved" || failures="$failures; after Ctrl+Z, Ctrl+Y, Ctrl+Z, Ctrl+S 60 ms apart the view shows $quick, the file $quick_saved"
+[ "$(starred)" = 0 ] || failures="$failures; after the quick keys and Ctrl+S the title \"$(title)\""
+verdict imagekeys-saved-as-shown "$([ -z "$failures" ] && echo 1)" \
+  "each Ctrl+S wrote the picture where the view showed it, with one image in the file (none after Delete), the title's \"*\" before and none after (saved at${saves#;}; quick keys: $quick_saved)${failures:+ -- but$failures}"
+# A last drag; Ctrl+S and Ctrl+Z 30 ms after it: the file has the drag, the view and the
+# title's "*" its undo. Then Ctrl+Q: the question, Return (Yes) saves and the program ends; the
+# file has the picture where the view showed it last.
+read -r cx cy <<< "$(middle imagekeys_quick)"
+click_at "$cx" "$cy"
+drag_by "$cx" "$cy" -120 150
+sleep 1
+shot imagekeys_last
+last=$(on_screen imagekeys_last)
+last_star=$(starred)
+xdotool key --clearmodifiers --delay 30 ctrl+s ctrl+z
+sleep 2
+shot imagekeys_saved_then_undone
+back=$(on_screen imagekeys_saved_then_undone)
+back_star=$(starred)
+back_saved=$(in_file)
+xdotool key --clearmodifiers ctrl+q
+question=$(wait_window "^Warning$" || true)
+[ -n "$question" ] && xdotool windowactivate --sync "$question" key --clearmodifiers Return
+for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2> /dev/null && ended=0 || ended=1
+at_quit=$(in_file)
+# What ends the run has nothing left to end once the program is gone.
+[ "$ended" = 1 ] && capture_session_end() { wait "$pid" 2> /dev/null || true; }
+echo "last drag: viewed $last (\"*\" $last_star); Ctrl+S, Ctrl+Z: viewed $back (\"*\" $back_star), saved $back_saved; question ${question:-none}, ended $ended, saved $at_quit" >> "$log"
+verdict imagekeys-ctrl-z-after-ctrl-s "$([ "$last_star" = 1 ] && ! same "$last" "$quick" && same "$back_saved" "$last" && same "$back" "$quick" && [ "$back_star" = 1 ] && echo 1)" \
+  "a drag to $last (title \"*\": $last_star); Ctrl+S and Ctrl+Z 30 ms apart: the file has the picture at $back_saved, the view at $back, the title \"*\": $back_star"
+verdict imagekeys-quit-saves-what-the-view-shows "$([ -n "$question" ] && [ "$ended" = 1 ] && same "$back" "$at_quit" && echo 1)" \
+  "Ctrl+Q: the question $([ -n "$question" ] && echo came || echo "did not come"), Return, the program $([ "$ended" = 1 ] && echo ended || echo "did not end"); the file has the picture at $at_quit, the view showed it at $back"
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -1044,6 +1306,7 @@ for check in $checks; do
     textpaste) run_user textpaste textpaste_doc "$textpaste_steps" ;;
     rebuiltword) run_user rebuiltword rebuiltword_doc "$rebuiltword_steps" ;;
     cjkbox) run_user cjkbox cjkbox_doc "$cjkbox_steps" ;;
+    imagekeys) run_user imagekeys imagekeys_doc "$imagekeys_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
