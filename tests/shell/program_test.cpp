@@ -43,7 +43,13 @@ const QString kProgram = QStringLiteral(ZU_PROGRAM);
 // One user's world: home, data, runtime and temporary folders of its own.
 class World {
  public:
-  World() {
+  World() : World(QString()) {}
+  // A world in |p_base| (made if missing) instead of the temporary folder: a folder another
+  // account must reach can't lie in a caller's private TMPDIR.
+  explicit World(const QString& p_base)
+      : m_dir(p_base.isEmpty()
+                  ? QDir::tempPath() + QStringLiteral("/qt_temp-XXXXXX")
+                  : (QDir().mkpath(p_base), p_base + QStringLiteral("/world-XXXXXX"))) {
     m_dir.setAutoRemove(true);
     for (const char* sub : {"home", "data", "config", "cache", "tmp", "runtime", "docs"})
       QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
@@ -843,8 +849,9 @@ TEST(ProgramTest, FirstStartWithARelativePathKeepsItAbsolute) {
 // Two accounts that share the temporary folder: each has its own instance and its own block,
 // and each one's second start hands over to its own instance.
 TEST(ProgramTest, TwoAccountsEachWithItsOwnInstance) {
-  World root;
-  World other;
+  // Both in /tmp, whatever TMPDIR this test has: the other account must reach its folders.
+  World root(QStringLiteral("/tmp"));
+  World other(QStringLiteral("/tmp"));
   const QString shared = root.path("shared-tmp");
   QDir().mkpath(shared);
   ::chmod(shared.toLocal8Bit().constData(), 01777);
