@@ -308,12 +308,13 @@ bool ZuPDFPage::renderInto(QImage* p_target,
   const QSize size = renderSize(p_scale, p_viewRotation, p_clip);
   if (size.width() <= 0 || size.height() <= 0)
     return false;
-  if (p_target->size() != size || p_target->format() != QImage::Format_ARGB32_Premultiplied)
-    *p_target = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  // Opaque as render()'s images: without an alpha channel the engine blends text into the
+  // page's pixels directly, where with one it copies them out and in for every text object.
+  if (p_target->size() != size || p_target->format() != QImage::Format_RGB32)
+    *p_target = QImage(size, QImage::Format_RGB32);
   if (p_target->isNull())
     return false;
-  // Premultiplied ARGB32 is the engine's BGRA in memory; the page is drawn on opaque white.
-  return renderToMemory(p_target->bits(), FPDFBitmap_BGRA, size.width(), size.height(),
+  return renderToMemory(p_target->bits(), FPDFBitmap_BGRx, size.width(), size.height(),
                         p_target->bytesPerLine(), p_scale, p_viewRotation, p_clip, p_annotations,
                         p_printing, p_grayscale, p_form);
 }

@@ -97,7 +97,7 @@ class ZuPDFPage : public QObject {
                 bool p_grayscale,
                 const ZuPDFFormEnvironment* p_form = nullptr) const;
   // Renders as render() does into |p_target|, reusing its memory when it already has the
-  // result's size (premultiplied ARGB32, which the engine writes directly); otherwise
+  // result's size (RGB32, as render()'s images, which the engine writes directly); otherwise
   // |p_target| gets a new image. False, with |p_target| unchanged, where render() gives a null
   // image. The caller must hold the only reference to |p_target|'s pixels.
   bool renderInto(QImage* p_target,
