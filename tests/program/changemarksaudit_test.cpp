@@ -10,12 +10,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -34,18 +37,23 @@
 #include "commands/undo/zucmdbasedundoredohistory.h"
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "filetools/zupdfeditplannedsecuritywidget.h"
+#include "fpdf_doc.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "model/zupdfdocument.h"
+#include "panels/zupdfactiontreeeditwidget.h"
 #include "panels/zupdfbookmarkpropertiessidemenu.h"
 #include "panels/zupdfbookmarkssidemenu.h"
 #include "panels/zupdfcommentssidemenu.h"
 #include "panels/zupdfformfieldpropertiessidemenu.h"
+#include "panels/zupdflinkpropertiessidemenu.h"
 #include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfpagesview.h"
 #include "templates/zupdfstamptemplate.h"
 #include "templates/zutemplateparts.h"
 #include "tests/appcommands/boxscript.h"
+#include "tests/program/actioneditordriver.h"
 #include "tests/program/mainwindowtest.h"
+#include "tests/program/sidepanels.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewtypes.h"
@@ -61,7 +69,8 @@ namespace S = ZuPDFViewCoordSpace;
 using Edit = ZuPDFPageEditActionButtonGraphicItem;
 
 // Two pages of 612 x 792 points: the first with the line "Mark these words please", a red
-// rectangle comment, a note "Look here" and a text field "name" holding "old"; the second with
+// rectangle comment, a note "Look here", a link without target and a text field "name" holding
+// "old"; the second with
 // "Second page"; the bookmarks "One" and "Two", which holds "Sub" folded.
 std::string auditDocument() {
   testpdf::Builder b;
@@ -69,9 +78,10 @@ std::string auditDocument() {
            "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R /AcroForm << /Fields [8 0 R] /DA "
            "(/Helv 10 Tf 0 g) /DR << /Font << /Helv 9 0 R >> >> >> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
-  b.Object(3,
-           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [8 0 R 12 0 R 13 0 R] "
-           "/Contents 10 0 R /Resources << /Font << /F1 9 0 R >> >> >>");
+  b.Object(
+      3,
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [8 0 R 12 0 R 13 0 R 15 0 R] "
+      "/Contents 10 0 R /Resources << /Font << /F1 9 0 R >> >> >>");
   b.Object(4,
            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 11 0 R /Resources << "
            "/Font << /F1 9 0 R >> >> >>");
@@ -93,6 +103,7 @@ std::string auditDocument() {
   b.Object(13,
            "<< /Type /Annot /Subtype /Text /Rect [500 740 520 760] /P 3 0 R /T (Alice) /Contents "
            "(Look here) /NM (note1) /F 4 >>");
+  b.Object(15, "<< /Type /Annot /Subtype /Link /Rect [72 60 272 90] /P 3 0 R /Border [0 0 0] >>");
   return b.Build();
 }
 
@@ -138,6 +149,23 @@ Holds arrayStarts(const std::string& p_key, const std::string& p_first) {
   };
 }
 
+// The /Rect of the object that holds |p_key| (its /NM) in the expanded file, empty if none.
+QRectF rectOf(const std::string& p_path, const std::string& p_key) {
+  const std::string file = expanded(p_path);
+  const size_t key = file.find(p_key);
+  const size_t begin = key == std::string::npos ? key : file.rfind(" obj", key);
+  const size_t rect = begin == std::string::npos ? begin : file.find("/Rect [", begin);
+  if (rect == std::string::npos)
+    return QRectF();
+  const QStringList numbers =
+      QString::fromStdString(file.substr(rect + 7, file.find(']', rect) - rect - 7))
+          .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+  if (numbers.size() != 4)
+    return QRectF();
+  return QRectF(QPointF(numbers[0].toDouble(), numbers[1].toDouble()),
+                QPointF(numbers[2].toDouble(), numbers[3].toDouble()));
+}
+
 Holds expandedLacks(const std::string& p_part) {
   return [p_part](const std::string& p_path) {
     return expanded(p_path).find(p_part) == std::string::npos;
@@ -158,7 +186,7 @@ Holds outlineIs(const std::string& p_outline) {
       if (quote < 1)
         continue;
       const QString title = line.mid(quote + 1, line.indexOf('"', quote + 1) - quote - 1);
-      const QString fold = line.at(0) == '+' ? QStringLiteral("+")
+      const QString fold = line.at(0) == '+'   ? QStringLiteral("+")
                            : line.at(0) == '-' ? QStringLiteral("-")
                                                : QString();
       items << QString(line.left(quote).count('\t') - 1, '.') + title + fold;
@@ -193,7 +221,8 @@ Holds firstPageTextStarts(const std::string& p_start) {
 
 // The first page rendered by pdftoppm at 36 dpi, as PPM bytes.
 std::string rendered(const std::string& p_path) {
-  return testpdf::RunCapture({"pdftoppm", "-f", "1", "-l", "1", "-r", "36", p_path}, nullptr, false);
+  return testpdf::RunCapture({"pdftoppm", "-f", "1", "-l", "1", "-r", "36", p_path}, nullptr,
+                             false);
 }
 
 class ChangeMarksAudit : public programtest::MainWindowTest {
@@ -499,6 +528,65 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
          settle();
        },
        expandedHas("/StateModel"), false},
+      {"comment marked",
+       [&] {
+         ZuPDFCommentsSideMenu* panel = nullptr;
+         ASSERT_NO_FATAL_FAILURE(chooseNote(panel));
+         panel->onActionMarkedStateTriggered(true);
+         settle();
+       },
+       expandedHas("/StateModel (Marked)"), false},
+      {"comment deleted in the panel",
+       [&] {
+         ZuPDFCommentsSideMenu* panel = nullptr;
+         ASSERT_NO_FATAL_FAILURE(chooseNote(panel));
+         QAction* remove = panel->action(QStringLiteral("delete"));
+         ASSERT_TRUE(remove && remove->isEnabled());
+         remove->trigger();
+         settle();
+       },
+       expandedLacks("(Look here)"), false},
+      {"comment moved",
+       [&] {
+         ASSERT_NO_FATAL_FAILURE(chooseRectangle());
+         // Taken by its upper edge away from the grips.
+         drag(QPointF(150, 350), QPointF(190, 330));
+         leaveSelection();
+       },
+       [](const std::string& p_path) {
+         const QRectF rect = rectOf(p_path, "(box1)");
+         return rect.left() > 120 && rect.right() > 320;
+       },
+       true},
+      {"polygon",
+       [&] {
+         useTool(ZuPDFToolId::Polygon);
+         click(QPointF(350, 500));
+         click(QPointF(500, 500));
+         const QPoint last = at(QPointF(450, 420));
+         QTest::mouseMove(single, last);
+         QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, last);
+         QTest::mouseDClick(single, Qt::LeftButton, Qt::NoModifier, last);
+         settle();
+         leaveSelection();
+       },
+       expandedHas("/Subtype /Polygon"), true},
+      {"link target",
+       [&] {
+         ZuPDFLinkPropertiesSideMenu* page = nullptr;
+         ASSERT_NO_FATAL_FAILURE(programtest::openFirstLinkProperties(view, 60, &page));
+         page->linkTypeComboBox()->setCurrentIndex(3);  // an action
+         ASSERT_TRUE(programtest::addAction(page->actionEditor(), PDFACTION_URI));
+         auto* line = page->actionEditor()->findChild<QLineEdit*>(QStringLiteral("uriLineEdit"));
+         ASSERT_TRUE(line);
+         line->setText(QStringLiteral("https://example.org/l"));
+         settle();
+         ASSERT_TRUE(page->applyButton()->isEnabled());
+         page->applyButton()->click();
+         settle();
+       },
+       // An applied action is no undo step.
+       expandedHas("/URI (https://example.org/l)"), false, false},
       {"comment reply",
        [&] {
          ZuPDFCommentsSideMenu* panel = nullptr;
@@ -526,7 +614,7 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
          useTool(ZuPDFToolId::LinkRect);
          drag(QPointF(350, 500), QPointF(500, 420));
        },
-       expandedHas("/Subtype /Link"), false},
+       expandedHas("/Subtype /Link", 2), false},
       // Their properties, changed on the chosen rectangle.
       {"stroke colour",
        [&] {
@@ -586,8 +674,7 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
        },
        expandedLacks("/Subtype /Square"), true},
       // Pages, through the pages panel's edit buttons.
-      {"page rotated", [&] { pageButton(Edit::RotateRight, 0); }, expandedHas("/Rotate 90"),
-       true},
+      {"page rotated", [&] { pageButton(Edit::RotateRight, 0); }, expandedHas("/Rotate 90"), true},
       {"page deleted", [&] { pageButton(Edit::Delete, 0); }, pageCountIs(1), true},
       {"page moved", [&] { pageButton(Edit::MoveDown, 0); }, firstPageTextStarts("Second page"),
        true},
@@ -741,8 +828,7 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
          settle();
        },
        [](const std::string& p_path) {
-         return qpdfJson(p_path, "acroform").find("\"fullname\": \"surname\"") !=
-                std::string::npos;
+         return qpdfJson(p_path, "acroform").find("\"fullname\": \"surname\"") != std::string::npos;
        },
        false},
       {"fields reset",
@@ -765,8 +851,8 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
        [](const std::string& p_path) { return !textHas("Mark")(p_path); }, true},
       {"page numbers",
        [&] {
-         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(
-                       ZuCommandIds::PageNumbering)),
+         ASSERT_EQ(view->commandManager()->executeCommand(
+                       ZuCommandIds::documentWideTextEdit(ZuCommandIds::PageNumbering)),
                    0);
          leaveSelection();
        },
