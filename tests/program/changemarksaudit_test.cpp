@@ -37,6 +37,7 @@
 #include "commands/undo/zucmdbasedundoredohistory.h"
 #include "commands/undocmds/zupdfpageundoredotarget.h"
 #include "filetools/zupdfeditplannedsecuritywidget.h"
+#include "filetools/zupdfsecuritycheckwidgets.h"
 #include "fpdf_doc.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "model/zupdfdocument.h"
@@ -69,19 +70,19 @@ namespace S = ZuPDFViewCoordSpace;
 using Edit = ZuPDFPageEditActionButtonGraphicItem;
 
 // Two pages of 612 x 792 points: the first with the line "Mark these words please", a red
-// rectangle comment, a note "Look here", a link without target and a text field "name" holding
-// "old"; the second with
+// rectangle comment, a note "Look here", a link without target, a text field "name" holding
+// "old" and a button "clear" that resets the form; the second with
 // "Second page"; the bookmarks "One" and "Two", which holds "Sub" folded.
 std::string auditDocument() {
   testpdf::Builder b;
   b.Object(1,
-           "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R /AcroForm << /Fields [8 0 R] /DA "
+           "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R /AcroForm << /Fields [8 0 R 16 0 R] /DA "
            "(/Helv 10 Tf 0 g) /DR << /Font << /Helv 9 0 R >> >> >> >>");
   b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
-  b.Object(
-      3,
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [8 0 R 12 0 R 13 0 R 15 0 R] "
-      "/Contents 10 0 R /Resources << /Font << /F1 9 0 R >> >> >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [8 0 R 12 0 R 13 0 R 15 0 "
+           "R 16 0 R] "
+           "/Contents 10 0 R /Resources << /Font << /F1 9 0 R >> >> >>");
   b.Object(4,
            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 11 0 R /Resources << "
            "/Font << /F1 9 0 R >> >> >>");
@@ -104,6 +105,9 @@ std::string auditDocument() {
            "<< /Type /Annot /Subtype /Text /Rect [500 740 520 760] /P 3 0 R /T (Alice) /Contents "
            "(Look here) /NM (note1) /F 4 >>");
   b.Object(15, "<< /Type /Annot /Subtype /Link /Rect [72 60 272 90] /P 3 0 R /Border [0 0 0] >>");
+  b.Object(16,
+           "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (clear) /Rect [400 680 500 710] "
+           "/P 3 0 R /F 4 /MK << /BG [0.8 0.8 0.8] /CA (Clear) >> /A << /S /ResetForm >> >>");
   return b.Build();
 }
 
@@ -481,6 +485,20 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
          drag(QPointF(350, 500), QPointF(500, 420));
        },
        expandedHas("/Subtype /Circle"), true},
+      {"highlight with comment",
+       [&] {
+         useTool(ZuPDFToolId::HighlightAndComment);
+         drag(QPointF(75, 608), QPointF(330, 608));
+         leaveSelection();
+       },
+       expandedHas("/Subtype /Highlight"), true},
+      {"link on text",
+       [&] {
+         useTool(ZuPDFToolId::TextLink);
+         drag(QPointF(75, 608), QPointF(330, 608));
+         leaveSelection();
+       },
+       expandedHas("/Subtype /Link", 2), false},
       {"rectangle",
        [&] {
          useTool(ZuPDFToolId::Rectangle);
@@ -774,7 +792,7 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
          leaveSelection();
        },
        [](const std::string& p_path) {
-         return occurrences(qpdfJson(p_path, "acroform"), "\"fullname\"") == 2;
+         return occurrences(qpdfJson(p_path, "acroform"), "\"fullname\"") == 3;
        },
        false},
       {"check box added",
@@ -784,7 +802,7 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
          leaveSelection();
        },
        [](const std::string& p_path) {
-         return occurrences(qpdfJson(p_path, "acroform"), "\"fullname\"") == 2;
+         return occurrences(qpdfJson(p_path, "acroform"), "\"fullname\"") == 3;
        },
        false},
       {"field moved",
@@ -803,7 +821,7 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
          settle();
        },
        [](const std::string& p_path) {
-         return occurrences(qpdfJson(p_path, "acroform"), "\"fullname\"") == 0;
+         return qpdfJson(p_path, "acroform").find("\"fullname\": \"name\"") == std::string::npos;
        },
        false},
       {"field property",
@@ -857,6 +875,29 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
          leaveSelection();
        },
        textHas("1"), true},
+      {"reset button",
+       [&] {
+         // The action's security question answered with "Allow".
+         bool allowed = false;
+         QTimer poll;
+         QObject::connect(&poll, &QTimer::timeout, [&] {
+           for (QWidget* widget : QApplication::topLevelWidgets()) {
+             auto* question = widget->findChild<ZuPDFActionSecurityCheckWidget*>();
+             if (!question || !question->isVisible() || allowed)
+               continue;
+             allowed = true;
+             question->findChild<QRadioButton*>(QStringLiteral("allowRadioButton"))->click();
+             question->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+             return;
+           }
+         });
+         poll.start(20);
+         useTool(ZuPDFToolId::Hand);
+         click(QPointF(450, 695));
+         poll.stop();
+         ASSERT_TRUE(allowed) << "the reset action asked";
+       },
+       expandedLacks("/V (old)"), false, false},
       // The security the next save writes: no undo step holds it.
       {"security",
        [&] {
