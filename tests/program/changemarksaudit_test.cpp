@@ -499,6 +499,18 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
          leaveSelection();
        },
        expandedHas("/Subtype /Link", 2), false},
+      {"bookmark from selected text",
+       [&] {
+         useTool(ZuPDFToolId::TextSelect);
+         drag(QPointF(75, 608), QPointF(150, 608));
+         ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::TextSelectToolbarBookmark),
+                   0);
+         settle();
+         if (QWidget* editor = QApplication::focusWidget())
+           QTest::keyClick(editor, Qt::Key_Escape);
+         settle();
+       },
+       outlineIs("One Two+ .Sub Untitled"), false},
       {"rectangle",
        [&] {
          useTool(ZuPDFToolId::Rectangle);
