@@ -304,19 +304,31 @@ Result formOperation(ZuPDFDocumentViewFormField* p_self, bool p_needsView, Run p
 
 }  // namespace
 
+// The engine resets the values without reporting a change of any field, so a reset marks the
+// document itself: the values it cleared are in the next save, and closing asks for them.
 bool ZuPDFDocumentViewFormField::resetForm() {
-  return formOperation<bool>(this, true, [this] { return ZuPDFDocumentFormField::resetForm(); });
+  const bool reset =
+      formOperation<bool>(this, true, [this] { return ZuPDFDocumentFormField::resetForm(); });
+  if (reset)
+    formChanged();
+  return reset;
 }
 
 bool ZuPDFDocumentViewFormField::doResetFormAction(FPDF_ACTION p_action) {
-  return formOperation<bool>(
+  const bool reset = formOperation<bool>(
       this, true, [this, p_action] { return ZuPDFDocumentFormField::doResetFormAction(p_action); });
+  if (reset)
+    formChanged();
+  return reset;
 }
 
 bool ZuPDFDocumentViewFormField::resetFields(const ZuPDFAcroFormFieldSelection& p_selection) {
-  return formOperation<bool>(this, true, [this, &p_selection] {
+  const bool reset = formOperation<bool>(this, true, [this, &p_selection] {
     return ZuPDFDocumentFormField::resetFields(p_selection);
   });
+  if (reset)
+    formChanged();
+  return reset;
 }
 
 bool ZuPDFDocumentViewFormField::checkRequiredFields() {
