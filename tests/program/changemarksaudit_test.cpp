@@ -53,6 +53,7 @@
 #include "templates/zutemplateparts.h"
 #include "tests/appcommands/boxscript.h"
 #include "tests/program/actioneditordriver.h"
+#include "tests/program/changemarksfixture.h"
 #include "tests/program/mainwindowtest.h"
 #include "tests/program/sidepanels.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -66,7 +67,6 @@
 
 namespace {
 
-namespace S = ZuPDFViewCoordSpace;
 using Edit = ZuPDFPageEditActionButtonGraphicItem;
 
 // Two pages of 612 x 792 points: the first with the line "Mark these words please", a red
@@ -111,33 +111,13 @@ std::string auditDocument() {
   return b.Build();
 }
 
-// The file as qpdf writes it out with every stream uncompressed and no object streams.
-std::string expanded(const std::string& p_path) {
-  return testpdf::RunCapture(
-      {"qpdf", "--qdf", "--object-streams=disable", "--decode-level=all", p_path, "-"}, nullptr,
-      false);
-}
-
-std::string qpdfJson(const std::string& p_path, const char* p_key) {
-  return testpdf::RunCapture({"qpdf", "--json", std::string("--json-key=") + p_key, p_path},
-                             nullptr, false);
-}
-
-int occurrences(const std::string& p_text, const std::string& p_part) {
-  int n = 0;
-  for (size_t at = p_text.find(p_part); at != std::string::npos; at = p_text.find(p_part, at + 1))
-    ++n;
-  return n;
-}
-
-using Holds = std::function<bool(const std::string& p_path)>;
-
-// |p_part| is in the expanded file at least |p_times| times.
-Holds expandedHas(const std::string& p_part, int p_times = 1) {
-  return [p_part, p_times](const std::string& p_path) {
-    return occurrences(expanded(p_path), p_part) >= p_times;
-  };
-}
+using programtest::expanded;
+using programtest::expandedHas;
+using programtest::Holds;
+using programtest::occurrences;
+using programtest::pageCountIs;
+using programtest::qpdfJson;
+using programtest::textHas;
 
 // The array |p_key| in the expanded file begins with the number |p_first|.
 Holds arrayStarts(const std::string& p_key, const std::string& p_first) {
@@ -199,21 +179,6 @@ Holds outlineIs(const std::string& p_outline) {
   };
 }
 
-// The first page's text as pdftotext reads it holds |p_part|.
-Holds textHas(const std::string& p_part) {
-  return [p_part](const std::string& p_path) {
-    return testpdf::RunCapture({"pdftotext", "-f", "1", "-l", "1", p_path, "-"}, nullptr, false)
-               .find(p_part) != std::string::npos;
-  };
-}
-
-Holds pageCountIs(int p_pages) {
-  return [p_pages](const std::string& p_path) {
-    return testpdf::RunCapture({"qpdf", "--show-npages", p_path}, nullptr, false) ==
-           std::to_string(p_pages) + "\n";
-  };
-}
-
 // The first page's text as pdftotext reads it.
 Holds firstPageTextStarts(const std::string& p_start) {
   return [p_start](const std::string& p_path) {
@@ -229,95 +194,25 @@ std::string rendered(const std::string& p_path) {
                              false);
 }
 
-class ChangeMarksAudit : public programtest::MainWindowTest {
+class ChangeMarksAudit : public programtest::ChangeMarksTest {
  protected:
+  // The drags go in six moves with a pause after each.
+  ChangeMarksAudit() : ChangeMarksTest(QStringLiteral("Audit approval")) {
+    dragSteps = 6;
+    dragStepWaitMs = 10;
+  }
+
+  std::string rowDocument() const override { return auditDocument(); }
+
   void SetUp() override {
-    keepEverythingInside();
-    startFontLibrary();
-    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1100, 900)));
+    ASSERT_NO_FATAL_FAILURE(ChangeMarksTest::SetUp());
     original = dir.File("original.pdf");
     testpdf::WriteFile(original, auditDocument());
-    // A stamp of the user's own.
-    ZuPDFStampTemplateManager* stamps = ZuTemplateParts::stampTemplateManager();
-    ASSERT_TRUE(stamps);
-    ZuPDFStampTemplate stamp(kStamp, 1);
-    ZuPDFStampTextItem text;
-    text.text = QStringLiteral("Approved");
-    text.position = QPointF(10, 15);
-    text.fontSize = 14;
-    text.color = QColor(200, 0, 0);
-    stamp.setTexts({text});
-    stamps->deleteUserTemplate(kStamp);
-    ASSERT_TRUE(stamps->addUserTemplate(stamp));
   }
 
   void TearDown() override {
-    if (ZuPDFStampTemplateManager* stamps = ZuTemplateParts::stampTemplateManager())
-      stamps->deleteUserTemplate(kStamp);
     ZuPDFPagesSideMenu::installInsertPagesDialog();
-    MainWindowTest::TearDown();
-  }
-
-  // Each row in a document of its own, the one before closed unsaved.
-  void openFresh(const std::string& p_name) {
-    if (view) {
-      apptest::BoxAnswerer unsaved(ZuMessageBox::No);
-      mainWidget->commandManager()->executeCommand(ZuCommandIds::CloseCurrentDocument);
-      QTest::qWait(100);
-      view = nullptr;
-    }
-    path = dir.File(p_name);
-    testpdf::WriteFile(path, auditDocument());
-    ASSERT_NO_FATAL_FAILURE(handOverPath());
-    document = view->pdfDocument();
-    ASSERT_TRUE(document);
-    for (int i = 0; i < 100 && !document->page(0, false); ++i)
-      QTest::qWait(20);
-    QTest::qWait(100);
-    ASSERT_FALSE(document->isModified());
-  }
-
-  static void settle() { QTest::qWait(60); }
-
-  bool titleMarked() const {
-    return window->windowTitle().contains('*') || mainWidget->windowTitle().contains('*');
-  }
-
-  QPoint at(const QPointF& p_pdf, int p_page = 0) const {
-    int page = p_page;
-    return single->mapPoint(p_pdf, S::PdfPage, S::Widget, &page).toPoint();
-  }
-
-  void useTool(int p_tool) {
-    view->setActiveTool(p_tool);
-    settle();
-  }
-
-  void click(const QPointF& p_pdf) {
-    QTest::mouseMove(single, at(p_pdf));
-    QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at(p_pdf));
-    settle();
-  }
-
-  void drag(const QPointF& p_from, const QPointF& p_to) {
-    const QPoint from = at(p_from), to = at(p_to);
-    QTest::mouseMove(single, from);
-    QTest::mousePress(single, Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 6; ++step) {
-      const QPoint through = from + (to - from) * step / 6;
-      QMouseEvent move(QEvent::MouseMove, through, single->mapToGlobal(through), Qt::NoButton,
-                       Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(single, &move);
-      QTest::qWait(10);
-    }
-    QTest::mouseRelease(single, Qt::LeftButton, Qt::NoModifier, to);
-    settle();
-  }
-
-  void leaveSelection() {
-    settle();
-    view->interactionManager()->clearSelection();
-    settle();
+    ChangeMarksTest::TearDown();
   }
 
   // The rectangle comment chosen with the hand, as a click on its border chooses it.
@@ -366,15 +261,6 @@ class ChangeMarksAudit : public programtest::MainWindowTest {
     return panel;
   }
 
-  // The undo and redo steps through the program's commands, as the ribbon and Ctrl+Z run them.
-  void run(int p_command, int p_times) {
-    for (int i = 0; i < p_times; ++i) {
-      ASSERT_TRUE(view->commandManager()->isCommandEnabled(p_command));
-      view->commandManager()->executeCommand(p_command);
-      settle();
-    }
-  }
-
   // The document as it stands written to a copy, which leaves the mark alone.
   std::string copy(const std::string& p_name) {
     const std::string file = dir.File(p_name);
@@ -382,45 +268,7 @@ class ChangeMarksAudit : public programtest::MainWindowTest {
     return file;
   }
 
-  // The stamp |p_name| chosen from the menu of the ribbon's stamp button.
-  void chooseStamp(const QString& p_name) {
-    auto* button = window->findChild<ZuStampCustomRibbonToolButton*>();
-    ASSERT_TRUE(button);
-    QMenu* menu = button->menu();
-    ASSERT_TRUE(menu);
-    QMetaObject::invokeMethod(menu, "aboutToShow");
-    QToolButton* entry = nullptr;
-    for (QToolButton* candidate : menu->findChildren<QToolButton*>())
-      if (candidate->property("template-name").toString() == p_name && candidate->text() == p_name)
-        entry = candidate;
-    ASSERT_TRUE(entry) << "the menu lists " << p_name.toStdString();
-    entry->click();
-    settle();
-  }
-
-  // The comments panel with the note "Look here" chosen.
-  void chooseNote(ZuPDFCommentsSideMenu*& p_panel) {
-    view->leftSideMenu()->setTabOpen(QStringLiteral("comments"), true);
-    settle();
-    p_panel =
-        qobject_cast<ZuPDFCommentsSideMenu*>(view->sidePanel(false, QStringLiteral("comments")));
-    ASSERT_TRUE(p_panel);
-    QTreeWidgetItem* row = nullptr;
-    for (int i = 0; i < 50 && !row; ++i) {
-      for (QTreeWidgetItemIterator it(p_panel->treeWidget()); *it && !row; ++it)
-        if ((*it)->data(0, ZuPDFCommentsSideMenu::ContentsRole).toString() ==
-            QLatin1String("Look here"))
-          row = *it;
-      if (!row)
-        QTest::qWait(20);
-    }
-    ASSERT_TRUE(row);
-    p_panel->treeWidget()->setCurrentItem(row);
-    settle();
-  }
-
   std::string original;
-  const QString kStamp = QStringLiteral("Audit approval");
 };
 
 }  // namespace
@@ -543,7 +391,7 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
        textHas("Boxed"), true, true, true},
       {"stamp",
        [&] {
-         ASSERT_NO_FATAL_FAILURE(chooseStamp(kStamp));
+         ASSERT_NO_FATAL_FAILURE(chooseFromMenu<ZuStampCustomRibbonToolButton>(kStamp));
          ASSERT_EQ(view->toolManager()->activeToolId(), int(ZuPDFToolId::Stamp));
          click(QPointF(400, 450));
          leaveSelection();
@@ -978,17 +826,13 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
     }
     {
       // Closing asks; Cancel keeps the document and the change.
-      apptest::BoxAnswerer answerer(ZuMessageBox::Cancel);
-      mainWidget->commandManager()->executeCommand(ZuCommandIds::CloseCurrentDocument);
-      settle();
-      EXPECT_EQ(answerer.questions(), 1) << "closing asks";
+      EXPECT_EQ(cancelledQuestions(ZuCommandIds::CloseCurrentDocument), 1) << "closing asks";
       ASSERT_EQ(mainWidget->findPDFDocumentView(QString::fromStdString(path)), view);
       EXPECT_TRUE(document->isModified());
     }
 
     ASSERT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::savePDFDocument(0)), 0);
-    for (int i = 0; i < 100 && document->isModified(); ++i)
-      QTest::qWait(20);
+    waitForSave();
     EXPECT_FALSE(document->isModified()) << "the save clears the mark";
     EXPECT_FALSE(titleMarked()) << window->windowTitle().toStdString();
     EXPECT_TRUE(row.holds(path)) << "the saved file holds the change";

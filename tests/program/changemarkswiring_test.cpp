@@ -67,6 +67,7 @@
 #include "templates/zutemplateparts.h"
 #include "tests/appcommands/boxscript.h"
 #include "tests/program/actioneditordriver.h"
+#include "tests/program/changemarksfixture.h"
 #include "tests/program/documentwidetexts.h"
 #include "tests/program/mainwindowtest.h"
 #include "tests/program/sidepanels.h"
@@ -80,8 +81,6 @@
 #include "widgets/window/zusidemenu.h"
 
 namespace {
-
-namespace S = ZuPDFViewCoordSpace;
 
 // Two pages of 612 x 792 points, a text field "name" and a link without target on the first,
 // a note "Look here" on the first, the text "Secret" on the second, and a bookmark "One".
@@ -110,153 +109,26 @@ std::string formWithOutline() {
   return b.Build();
 }
 
-// The file as qpdf writes it out with every stream uncompressed and no object streams: what
-// a row looks for in the saved file.
-std::string expanded(const std::string& p_path) {
-  return testpdf::RunCapture(
-      {"qpdf", "--qdf", "--object-streams=disable", "--decode-level=all", p_path, "-"}, nullptr,
-      false);
-}
+using programtest::expanded;
+using programtest::expandedHas;
+using programtest::pageCountIs;
+using programtest::pdftotext;
+using programtest::qpdfJson;
+using programtest::textHas;
 
-// What qpdf's JSON of the file shows of its objects (text strings as "u:…").
-std::string qpdfJson(const std::string& p_path) {
-  return testpdf::RunCapture({"qpdf", "--json", "--json-key=qpdf", p_path}, nullptr, false);
-}
-
-std::string pdftotext(const std::string& p_path, const char* p_page = "1") {
-  return testpdf::RunCapture({"pdftotext", "-f", p_page, "-l", p_page, p_path, "-"}, nullptr,
-                             false);
-}
-
-// What a row's file must show: |p_text| in the file qpdf writes out expanded, in qpdf's JSON of
-// it, or in the first page's text.
-std::function<bool(const std::string&)> expandedHas(const std::string& p_text) {
-  return [p_text](const std::string& p_path) {
-    return expanded(p_path).find(p_text) != std::string::npos;
-  };
-}
-
+// What a row's file must show: |p_text| in qpdf's JSON of it.
 std::function<bool(const std::string&)> jsonHas(const std::string& p_text) {
   return [p_text](const std::string& p_path) {
     return qpdfJson(p_path).find(p_text) != std::string::npos;
   };
 }
 
-std::function<bool(const std::string&)> textHas(const std::string& p_text) {
-  return [p_text](const std::string& p_path) {
-    return pdftotext(p_path).find(p_text) != std::string::npos;
-  };
-}
-
-std::function<bool(const std::string&)> pageCountIs(int p_pages) {
-  return [p_pages](const std::string& p_path) {
-    return testpdf::RunCapture({"qpdf", "--show-npages", p_path}, nullptr, false) ==
-           std::to_string(p_pages) + "\n";
-  };
-}
-
-class ChangeMarksWiring : public programtest::MainWindowTest {
+class ChangeMarksWiring : public programtest::ChangeMarksTest {
  protected:
-  void SetUp() override {
-    keepEverythingInside();
-    startFontLibrary();
-    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1100, 900)));
-    // A drawn sign in the program's own sign templates, for the test's span.
-    ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager();
-    ASSERT_TRUE(signs);
-    signs->deleteTemplate(kSign);
-    auto* drawn = new ZuPDFVectorSignTemplate();
-    drawn->setName(kSign);
-    drawn->setSize(QSizeF(210, 100));
-    drawn->setStrokeWidth(3);
-    drawn->setColor(QColor(0, 0, 160));
-    drawn->setStrokes({{{10, 80}, {60, 20}, {110, 80}}, {{20, 50}, {190, 50}}});
-    ASSERT_TRUE(signs->addTemplate(drawn));
-    // And a stamp of the user's own.
-    ZuPDFStampTemplateManager* stamps = ZuTemplateParts::stampTemplateManager();
-    ASSERT_TRUE(stamps);
-    ZuPDFStampTemplate stamp(kStamp, 1);
-    ZuPDFStampTextItem text;
-    text.text = QStringLiteral("Approved");
-    text.position = QPointF(10, 15);
-    text.fontSize = 14;
-    text.color = QColor(200, 0, 0);
-    stamp.setTexts({text});
-    stamps->deleteUserTemplate(kStamp);
-    ASSERT_TRUE(stamps->addUserTemplate(stamp));
-  }
+  ChangeMarksWiring()
+      : ChangeMarksTest(QStringLiteral("Row approval"), QStringLiteral("Row initials")) {}
 
-  void TearDown() override {
-    if (ZuPDFSignTemplateManager* signs = ZuTemplateParts::signTemplateManager())
-      signs->deleteTemplate(kSign);
-    if (ZuPDFStampTemplateManager* stamps = ZuTemplateParts::stampTemplateManager())
-      stamps->deleteUserTemplate(kStamp);
-    MainWindowTest::TearDown();
-  }
-
-  // Each row in a document of its own, the one before closed unsaved.
-  void openFresh(const std::string& p_name) {
-    if (view) {
-      apptest::BoxAnswerer unsaved(ZuMessageBox::No);
-      mainWidget->commandManager()->executeCommand(ZuCommandIds::CloseCurrentDocument);
-      QTest::qWait(100);
-      view = nullptr;
-    }
-    path = dir.File(p_name);
-    testpdf::WriteFile(path, formWithOutline());
-    ASSERT_NO_FATAL_FAILURE(handOverPath());
-    document = view->pdfDocument();
-    ASSERT_TRUE(document);
-    for (int i = 0; i < 100 && !document->page(0, false); ++i)
-      QTest::qWait(20);
-    QTest::qWait(100);
-    ASSERT_FALSE(document->isModified());
-  }
-
-  // One turn of the event loop and what it posted, as between two of the user's steps.
-  static void settle() { QTest::qWait(60); }
-
-  QPoint at(const QPointF& p_pdf, int p_page = 0) const {
-    int page = p_page;
-    return single->mapPoint(p_pdf, S::PdfPage, S::Widget, &page).toPoint();
-  }
-
-  void click(const QPointF& p_pdf) {
-    QTest::mouseMove(single, at(p_pdf));
-    QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at(p_pdf));
-    settle();
-  }
-
-  void drag(const QPointF& p_from, const QPointF& p_to, int p_page = 0) {
-    const QPoint from = at(p_from, p_page), to = at(p_to, p_page);
-    QTest::mouseMove(single, from);
-    QTest::mousePress(single, Qt::LeftButton, Qt::NoModifier, from);
-    for (int step = 1; step <= 4; ++step) {
-      const QPoint through = from + (to - from) * step / 4;
-      QMouseEvent move(QEvent::MouseMove, through, single->mapToGlobal(through), Qt::NoButton,
-                       Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(single, &move);
-    }
-    QTest::mouseRelease(single, Qt::LeftButton, Qt::NoModifier, to);
-    settle();
-  }
-
-  // The template |p_name| chosen from the menu of the ribbon's template button |Button|.
-  template <class Button>
-  void chooseFromMenu(const QString& p_name) {
-    auto* button = window->findChild<Button*>();
-    ASSERT_TRUE(button);
-    QMenu* menu = button->menu();
-    ASSERT_TRUE(menu);
-    QMetaObject::invokeMethod(menu, "aboutToShow");
-    QToolButton* entry = nullptr;
-    for (QToolButton* candidate : menu->findChildren<QToolButton*>())
-      if (candidate->property("template-name").toString() == p_name && candidate->text() == p_name)
-        entry = candidate;
-    ASSERT_TRUE(entry) << "the menu lists " << p_name.toStdString();
-    entry->click();
-    settle();
-  }
+  std::string rowDocument() const override { return formWithOutline(); }
 
   // A page turned with its undo step, as the page commands run it.
   void rotatePage(int p_page, bool p_left) {
@@ -270,12 +142,6 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     auto* entry = new ZuUndoRedoHistoryEntry();
     entry->addCmd(command);
     view->pushUndoRedoCmd(entry);
-    settle();
-  }
-
-  void undo() {
-    ASSERT_TRUE(view->commandManager()->isCommandEnabled(ZuCommandIds::Undo));
-    view->commandManager()->executeCommand(ZuCommandIds::Undo);
     settle();
   }
 
@@ -328,27 +194,6 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     ASSERT_TRUE(p_props->holder()->widget);
   }
 
-  // The comments panel with the note "Look here" chosen.
-  void chooseNote(ZuPDFCommentsSideMenu*& p_panel) {
-    view->leftSideMenu()->setTabOpen(QStringLiteral("comments"), true);
-    settle();
-    p_panel =
-        qobject_cast<ZuPDFCommentsSideMenu*>(view->sidePanel(false, QStringLiteral("comments")));
-    ASSERT_TRUE(p_panel);
-    QTreeWidgetItem* row = nullptr;
-    for (int i = 0; i < 50 && !row; ++i) {
-      for (QTreeWidgetItemIterator it(p_panel->treeWidget()); *it && !row; ++it)
-        if ((*it)->data(0, ZuPDFCommentsSideMenu::ContentsRole).toString() ==
-            QLatin1String("Look here"))
-          row = *it;
-      if (!row)
-        QTest::qWait(20);
-    }
-    ASSERT_TRUE(row);
-    p_panel->treeWidget()->setCurrentItem(row);
-    settle();
-  }
-
   // What the chain editor's "New" menu does with its web address entry, the address typed.
   static void addWebAddress(ZuPDFActionTreeEditWidget* p_tree, const QString& p_address) {
     ASSERT_TRUE(programtest::addAction(p_tree, PDFACTION_URI));
@@ -358,24 +203,12 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
     settle();
   }
 
-  // The tool chosen as the ribbon chooses it, its cursor settled before the first step.
-  void useTool(int p_tool) {
-    view->setActiveTool(p_tool);
-    settle();
-  }
-
   // A document-wide text of the ribbon's kind |p_kind| added, then a click away from it.
   void addDocumentWideText(int p_kind, ZuCommandArguments* p_arguments = nullptr) {
     ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::documentWideTextEdit(p_kind),
                                                      p_arguments),
               0);
     leaveSelection();
-  }
-
-  void leaveSelection() {
-    settle();
-    view->interactionManager()->clearSelection();
-    settle();
   }
 
   // A properties page's Apply, which must be offered after the edit.
@@ -390,8 +223,6 @@ class ChangeMarksWiring : public programtest::MainWindowTest {
         document->privateData()->item(ZuPDFDocumentPrivateData::TextDocumentsId));
   }
 
-  const QString kSign = QStringLiteral("Row initials");
-  const QString kStamp = QStringLiteral("Row approval");
   QTemporaryDir appData;
 };
 
@@ -690,8 +521,7 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
     ASSERT_NO_FATAL_FAILURE(openFresh("row" + std::to_string(++n) + ".pdf"));
     ASSERT_NO_FATAL_FAILURE(row.change());
     EXPECT_TRUE(document->isModified()) << "marked after the change";
-    EXPECT_TRUE(mainWidget->windowTitle().contains('*') || window->windowTitle().contains('*'))
-        << window->windowTitle().toStdString();
+    EXPECT_TRUE(titleMarked()) << window->windowTitle().toStdString();
 
     // An unrelated change and its undo: the history is back where the file was, the change
     // is still there.
@@ -701,10 +531,7 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
 
     {
       // Quitting asks; Cancel keeps the program and the change.
-      apptest::BoxAnswerer answerer(ZuMessageBox::Cancel);
-      mainWidget->commandManager()->executeCommand(ZuCommandIds::Quit);
-      settle();
-      EXPECT_EQ(answerer.questions(), 1) << "quit asks";
+      EXPECT_EQ(cancelledQuestions(ZuCommandIds::Quit), 1) << "quit asks";
       EXPECT_TRUE(window->isVisible());
       EXPECT_TRUE(document->isModified());
     }
@@ -722,8 +549,7 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
     single->setFocus();
     settle();
     QTest::keyClick(single, Qt::Key_S, Qt::ControlModifier);
-    for (int i = 0; i < 100 && document->isModified(); ++i)
-      QTest::qWait(20);
+    waitForSave();
     EXPECT_FALSE(document->isModified()) << "the save clears the mark";
     EXPECT_TRUE(row.holds(path)) << "the saved file holds the change";
   }
