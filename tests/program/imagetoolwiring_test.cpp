@@ -867,6 +867,64 @@ class ImageStepsWiring : public ImageToolWiring {
                   QPointF(area.right() + 1, 792 - area.top()));
   }
 
+  // The steps the tests share: Ctrl+Z and Ctrl+Y, after which the picture is at |p_where|.
+  Step undoStep(const char* p_name, const QRectF& p_where, int p_images = -1) {
+    return {p_name, [this] { key(Qt::Key_Z, Qt::ControlModifier); }, p_where, p_images};
+  }
+  Step redoStep(const char* p_name, const QRectF& p_where, int p_images = -1) {
+    return {p_name, [this] { key(Qt::Key_Y, Qt::ControlModifier); }, p_where, p_images};
+  }
+  // The picture at |p_from| chosen by a click and dragged by its middle to |p_to|.
+  Step moveStep(const char* p_name, const QRectF& p_from, const QRectF& p_to) {
+    return {p_name,
+            [this, p_from, p_to] {
+              click(p_from.center());
+              drag(p_from.center(), p_to.center());
+            },
+            p_to};
+  }
+  // The picture at |p_from| chosen by a click and its lower right grip dragged to the lower
+  // right corner of |p_to|, the upper left staying.
+  Step sizeStep(const char* p_name, const QRectF& p_from, const QRectF& p_to) {
+    return {p_name,
+            [this, p_from, p_to] {
+              click(p_from.center());
+              drag(QPointF(p_from.right(), p_from.top()), QPointF(p_to.right(), p_to.top()));
+            },
+            p_to};
+  }
+  // The picture at |p_at| chosen by a click and deleted with the key.
+  Step deleteStep(const char* p_name, const QRectF& p_at) {
+    return {p_name,
+            [this, p_at] {
+              click(p_at.center());
+              key(Qt::Key_Delete, Qt::NoModifier);
+            },
+            QRectF()};
+  }
+
+  // A red picture of 120 x 80 points is what the image tool's file choice gives.
+  void chooseRedPicture() {
+    QImage red(120, 80, QImage::Format_RGB32);
+    red.fill(QColor(200, 30, 30));
+    const QString file = write("red.png", encoded(red, "PNG", 72));
+    ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
+  }
+
+  // |p_pdf| written to |p_name| and handed to the program; once the view shows the picture at
+  // |p_where| the form editing tool is chosen.
+  void openShowing(const std::string& p_name, const std::string& p_pdf, const QRectF& p_where) {
+    path = dir.File(p_name);
+    testpdf::WriteFile(path, p_pdf);
+    ASSERT_NO_FATAL_FAILURE(handOverPath());
+    document = view->pdfDocument();
+    ASSERT_TRUE(document);
+    for (int i = 0; i < 100 && !near(shown(), p_where, 3); ++i)
+      QTest::qWait(20);
+    ASSERT_TRUE(near(shown(), p_where, 3)) << describe(shown());
+    view->setActiveTool(ZuPDFToolId::HandEditor);
+  }
+
   // Each step, then what the view shows, the change mark, Ctrl+S and the saved page.
   void run(const std::vector<Step>& p_steps) {
     for (const Step& s : p_steps) {
@@ -907,10 +965,7 @@ class ImageStepsWiring : public ImageToolWiring {
 // (also when an undo goes back past a save) and not after, and the saved page, drawn by
 // poppler, has the picture where the view showed it (none after the delete).
 TEST_F(ImageStepsWiring, EveryStepUndoneAndRedoneIsSavedWhereTheViewShowsThePicture) {
-  QImage red(120, 80, QImage::Format_RGB32);
-  red.fill(QColor(200, 30, 30));
-  const QString file = write("red.png", encoded(red, "PNG", 72));
-  ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
+  chooseRedPicture();
   // Around the click at (200, 600): 120 x 80 points; moved by (150, -200); its lower right
   // corner then dragged by (60, -40), the upper left staying.
   const QRectF placed(140, 560, 120, 80), moved(290, 360, 120, 80), sized(290, 320, 180, 120);
@@ -918,30 +973,15 @@ TEST_F(ImageStepsWiring, EveryStepUndoneAndRedoneIsSavedWhereTheViewShowsThePict
       {"placed", [&] { ASSERT_NO_FATAL_FAILURE(place(QPointF(200, 600), QPointF(200, 600))); },
        placed},
       // The save took the selection off the picture: a click selects it again.
-      {"moved",
-       [&] {
-         click(placed.center());
-         drag(placed.center(), placed.center() + QPointF(150, -200));
-       },
-       moved},
-      {"move undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, placed},
-      {"move redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, moved},
-      {"sized",
-       [&] {
-         click(moved.center());
-         drag(QPointF(moved.right(), moved.top()), QPointF(moved.right() + 60, moved.top() - 40));
-       },
-       sized},
-      {"size undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, moved},
-      {"size redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, sized},
-      {"deleted",
-       [&] {
-         click(sized.center());
-         key(Qt::Key_Delete, Qt::NoModifier);
-       },
-       QRectF()},
-      {"delete undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, sized},
-      {"delete redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, QRectF()},
+      moveStep("moved", placed, moved),
+      undoStep("move undone", placed),
+      redoStep("move redone", moved),
+      sizeStep("sized", moved, sized),
+      undoStep("size undone", moved),
+      redoStep("size redone", sized),
+      deleteStep("deleted", sized),
+      undoStep("delete undone", sized),
+      redoStep("delete redone", QRectF()),
       {"delete and size undone",
        [&] {
          key(Qt::Key_Z, Qt::ControlModifier);
@@ -955,14 +995,14 @@ TEST_F(ImageStepsWiring, EveryStepUndoneAndRedoneIsSavedWhereTheViewShowsThePict
          key(Qt::Key_Z, Qt::ControlModifier);
        },
        QRectF()},
-      {"placement redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, placed},
+      redoStep("placement redone", placed),
       {"move, size and delete redone",
        [&] {
          for (int i = 0; i < 3; ++i)
            key(Qt::Key_Y, Qt::ControlModifier);
        },
        QRectF()},
-      {"delete undone last", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, sized},
+      undoStep("delete undone last", sized),
   }));
 }
 
@@ -1010,43 +1050,21 @@ TEST_F(ImageStepsWiring, APictureOfTheFileIsSavedWhereTheViewShowsItAfterEachSte
          return b.Build();
        }},
   };
+  // Moved by (150, -200); its lower right corner then dragged by (60, -40).
   const QRectF drawn(140, 560, 120, 80), moved(290, 360, 120, 80), sized(290, 320, 180, 120);
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    path = dir.File("own" + std::to_string(++n) + ".pdf");
-    testpdf::WriteFile(path, c.file());
-    ASSERT_NO_FATAL_FAILURE(handOverPath());
-    document = view->pdfDocument();
-    ASSERT_TRUE(document);
-    for (int i = 0; i < 100 && !near(shown(), drawn, 3); ++i)
-      QTest::qWait(20);
-    ASSERT_TRUE(near(shown(), drawn, 3)) << describe(shown());
-    view->setActiveTool(ZuPDFToolId::HandEditor);
+    ASSERT_NO_FATAL_FAILURE(openShowing("own" + std::to_string(++n) + ".pdf", c.file(), drawn));
     ASSERT_NO_FATAL_FAILURE(run({
-        {"moved",
-         [&] {
-           click(drawn.center());
-           drag(drawn.center(), drawn.center() + QPointF(150, -200));
-         },
-         moved},
-        {"move undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, drawn},
-        {"move redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, moved},
-        {"sized",
-         [&] {
-           click(moved.center());
-           drag(QPointF(moved.right(), moved.top()), QPointF(moved.right() + 60, moved.top() - 40));
-         },
-         sized},
-        {"size undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, moved},
-        {"deleted",
-         [&] {
-           click(moved.center());
-           key(Qt::Key_Delete, Qt::NoModifier);
-         },
-         QRectF()},
-        {"delete undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, moved},
-        {"move undone at last", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, drawn},
+        moveStep("moved", drawn, moved),
+        undoStep("move undone", drawn),
+        redoStep("move redone", moved),
+        sizeStep("sized", moved, sized),
+        undoStep("size undone", moved),
+        deleteStep("deleted", moved),
+        undoStep("delete undone", moved),
+        undoStep("move undone at last", drawn),
     }));
   }
 }
@@ -1055,10 +1073,7 @@ TEST_F(ImageStepsWiring, APictureOfTheFileIsSavedWhereTheViewShowsItAfterEachSte
 // picture deleted and given back, after each step Ctrl+S: the saved page has it where the view
 // shows it, standing 80 x 120 points about the same centre when turned.
 TEST_F(ImageStepsWiring, ATurnUndoneAndRedoneIsSavedWhereTheViewShowsThePicture) {
-  QImage red(120, 80, QImage::Format_RGB32);
-  red.fill(QColor(200, 30, 30));
-  const QString file = write("red.png", encoded(red, "PNG", 72));
-  ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
+  chooseRedPicture();
   const QRectF placed(140, 560, 120, 80), turned(160, 540, 80, 120);
   // Where the selected picture's turning grip is.
   const auto turningGrip = [&]() {
@@ -1079,16 +1094,11 @@ TEST_F(ImageStepsWiring, ATurnUndoneAndRedoneIsSavedWhereTheViewShowsThePicture)
          drag(turningGrip(), placed.center() + QPointF(120, 0));
        },
        turned},
-      {"turn undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, placed},
-      {"turn redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, turned},
-      {"deleted",
-       [&] {
-         click(turned.center());
-         key(Qt::Key_Delete, Qt::NoModifier);
-       },
-       QRectF()},
-      {"delete undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, turned},
-      {"turn undone again", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, placed},
+      undoStep("turn undone", placed),
+      redoStep("turn redone", turned),
+      deleteStep("deleted", turned),
+      undoStep("delete undone", turned),
+      undoStep("turn undone again", placed),
   }));
 }
 
@@ -1114,15 +1124,8 @@ TEST_F(ImageStepsWiring, ADeleteOfASharedPictureIsSavedAsTheViewShowsIt) {
   for (const int answer : {int(ZuMessageBox::No), int(ZuMessageBox::Yes)}) {
     const bool all = answer == ZuMessageBox::Yes;
     SCOPED_TRACE(all ? "every occurrence" : "the one clicked");
-    path = dir.File(all ? "shared-all.pdf" : "shared-one.pdf");
-    testpdf::WriteFile(path, b.Build());
-    ASSERT_NO_FATAL_FAILURE(handOverPath());
-    document = view->pdfDocument();
-    ASSERT_TRUE(document);
-    for (int i = 0; i < 100 && !near(shown(), both, 3); ++i)
-      QTest::qWait(20);
-    ASSERT_TRUE(near(shown(), both, 3)) << describe(shown());
-    view->setActiveTool(ZuPDFToolId::HandEditor);
+    ASSERT_NO_FATAL_FAILURE(
+        openShowing(all ? "shared-all.pdf" : "shared-one.pdf", b.Build(), both));
     const QRectF left = all ? QRectF() : second;
     const int leftImages = all ? 0 : 1;
     ASSERT_NO_FATAL_FAILURE(run({
@@ -1135,9 +1138,9 @@ TEST_F(ImageStepsWiring, ADeleteOfASharedPictureIsSavedAsTheViewShowsIt) {
            EXPECT_EQ(asked, 1);
          },
          left, leftImages},
-        {"delete undone", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, both, 2},
-        {"delete redone", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, left, leftImages},
-        {"delete undone again", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, both, 2},
+        undoStep("delete undone", both, 2),
+        redoStep("delete redone", left, leftImages),
+        undoStep("delete undone again", both, 2),
     }));
   }
 }
