@@ -397,15 +397,8 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
          leaveSelection();
        },
        expandedHas("/Subtype /Stamp"), true},
-      {"review state",
-       [&] {
-         ZuPDFCommentsSideMenu* panel = nullptr;
-         ASSERT_NO_FATAL_FAILURE(chooseNote(panel));
-         ASSERT_GT(panel->reviewStateActions().size(), 1);
-         panel->onActionReviewStateSubActionTriggered(panel->reviewStateActions().at(1));
-         settle();
-       },
-       expandedHas("/StateModel"), false},
+      {"review state", [&] { ASSERT_NO_FATAL_FAILURE(reviewNote()); }, expandedHas("/StateModel"),
+       false},
       {"comment marked",
        [&] {
          ZuPDFCommentsSideMenu* panel = nullptr;
@@ -466,23 +459,7 @@ TEST_F(ChangeMarksAudit, EveryEditIsMarkedUndoneToTheFileRedoneAskedAtCloseAndSa
        // An applied action is no undo step.
        expandedHas("/URI (https://example.org/l)"), false, false},
       {"comment reply",
-       [&] {
-         ZuPDFCommentsSideMenu* panel = nullptr;
-         ASSERT_NO_FATAL_FAILURE(chooseNote(panel));
-         // The reply typed into the question that Respond asks.
-         QTimer::singleShot(50, [] {
-           for (QWidget* widget : QApplication::topLevelWidgets())
-             if (auto* box = qobject_cast<ZuMessageInputBox*>(widget)) {
-               if (!box->isVisible())
-                 continue;
-               box->textEdit()->setPlainText(QStringLiteral("Seen and agreed"));
-               box->okButton()->click();
-               return;
-             }
-         });
-         panel->onActionRespondTriggered();
-         settle();
-       },
+       [&] { ASSERT_NO_FATAL_FAILURE(replyToNote(QStringLiteral("Seen and agreed"))); },
        [](const std::string& p_path) {
          return qpdfJson(p_path, "qpdf").find("Seen and agreed") != std::string::npos;
        },

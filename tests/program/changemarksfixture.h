@@ -10,11 +10,13 @@
 #include <QColor>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointF>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -37,6 +39,7 @@
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewtypes.h"
 #include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zumessageinputbox.h"
 #include "widgets/window/zusidemenu.h"
 
 namespace programtest {
@@ -172,8 +175,7 @@ class ChangeMarksTest : public MainWindowTest {
 
   QPoint at(const QPointF& p_pdf, int p_page = 0) const {
     int page = p_page;
-    return single->mapPoint(p_pdf, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget,
-                            &page)
+    return single->mapPoint(p_pdf, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
         .toPoint();
   }
 
@@ -259,6 +261,34 @@ class ChangeMarksTest : public MainWindowTest {
     }
     ASSERT_TRUE(row);
     p_panel->treeWidget()->setCurrentItem(row);
+    settle();
+  }
+
+  // The note "Look here" given the second review state the comments panel offers.
+  void reviewNote() {
+    ZuPDFCommentsSideMenu* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(chooseNote(panel));
+    ASSERT_GT(panel->reviewStateActions().size(), 1);
+    panel->onActionReviewStateSubActionTriggered(panel->reviewStateActions().at(1));
+    settle();
+  }
+
+  // The note "Look here" answered with the comments panel's Respond, |p_reply| typed into the
+  // question it asks.
+  void replyToNote(const QString& p_reply) {
+    ZuPDFCommentsSideMenu* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(chooseNote(panel));
+    QTimer::singleShot(50, [p_reply] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<ZuMessageInputBox*>(widget)) {
+          if (!box->isVisible())
+            continue;
+          box->textEdit()->setPlainText(p_reply);
+          box->okButton()->click();
+          return;
+        }
+    });
+    panel->onActionRespondTriggered();
     settle();
   }
 

@@ -384,33 +384,9 @@ TEST_F(ChangeMarksWiring, EveryKindOfChangeIsMarkedKeptAtQuitAndTerminationAndSa
          ASSERT_NO_FATAL_FAILURE(apply(page->applyButton()));
        },
        expandedHas("/URI (https://example.org/l)")},
-      {"review state",
-       [&] {
-         ZuPDFCommentsSideMenu* panel = nullptr;
-         ASSERT_NO_FATAL_FAILURE(chooseNote(panel));
-         ASSERT_GT(panel->reviewStateActions().size(), 1);
-         panel->onActionReviewStateSubActionTriggered(panel->reviewStateActions().at(1));
-         settle();
-       },
-       expandedHas("/StateModel")},
+      {"review state", [&] { ASSERT_NO_FATAL_FAILURE(reviewNote()); }, expandedHas("/StateModel")},
       {"comment reply",
-       [&] {
-         ZuPDFCommentsSideMenu* panel = nullptr;
-         ASSERT_NO_FATAL_FAILURE(chooseNote(panel));
-         // The reply typed into the question that Respond asks.
-         QTimer::singleShot(50, [] {
-           for (QWidget* widget : QApplication::topLevelWidgets())
-             if (auto* box = qobject_cast<ZuMessageInputBox*>(widget)) {
-               if (!box->isVisible())
-                 continue;
-               box->textEdit()->setPlainText(QStringLiteral("Seen and agreed"));
-               box->okButton()->click();
-               return;
-             }
-         });
-         panel->onActionRespondTriggered();
-         settle();
-       },
+       [&] { ASSERT_NO_FATAL_FAILURE(replyToNote(QStringLiteral("Seen and agreed"))); },
        jsonHas("Seen and agreed")},
       {"field property",
        [&] {

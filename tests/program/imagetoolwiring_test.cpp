@@ -1017,45 +1017,39 @@ TEST_F(ImageStepsWiring, APictureOfTheFileIsSavedWhereTheViewShowsItAfterEachSte
   const std::string image =
       "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
       "/BitsPerComponent 8";
+  // The page draws the image (object 5) itself or through the form XObject 6.
   const struct {
     const char* name;
-    std::function<std::string()> file;
+    const char* xobjects;  // the page's XObjects
+    const char* contents;  // the page's contents
+    const char* form;      // the form XObject's contents; null: none
   } cases[] = {
-      {"on the page",
-       [&] {
-         testpdf::Builder b;
-         b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-         b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-         b.Object(3,
-                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-                  "/Resources << /XObject << /Im1 5 0 R >> >> >>");
-         b.Stream(4, "", "q 120 0 0 80 140 560 cm /Im1 Do Q\n");
-         b.Stream(5, image, pixels);
-         return b.Build();
-       }},
-      {"inside a form",
-       [&] {
-         testpdf::Builder b;
-         b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-         b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-         b.Object(3,
-                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-                  "/Resources << /XObject << /Fm1 6 0 R >> >> >>");
-         b.Stream(4, "", "q 1 0 0 1 100 50 cm /Fm1 Do Q\n");
-         b.Stream(5, image, pixels);
-         b.Stream(6,
-                  "/Type /XObject /Subtype /Form /BBox [0 0 612 792] "
-                  "/Resources << /XObject << /Im1 5 0 R >> >>",
-                  "q 120 0 0 80 40 510 cm /Im1 Do Q\n");
-         return b.Build();
-       }},
+      {"on the page", "/Im1 5 0 R", "q 120 0 0 80 140 560 cm /Im1 Do Q\n", nullptr},
+      {"inside a form", "/Fm1 6 0 R", "q 1 0 0 1 100 50 cm /Fm1 Do Q\n",
+       "q 120 0 0 80 40 510 cm /Im1 Do Q\n"},
+  };
+  const auto file = [&](const auto& p_case) {
+    testpdf::Builder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3, std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                            "/Resources << /XObject << ") +
+                    p_case.xobjects + " >> >> >>");
+    b.Stream(4, "", p_case.contents);
+    b.Stream(5, image, pixels);
+    if (p_case.form)
+      b.Stream(6,
+               "/Type /XObject /Subtype /Form /BBox [0 0 612 792] "
+               "/Resources << /XObject << /Im1 5 0 R >> >>",
+               p_case.form);
+    return b.Build();
   };
   // Moved by (150, -200); its lower right corner then dragged by (60, -40).
   const QRectF drawn(140, 560, 120, 80), moved(290, 360, 120, 80), sized(290, 320, 180, 120);
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_NO_FATAL_FAILURE(openShowing("own" + std::to_string(++n) + ".pdf", c.file(), drawn));
+    ASSERT_NO_FATAL_FAILURE(openShowing("own" + std::to_string(++n) + ".pdf", file(c), drawn));
     ASSERT_NO_FATAL_FAILURE(run({
         moveStep("moved", drawn, moved),
         undoStep("move undone", drawn),
