@@ -87,6 +87,22 @@ verdict() { # CHECK OK DETAIL
   echo "$word $1: $3" | tee -a "$results"
 }
 main_window() { xdotool search --name "PDF Quillmark Plus 2$" | head -1; }
+# A click as a hand makes it: the pointer comes to rest first; then time for what it opens
+# (click_pause seconds, 1 unless a run sets it).
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep "${click_pause:-1}"; }
+# Edit > Text area and a box dragged on the page from (480, 300) in four steps, as a hand
+# drags it; the box then takes the typing.
+draw_text_box() {
+  click_at 338 44
+  click_at 178 95
+  xdotool mousemove 480 300
+  sleep 0.4
+  xdotool mousedown 1
+  sleep 0.2
+  for f in 1 2 3 4; do xdotool mousemove $((480 + 75 * f)) $((300 + 15 * f)); sleep 0.1; done
+  xdotool mouseup 1
+  sleep 0.7
+}
 start() { # DOCUMENT
   capture_session_start "$program" "$1" "$log"
   main=$(main_window)
@@ -697,19 +713,9 @@ ribbonkeys_doc() {
   capture_text_pdf "$work/doc.pdf" 760 "A page for a text box" "Some text."
 }
 ribbonkeys_steps=$(cat <<'SH'
-# A click as a hand makes it: the pointer comes to rest first; then time for what it opens.
-click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep 1; }
 start "$work/doc.pdf"
 sleep 1
-click_at 338 44
-click_at 178 95
-xdotool mousemove 480 300
-sleep 0.4
-xdotool mousedown 1
-sleep 0.2
-for f in 1 2 3 4; do xdotool mousemove $((480 + 75 * f)) $((300 + 15 * f)); sleep 0.1; done
-xdotool mouseup 1
-sleep 0.7
+draw_text_box
 xdotool type --delay 60 "ab"
 sleep 0.3
 click_at 128 44
@@ -892,21 +898,12 @@ textpaste_doc() {
   capture_text_pdf "$work/doc.pdf" 760 "A page for a pasted text" "Some text."
 }
 textpaste_steps=$(cat <<'SH'
-click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep 1; }
 start "$work/doc.pdf"
 sleep 1
 # The clipboard's owner for the run: a text as another program would offer it.
 printf 'pasted from the clipboard' | xclip -quiet -selection clipboard > /dev/null 2>&1 &
 clip=$!
-click_at 338 44
-click_at 178 95
-xdotool mousemove 480 300
-sleep 0.4
-xdotool mousedown 1
-sleep 0.2
-for f in 1 2 3 4; do xdotool mousemove $((480 + 75 * f)) $((300 + 15 * f)); sleep 0.1; done
-xdotool mouseup 1
-sleep 0.7
+draw_text_box
 xdotool type --delay 60 "typed then "
 sleep 0.3
 xdotool key --clearmodifiers ctrl+v
@@ -940,7 +937,7 @@ write_pdf(sys.argv[1], objs, content)
 PY
 }
 rebuiltword_steps=$(cat <<'SH'
-click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep 0.8; }
+click_pause=0.8
 told() { xdotool search --onlyvisible --name "^Information$" 2> /dev/null | wc -l; }
 start "$work/doc.pdf"
 sleep 1
@@ -985,21 +982,12 @@ cjkbox_doc() {
   capture_text_pdf "$work/doc.pdf" 760 "A page for CJK text" "Some text."
 }
 cjkbox_steps=$(cat <<'SH'
-click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep 1; }
 read_back() { pdftotext "$work/doc.pdf" - 2> /dev/null | tr -d ' \n'; }
 before=$(stat -c %s "$work/doc.pdf")
 start "$work/doc.pdf"
 sleep 1
 # Edit > Text area, a box dragged on the page, the characters typed.
-click_at 338 44
-click_at 178 95
-xdotool mousemove 480 300
-sleep 0.4
-xdotool mousedown 1
-sleep 0.2
-for f in 1 2 3 4; do xdotool mousemove $((480 + 75 * f)) $((300 + 15 * f)); sleep 0.1; done
-xdotool mouseup 1
-sleep 0.7
+draw_text_box
 xdotool type --delay 150 "汉字编辑"
 sleep 0.5
 shot cjkbox_typed
@@ -1059,7 +1047,7 @@ open(sys.argv[2], "wb").write(png)
 PY
 }
 imagekeys_steps=$(cat <<'SH'
-click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep 0.8; }
+click_pause=0.8
 title() { xdotool getwindowname "$main" 2> /dev/null || true; }
 starred() { case $(title) in *"*"*) echo 1 ;; *) echo 0 ;; esac; }
 # The picture's place on the page in points from the page's top left, "X Y W H" ("none" when
