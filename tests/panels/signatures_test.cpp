@@ -21,9 +21,12 @@
 #include <openssl/x509.h>
 
 #include "appcommands/zuappcommandservices.h"
+#include "fpdfview.h"
 #include "interaction/zupdftool.h"
+#include "model/zuenginelock.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfsignaturehelper.h"
 #include "panels/zupdfdigitalsignaturessidemenu.h"
 #include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfpagesview.h"
@@ -305,3 +308,47 @@ TEST_F(SignaturesPanelTest, SigningTimesFollowTheProgramsLocale) {
 }
 
 }  // namespace
+
+#ifdef PDFQ_FUZZ_CORPUS_DIR
+namespace {
+
+// The seeds of the signature check's fuzz target (tools/fuzz.sh): signed files of each shape
+// the panel tells apart, each checked first so that a seed reaches the whole check.
+TEST(SignatureSeeds, SignedFilesOfEachShape) {
+  const QString dir = QStringLiteral(PDFQ_FUZZ_CORPUS_DIR "/signature");
+  ASSERT_TRUE(QDir().mkpath(dir));
+  Identity ca;
+  Identity signer;
+  makeIdentity(ca, "Seeds CA", nullptr, true);
+  makeIdentity(signer, "Erin Seed", &ca, false);
+  const QByteArray detached = signedPdf(signer, &ca, "adbe.pkcs7.detached");
+  const QList<QPair<const char*, QByteArray>> seeds = {
+      {"detached", detached},
+      {"cades", signedPdf(signer, nullptr, "ETSI.CAdES.detached")},
+      {"range-short", signedPdf(signer, &ca, "adbe.pkcs7.detached", 7, 20)},
+      {"updated", withIncrementalUpdate(detached)},
+      {"page-changed", withPageChange(detached)},
+      {"second", withSecondSignature(detached, signer, &ca)},
+  };
+  for (const auto& seed : seeds) {
+    SCOPED_TRACE(seed.first);
+    QList<ZuPDFSignatureData> signatures;
+    {
+      const ZuEngineLock locker;
+      FPDF_DOCUMENT document =
+          FPDF_LoadMemDocument64(seed.second.constData(), size_t(seed.second.size()), nullptr);
+      ASSERT_NE(document, nullptr);
+      signatures = ZuPDFSignatureHelper::readSignatures(document);
+      FPDF_CloseDocument(document);
+    }
+    ASSERT_FALSE(signatures.isEmpty());
+    EXPECT_NE(ZuPDFSignatureValidator::validate(signatures.first(), seed.second).state,
+              ZuPDFSignatureValidation::Error);
+    QFile file(QStringLiteral("%1/%2.pdf").arg(dir, QString::fromLatin1(seed.first)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(seed.second);
+  }
+}
+
+}  // namespace
+#endif
