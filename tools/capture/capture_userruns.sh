@@ -1341,12 +1341,19 @@ type_into_field() { # SHOT TEXT
   xdotool type --delay 60 "$2"
   sleep 0.5
 }
-start "$work/doc.pdf"
-type_into_field caretsave_two " Caret" || true
-two_star=$(wait_starred)
-two=$(save_and_read "$work/doc.pdf")
-verdict caretsave-two-fields "$([ "$two_star" = 1 ] && [ "$two" = "/V (Anna Caret)" ] && echo 1)" \
-  "typed with the caret left in the field: title \"*\" $two_star; after Ctrl+S the file has $two"
+# The program on DOCUMENT, TEXT typed into the framed field with the caret left there: the
+# title's "*" at once, and Ctrl+S writes the value EXPECTED.
+caret_then_save() { # CHECK DOCUMENT SHOT TEXT EXPECTED WHICH
+  start "$2"
+  type_into_field "$3" "$4" || true
+  local star saved
+  star=$(wait_starred)
+  saved=$(save_and_read "$2")
+  verdict "$1" "$([ "$star" = 1 ] && [ "$saved" = "$5" ] && echo 1)" \
+    "$6 typed into, the caret left in it: title \"*\" $star; after Ctrl+S the file has $saved"
+}
+caret_then_save caretsave-two-fields "$work/doc.pdf" caretsave_two " Caret" "/V (Anna Caret)" \
+  "one field of two"
 capture_session_end
 # Tab in the only field commits the text: its validate script says so.
 start "$work/tab.pdf"
@@ -1360,12 +1367,8 @@ verdict caretsave-tab-commits-the-only-field "$([ -n "$box" ] && echo 1)" \
 # Saved, so that the end keeps no copy whose report would greet the next start.
 save_and_read "$work/tab.pdf" > /dev/null
 capture_session_end
-start "$work/one.pdf"
-type_into_field caretsave_one " One" || true
-one_star=$(wait_starred)
-one=$(save_and_read "$work/one.pdf")
-verdict caretsave-one-field "$([ "$one_star" = 1 ] && [ "$one" = "/V (Anna One)" ] && echo 1)" \
-  "one field typed into, the caret left in it: title \"*\" $one_star; after Ctrl+S the file has $one"
+caret_then_save caretsave-one-field "$work/one.pdf" caretsave_one " One" "/V (Anna One)" \
+  "the only field"
 type_into_field caretsave_term " Term" || true
 term_star=$(wait_starred)
 kill -TERM "$pid"
