@@ -1340,6 +1340,7 @@ type_into_field() { # SHOT TEXT
   sleep 0.2
   xdotool type --delay 60 "$2"
   sleep 0.5
+  shot "$1_typed"
 }
 # The program on DOCUMENT, TEXT typed into the framed field with the caret left there: the
 # title's "*" at once, and Ctrl+S writes the value EXPECTED.
