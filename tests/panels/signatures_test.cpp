@@ -118,6 +118,20 @@ TEST_F(SignaturesPanelTest, EachFileShowsItsState) {
   const char* changedText = "changed after it was signed";
   const char* pageText = "A later revision changed a page.";
   const char* noMarkerText = "has no end-of-file marker";
+  // A later revision of the signed form that gives its text field a value and an appearance,
+  // or moves the field.
+  const QByteArray form = panelstest::signedFormPdf(s_issued, &s_ca);
+  const QByteArray widget =
+      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Anna Lee) /Rect [40 200 260 230] "
+      "/F 4 /P 3 0 R /DA (/Helv 12 Tf 0 g) /MK << /BG [1 1 1] >> /AP << /N 9 0 R >> >>";
+  const QByteArray filled = panelstest::withRevision(
+      form, {{6, widget},
+             {9,
+              "<< /Type /XObject /Subtype /Form /BBox [0 0 220 30] /Length 0 >>\n"
+              "stream\n\nendstream"}});
+  QByteArray movedWidget = widget;
+  movedWidget.replace("/Rect [40 200 260 230]", "/Rect [40 100 260 130]");
+  const QByteArray moved = panelstest::withRevision(form, {{6, movedWidget}});
   const struct {
     const char* name;
     QByteArray pdf;
@@ -131,6 +145,10 @@ TEST_F(SignaturesPanelTest, EachFileShowsItsState) {
       {"a later revision ended by %%eof", withPageChange(issued, "%%eof\n"), changed, noMarkerText},
       {"a later revision without an end-of-file marker", withPageChange(issued, ""), changed,
        pageText},
+      {"a form field filled in by a later revision", filled, changed,
+       "A later revision filled in form fields."},
+      {"a form field moved by a later revision", moved, changed,
+       "A later revision changed the annotations of a page."},
       {"objects after the range and nothing else", issued + "6 0 obj\n(x)\nendobj\n", changed,
        noMarkerText},
       {"a range that does not start at 0", signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached", 9),
