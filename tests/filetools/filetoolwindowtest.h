@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "appcommands/zuappcommandservices.h"
 #include "mainwindow/zumainwidget.h"
@@ -56,15 +57,17 @@ class FileToolWindowTest : public ::testing::Test {
 
   // Runs |p_open|, which opens the tool, and |p_body| on the tool's widget once its own window
   // (not the main widget it stands over) is up; then closes that window.
-  static void whileToolIsUp(const std::function<void()>& p_open,
-                            const std::function<void(Widget*)>& p_body) {
+  template <typename Tool = Widget>
+  static void whileToolIsUp(
+      const std::function<void()>& p_open,
+      const std::function<void(typename std::common_type<Tool>::type*)>& p_body) {
     bool ran = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&]() {
       if (ran)
         return;
       for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* widget = top->findChild<Widget*>();
+        auto* widget = top->findChild<Tool*>();
         if (!widget || widget->window() != top || !top->isVisible())
           continue;
         ran = true;
