@@ -32,6 +32,8 @@
 
 namespace {
 
+using filetooltest::bulkyDocument;
+using filetooltest::findButton;
 using filetooltest::qpdfRun;
 using Reducer = ZuPDFFileSizeReducerWidget;
 using SplitMerge = ZuPDFSplitterMergerWidget;
@@ -41,38 +43,6 @@ using SplitMerge = ZuPDFSplitterMergerWidget;
 const QStringList kMadeNames = {".~zu-part", ".~qpdf-temp", ".~qpdf-orig", ".tmp", "~zusave"};
 
 const QByteArray kUsersFile = "the user's own file, which no run of the program writes\n";
-
-// |p_pages| pages, each with an uncompressed content stream, so that a reduction has work.
-std::string pagesDocument(int p_pages) {
-  testpdf::Builder b;
-  b.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  std::string kids;
-  for (int i = 0; i < p_pages; ++i) {
-    const int page = 10 + 2 * i;
-    kids += std::to_string(page) + " 0 R ";
-    b.Object(page,
-             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 3 0 "
-             "R >> >> /Contents " +
-                 std::to_string(page + 1) + " 0 R >>");
-    std::string content;
-    for (int line = 0; line < 30; ++line)
-      content += "BT /F1 8 Tf 10 " + std::to_string(280 - 9 * line) + " Td (Page " +
-                 std::to_string(i + 1) + " line " + std::to_string(line) + ") Tj ET\n";
-    b.Stream(page + 1, "", content);
-  }
-  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages) + " >>");
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  return b.Build();
-}
-
-template <typename T>
-T* findButton(QWidget* p_tool, const QString& p_text) {
-  for (T* button : p_tool->findChildren<T*>())
-    if (button->text() == p_text)
-      return button;
-  ADD_FAILURE() << "no button " << p_text.toStdString();
-  return nullptr;
-}
 
 class SharedFolderTest : public filetooltest::FileToolWindowTest<Reducer> {
  protected:
@@ -119,8 +89,8 @@ class SharedFolderTest : public filetooltest::FileToolWindowTest<Reducer> {
 };
 
 TEST_F(SharedFolderTest, SizeReductionBesideTheSourcesAndInPlace) {
-  const QString a = writeShared("a.pdf", pagesDocument(40));
-  const QString b = writeShared("b.pdf", pagesDocument(40));
+  const QString a = writeShared("a.pdf", bulkyDocument(40));
+  const QString b = writeShared("b.pdf", bulkyDocument(40));
   LinkPlanter planter(shared, usersFile, kMadeNames);
   ASSERT_TRUE(planter.isRunning());
   auto reduce = [&](const QString& p_mode, const QStringList& p_plantAfterStart) {
@@ -153,8 +123,8 @@ TEST_F(SharedFolderTest, SizeReductionBesideTheSourcesAndInPlace) {
 }
 
 TEST_F(SharedFolderTest, SplitAndMerge) {
-  const QString s = writeShared("s.pdf", pagesDocument(30));
-  const QString t = writeShared("t.pdf", pagesDocument(20));
+  const QString s = writeShared("s.pdf", bulkyDocument(30));
+  const QString t = writeShared("t.pdf", bulkyDocument(20));
   LinkPlanter planter(shared, usersFile, kMadeNames);
   ASSERT_TRUE(planter.isRunning());
   // The names of the outputs' partial files follow from the outputs.
@@ -196,7 +166,7 @@ TEST_F(SharedFolderTest, SplitAndMerge) {
 }
 
 TEST_F(SharedFolderTest, ConversionToPageImages) {
-  const QString s = writeShared("s.pdf", pagesDocument(3));
+  const QString s = writeShared("s.pdf", bulkyDocument(3));
   LinkPlanter planter(shared, usersFile, kMadeNames);
   ASSERT_TRUE(planter.isRunning());
   // The user agreed to replace the page images that are there.
@@ -215,7 +185,7 @@ TEST_F(SharedFolderTest, ConversionToPageImages) {
 }
 
 TEST_F(SharedFolderTest, SaveWithItsQpdfSteps) {
-  const QString source = write("source.pdf", pagesDocument(5));
+  const QString source = write("source.pdf", bulkyDocument(5));
   LinkPlanter planter(shared, usersFile, kMadeNames);
   ASSERT_TRUE(planter.isRunning());
   // The name the user saves under, after agreeing to replace what is there.
