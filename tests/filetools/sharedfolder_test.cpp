@@ -39,8 +39,9 @@ using Reducer = ZuPDFFileSizeReducerWidget;
 using SplitMerge = ZuPDFSplitterMergerWidget;
 
 // The parts of the names that the tools and qpdf make as they go: our partial files, qpdf's
-// in-place files, temporary files.
-const QStringList kMadeNames = {".~zu-part", ".~qpdf-temp", ".~qpdf-orig", ".tmp", "~zusave"};
+// in-place files, temporary files, the copy a large file is read from.
+const QStringList kMadeNames = {".~zu-part", ".~qpdf-temp", ".~qpdf-orig",
+                                ".tmp",      "~zusave",     ".bak"};
 
 const QByteArray kUsersFile = "the user's own file, which no run of the program writes\n";
 
@@ -200,6 +201,29 @@ TEST_F(SharedFolderTest, SaveWithItsQpdfSteps) {
     expectPdf(inShared("saved.pdf"), 5);
   }
   expectUsersFileKept(planter, 1);
+}
+
+TEST_F(SharedFolderTest, OpenOfALargeFileReadsItsOwnCopy) {
+  // A file of 10 MiB or more is read from a copy beside it; another account swaps the copy's
+  // name for a link to another document of the user's as soon as it appears.
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>");
+  for (int page = 3; page <= 5; ++page)
+    b.Object(page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>");
+  b.Stream(6, "", std::string(11 << 20, 'x'));
+  const QString large = writeShared("large.pdf", b.Build());
+  const QString other = write("other.pdf", bulkyDocument(1));
+  LinkPlanter planter(shared, other, kMadeNames);
+  ASSERT_TRUE(planter.isRunning());
+  {
+    ZuPDFDocument document(large, QString());
+    EXPECT_EQ(document.openMode(), ZuPDFDocument::BackupLoad);
+    ASSERT_EQ(document.status(), ZuPDFDocument::Loaded);
+    EXPECT_EQ(document.pageCount(), 3) << "another file was read in the large file's place";
+  }
+  planter.stop();
+  ASSERT_GE(planter.planted(), 1) << "cannot judge: the other account planted no link";
 }
 
 }  // namespace
