@@ -34,13 +34,7 @@
 
 namespace {
 
-QByteArray runTool(const QString& p_program, const QStringList& p_arguments) {
-  QProcess process;
-  process.start(p_program, p_arguments);
-  EXPECT_TRUE(process.waitForFinished(120000)) << p_program.toStdString();
-  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  return process.readAllStandardOutput();
-}
+using programtest::runTool;
 
 // The words pdftotext reads on page |p_page| (1-based) of |p_file|, in reading order.
 QStringList wordsOf(const QString& p_file, int p_page) {
@@ -49,16 +43,6 @@ QStringList wordsOf(const QString& p_file, int p_page) {
              runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), page, QStringLiteral("-l"),
                                                    page, p_file, QStringLiteral("-")}))
       .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-}
-
-// Page |p_page| (1-based) of |p_file| as poppler renders it at 72 dpi (one pixel a point).
-QImage rendered(const QString& p_file, int p_page, const QString& p_stem) {
-  const QString page = QString::number(p_page);
-  runTool(
-      QStringLiteral("pdftoppm"),
-      {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), page, QStringLiteral("-l"),
-       page, QStringLiteral("-png"), QStringLiteral("-singlefile"), p_file, p_stem});
-  return QImage(p_stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
 // The first place where two word lists part, for the failure message.
@@ -136,8 +120,10 @@ TEST_P(ManualTextWiringTest, ARebuiltPageReadsTheSameWordsAndLooksTheSame) {
   // The saved page differs from the original only within the characters' boxes (a point of
   // slack around each for the stand-in's wider strokes and the anti-aliased edge).
   const QString stem = QString::fromStdString(dir.File("page"));
-  const QImage original = rendered(manual, pageNumber, stem + QStringLiteral("-before"));
-  const QImage rebuilt = rendered(saved, pageNumber, stem + QStringLiteral("-after"));
+  const QImage original =
+      programtest::renderedPage(manual, pageNumber, stem + QStringLiteral("-before"));
+  const QImage rebuilt =
+      programtest::renderedPage(saved, pageNumber, stem + QStringLiteral("-after"));
   ASSERT_FALSE(original.isNull());
   ASSERT_EQ(rebuilt.size(), original.size());
   QImage allowed(original.size(), QImage::Format_Grayscale8);

@@ -20,7 +20,6 @@ capture_work
 qpdf "$manual" --pages "$manual" "$page" -- "$work/page.pdf"
 cp "$work/page.pdf" "$outdir/reconstructmanual_original.pdf"
 cat > "$work/steps.sh" <<'SH'
-click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep 0.8; }
 focus_window
 sleep 0.5
 # The Edit tab's Reconstruct tool, dragged from the page's first character to its last (the
