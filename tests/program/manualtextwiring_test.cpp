@@ -4,7 +4,7 @@
 // original, and the page rendered from the saved file differs from the original only where
 // the original draws its characters (the stand-in's glyph shapes), nowhere else. (The faces
 // all became a sans serif face, and pdftotext read "doc_cache_f i l e", "l ookf or".)
-// The build hands the folder of the manuals to the test (tools/setup.sh fetches them with
+// The build names the cache that holds the manuals (tools/setup.sh fetches them there with
 // tools/bench/fetch-manuals.sh).
 
 #include <gtest/gtest.h>
@@ -55,10 +55,16 @@ std::string firstDifference(const QStringList& p_a, const QStringList& p_b) {
          p_b.mid(std::max(0, i - 3), 7).join(' ').toStdString() + "\"";
 }
 
+// The cache the build names, where the manuals are (for this process and its children).
+void useTheBuildsCache() {
+  qputenv("PDFQ_CACHE", QByteArray(PDFQ_MANUAL_CACHE));
+}
+
 class ManualTextWiringTest : public programtest::MainWindowTest,
                              public ::testing::WithParamInterface<std::pair<const char*, int>> {
  protected:
   void SetUp() override {
+    useTheBuildsCache();
     keepEverythingInside();
     startFontLibrary();
     ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1000, 800)));
@@ -149,7 +155,8 @@ TEST_P(ManualTextWiringTest, ARebuiltPageReadsTheSameWordsAndLooksTheSame) {
 INSTANTIATE_TEST_SUITE_P(
     Manuals,
     ManualTextWiringTest,
-    ::testing::Values(std::make_pair("octave.pdf", 40),
+    ::testing::Values(std::make_pair("refman.pdf", 1647),
+                      std::make_pair("octave.pdf", 40),
                       std::make_pair("gnuplot.pdf", 12),
                       std::make_pair("gnuplot.pdf", 40)),
     [](const auto& p_info) {
@@ -160,6 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The same pages under the machine's font setup and under one of Liberation and URW faces only
 // (no Latin Modern: the stand-ins are faces of the design, not redrawings of the fonts).
 TEST(ManualTextWiringSetups, ARebuiltPageReadsTheSameWordsUnderTwoFontSetups) {
+  useTheBuildsCache();
   fontsetups::runUnderBothSetups("Manuals/ManualTextWiringTest.*");
 }
 
