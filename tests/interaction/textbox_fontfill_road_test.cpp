@@ -69,6 +69,15 @@ class Program : public roadtest::TextBoxProgram {
     interaction()->clearSelection();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  // Opens the page's box with a click of the hand editor, answering the message that names
+  // the faces standing in (its text in *p_told when given); null when no box opened.
+  ZuPDFTextEditInteractable* openBox(QString* p_told = nullptr) {
+    activateTool(ZuPDFToolId::HandEditor);
+    boxtest::answerNextMessageBox(ZuMessageBox::Ok, p_told);
+    click(QPointF(300, 650));
+    ZuPDFTextEditInteractable* opened = box();
+    return opened && opened->editor() ? opened : nullptr;
+  }
 };
 
 QString pdfText(const QString& p_pdf) {
@@ -248,12 +257,9 @@ TEST(TextBoxFontFill, BoxOpenedWhileFontsAreScannedOrWithoutItsFontKeepsEveryCha
     ASSERT_TRUE(program.ready());
     for (const ZuFTFontDBFace* face : ZuFTLibrary::instance()->database()->fileFaces())
       ASSERT_NE(face->postScriptName(), QStringLiteral("AbsentSans"));
-    program.activateTool(ZuPDFToolId::HandEditor);
     QString told;
-    boxtest::answerNextMessageBox(ZuMessageBox::Ok, &told);
-    program.click(QPointF(300, 650));
-    ZuPDFTextEditInteractable* box = program.box();
-    ASSERT_TRUE(box && box->editor());
+    ZuPDFTextEditInteractable* box = program.openBox(&told);
+    ASSERT_TRUE(box);
     EXPECT_EQ(box->editor()->document()->toPlainText(), AbsentWords);
     settle(300);
     EXPECT_TRUE(told.contains(QStringLiteral("AbsentSans"))) << qPrintable(told);
@@ -282,12 +288,9 @@ TEST(TextBoxFontFill, ABoxTakenToAMachineWithoutItsFacesShowsThemAgainBack) {
     Program program(into, roadtest::RoadProgram::Fonts::Started);
     ASSERT_TRUE(program.ready());
     ASSERT_FALSE(fileFace(QStringLiteral("WenQuanYiZenHei")));
-    program.activateTool(ZuPDFToolId::HandEditor);
     QString told;
-    boxtest::answerNextMessageBox(ZuMessageBox::Ok, &told);
-    program.click(QPointF(300, 650));
-    ZuPDFTextEditInteractable* box = program.box();
-    ASSERT_TRUE(box && box->editor());
+    ZuPDFTextEditInteractable* box = program.openBox(&told);
+    ASSERT_TRUE(box);
     settle(300);
     EXPECT_TRUE(told.contains(QStringLiteral("WenQuanYiZenHei"))) << qPrintable(told);
     EXPECT_TRUE(told.contains(QStringLiteral("lacks"))) << qPrintable(told);
@@ -312,11 +315,8 @@ TEST(TextBoxFontFill, ABoxTakenToAMachineWithoutItsFacesShowsThemAgainBack) {
   ASSERT_TRUE(program.ready());
   const ZuFTFontDBFace* zenHei = fileFace(QStringLiteral("WenQuanYiZenHei"));
   ASSERT_TRUE(zenHei);
-  program.activateTool(ZuPDFToolId::HandEditor);
-  boxtest::answerNextMessageBox(ZuMessageBox::Ok);
-  program.click(QPointF(300, 650));
-  ZuPDFTextEditInteractable* box = program.box();
-  ASSERT_TRUE(box && box->editor());
+  ZuPDFTextEditInteractable* box = program.openBox();
+  ASSERT_TRUE(box);
   const ZuTextDocument* text = box->editor()->document();
   EXPECT_EQ(squeezed(text->toPlainText()), Latin + Greek + Cyrillic + Cjk + QStringLiteral("Ok"));
   int inZenHei = 0;
