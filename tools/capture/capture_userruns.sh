@@ -51,6 +51,11 @@
 #             saved page (drawn by pdftoppm, its images listed by pdfimages) has the picture
 #             where the view showed it last; a drag, Ctrl+S and Ctrl+Z 30 ms apart save the drag
 #             and show its undo; Ctrl+Q and Return save that.
+#   redokeys  a bookmark added with Ctrl+B and undone, so that a redo is pending; Ctrl+Y in a
+#             note's pop-up, the search box, the page box and the zoom box, each after typing:
+#             the title gets no "*" and the bookmark does not come back.
+#   saveascancel a new document (Ctrl+N), Ctrl+W, Yes to the save question and Escape in the
+#             Save As dialog: the tab stays with its "*"; the same from Ctrl+Q: the program goes on.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -59,7 +64,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys redokeys saveascancel}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -1276,6 +1281,170 @@ verdict imagekeys-quit-saves-what-the-view-shows "$([ -n "$question" ] && [ "$en
 SH
 )
 
+# ---- redokeys ----
+redokeys_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page for a note" "Some text."
+}
+redokeys_steps=$(cat <<'SH'
+title() { xdotool getwindowname "$main" 2> /dev/null || true; }
+starred() { case $(title) in *"*"*) echo 1 ;; *) echo 0 ;; esac; }
+# The bookmarks panel's first row: dark pixels of an entry's name.
+listed() { px dark "$outdir/userruns_$1.png" 55 210 180 25 100; }
+# A bookmark added (Ctrl+B, its name taken with Return) and undone: a redo is pending, the
+# title has no "*" and the panel no entry. Prints 1 when that is so.
+pending_redo() {
+  xdotool key --clearmodifiers ctrl+b
+  sleep 1
+  xdotool key --clearmodifiers Return
+  sleep 0.5
+  click_at 640 650
+  xdotool key --clearmodifiers ctrl+z
+  sleep 0.7
+  shot "redokeys_pending_$1"
+  [ "$(starred)" = 0 ] && [ "$(listed "redokeys_pending_$1")" -lt 20 ] && echo 1 || echo 0
+}
+# SHOT LABEL PENDING SEEN [TEXT]: Ctrl+Y in the field that has the typing; the bookmark must
+# not come back, nor (unless TEXT: the field's own text marks the document) the title's "*".
+redo_in() {
+  xdotool key --clearmodifiers ctrl+y
+  sleep 0.7
+  shot "redokeys_$1"
+  local star entry
+  star=$(starred)
+  entry=$(listed "redokeys_$1")
+  echo "$2: after Ctrl+Y title \"$(title)\", bookmark pixels $entry" >> "$log"
+  if [ "$3" != 1 ]; then
+    verdict "redokeys-$1" 0 "cannot judge: no redo was pending before the key (userruns_redokeys_pending_$1.png)"
+  elif [ "$4" != 1 ]; then
+    verdict "redokeys-$1" 0 "cannot judge: the $2 did not show its text before Ctrl+Y (userruns_redokeys_typed_$1.png)"
+  else
+    verdict "redokeys-$1" "$({ [ "$star" = 0 ] || [ -n "${5:-}" ]; } && [ "$entry" -lt 20 ] && echo 1)" \
+      "Ctrl+Y in the $2 with the bookmark's redo pending: title \"$(title)\", bookmark row pixels $entry"
+  fi
+  # The key redid: undone again (with the pop-up's text written after it) for the next field.
+  for _ in 1 2 3; do
+    [ "$entry" -lt 20 ] && break
+    click_at 640 650
+    xdotool key --clearmodifiers ctrl+z
+    sleep 0.7
+    shot "redokeys_back_$1"
+    entry=$(listed "redokeys_back_$1")
+  done
+}
+# Dark pixels of the typing inside a field's rectangle: X Y W H SHOT.
+typed() { shot "redokeys_typed_$5"; [ "$(px dark "$outdir/userruns_redokeys_typed_$5.png" "$1" "$2" "$3" "$4" 100)" -gt 15 ] && echo 1 || echo 0; }
+start "$work/doc.pdf"
+# Comment > Create note, a click on the page, its text typed, a click beside it and Ctrl+S:
+# the note is saved and its pop-up stays open.
+click_at 197 44
+click_at 261 95
+click_at 450 300
+xdotool type --delay 60 "abc"
+sleep 0.3
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+ok=$(pending_redo popup)
+# The note's pop-up: a click into its text, a letter typed and Ctrl+Y before the pop-up writes
+# its text (a second after the last key), which marks the document.
+click_at 640 420
+seen=$(typed 540 350 80 20 popup)
+xdotool type --delay 60 "d"
+redo_in popup "note's pop-up" "$ok" "$seen" text
+# Its text is kept (the pop-up writes it when it is left) and saved; a new redo pending.
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+ok=$(pending_redo search)
+# Start: the search box.
+click_at 74 44
+click_at 487 76
+xdotool type --delay 60 "quick"
+sleep 0.3
+redo_in search "search box" "$ok" "$(typed 418 66 140 20 search)"
+# View: the page box, then the zoom box.
+ok=$(pending_redo page)
+click_at 128 44
+click_at 594 70
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 60 "1"
+sleep 0.3
+redo_in page "page box" "$ok" "$(typed 580 62 30 18 page)"
+ok=$(pending_redo zoom)
+click_at 425 70
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 60 "53"
+sleep 0.3
+redo_in zoom "zoom box" "$ok" "$(typed 392 62 80 18 zoom)"
+SH
+)
+
+# ---- saveascancel ----
+saveascancel_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page" "Some text."
+}
+saveascancel_steps=$(cat <<'SH'
+title() { xdotool getwindowname "$main" 2> /dev/null || true; }
+# KEY CHECK: the key that closes, "Yes" to the save question, Escape in the Save As dialog;
+# the new document's tab must stay, with its changes, and the program must go on.
+cancel_save_as() {
+  local question dialog
+  xdotool key --clearmodifiers "$1"
+  question=$(wait_window "^Warning$" || true)
+  if [ -z "$question" ]; then
+    verdict "saveascancel-$2" 0 "cannot judge: no save question after $1"
+    return
+  fi
+  shot "saveascancel_question_$2"
+  xdotool windowactivate --sync "$question" key --clearmodifiers Return
+  dialog=$(wait_window "^Save As$" || true)
+  if [ -z "$dialog" ]; then
+    verdict "saveascancel-$2" 0 "cannot judge: no Save As dialog after Yes"
+    return
+  fi
+  shot "saveascancel_dialog_$2"
+  xdotool windowactivate --sync "$dialog" key --clearmodifiers Escape
+  for _ in $(seq 30); do
+    xdotool search --onlyvisible --name "^Save As$" > /dev/null 2>&1 || break
+    sleep 0.1
+  done
+  sleep 1.5
+  shot "saveascancel_after_$2"
+  local alive=0
+  kill -0 "$pid" 2> /dev/null && alive=1
+  echo "$1: alive $alive, title \"$(title)\"" >> "$log"
+  verdict "saveascancel-$2" "$([ "$alive" = 1 ] && case $(title) in "Unnamed"*"* - "*) echo 1 ;; esac)" \
+    "$1, Yes, Escape in Save As: the program $([ "$alive" = 1 ] && echo "goes on" || echo ended), the title \"$(title)\""
+}
+# File > New > Empty Document (Ctrl+N), its dialog answered with Return: a new document that has
+# no file, with its "*". Nothing when the window shows one already.
+new_document() {
+  xdotool windowactivate --sync "$main"
+  case $(title) in "Unnamed"*"* - "*) return ;; esac
+  xdotool key --clearmodifiers ctrl+n
+  local made
+  made=$(wait_window "^Create new document$" || true)
+  [ -n "$made" ] && xdotool windowactivate --sync "$made" key --clearmodifiers Return
+  for _ in $(seq 50); do
+    case $(title) in "Unnamed"*"* - "*) break ;; esac
+    sleep 0.1
+  done
+}
+start "$work/doc.pdf"
+for run in "ctrl+w close" "ctrl+q quit"; do
+  set -- $run
+  new_document
+  case $(title) in
+    "Unnamed"*"* - "*) cancel_save_as "$1" "$2" ;;
+    *) verdict "saveascancel-$2" 0 "cannot judge: no new document (title \"$(title)\")" ;;
+  esac
+  kill -0 "$pid" 2> /dev/null || break
+done
+# What ends the run has nothing left to end once the program is gone.
+kill -0 "$pid" 2> /dev/null || capture_session_end() { wait "$pid" 2> /dev/null || true; }
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -1295,6 +1464,8 @@ for check in $checks; do
     rebuiltword) run_user rebuiltword rebuiltword_doc "$rebuiltword_steps" ;;
     cjkbox) run_user cjkbox cjkbox_doc "$cjkbox_steps" ;;
     imagekeys) run_user imagekeys imagekeys_doc "$imagekeys_steps" ;;
+    redokeys) run_user redokeys redokeys_doc "$redokeys_steps" ;;
+    saveascancel) run_user saveascancel saveascancel_doc "$saveascancel_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
