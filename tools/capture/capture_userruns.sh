@@ -56,6 +56,8 @@
 #             the title gets no "*" and the bookmark does not come back.
 #   saveascancel a new document (Ctrl+N), Ctrl+W, Yes to the save question and Escape in the
 #             Save As dialog: the tab stays with its "*"; the same from Ctrl+Q: the program goes on.
+#   formundo  a line highlighted and saved, a click into a form text field, " Lee" typed and
+#             Ctrl+Z: the field's typing is undone, the highlight stays, in the view and the file.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -64,7 +66,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys redokeys saveascancel}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys redokeys saveascancel formundo}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -1445,6 +1447,71 @@ kill -0 "$pid" 2> /dev/null || capture_session_end() { wait "$pid" 2> /dev/null 
 SH
 )
 
+# ---- formundo ----
+# One page with a line of text and a text field "name" holding "Anna" in a black frame.
+formundo_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+write_pdf(sys.argv[1], ["<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /DA (/Helv 14 Tf 0 g) /DR << /Font << /Helv 6 0 R >> >> >> >>",
+                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R /Annots [5 0 R] /Resources << /Font << /F1 6 0 R >> >> >>",
+                        None,
+                        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Anna) /Rect [60 130 340 170] /F 4 /P 3 0 R /DA (/Helv 14 Tf 0 g) >>",
+                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"],
+          b"BT /F1 24 Tf 60 230 Td (Highlight me) Tj ET\n0 g 2 w 58 128 284 44 re S\n")
+PY
+}
+formundo_steps=$(cat <<'SH'
+title() { xdotool getwindowname "$main" 2> /dev/null || true; }
+# The highlight's yellow over the line of text.
+yellow() { px count "$outdir/userruns_$1.png" 360 220 280 70 255 255 0 30; }
+start "$work/doc.pdf"
+# Comment > Highlight dragged over the line, Hand, Ctrl+S: the highlight is saved.
+click_at 197 44
+click_at 160 70
+xdotool mousemove 372 302
+sleep 0.4
+xdotool mousedown 1
+for x in 420 480 540 600 622; do xdotool mousemove "$x" 304; sleep 0.1; done
+xdotool mouseup 1
+sleep 0.7
+click_at 50 70
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+shot formundo_highlighted
+before=$(yellow formundo_highlighted)
+# A click into the field, End, " Lee" typed: the field shows it; then Ctrl+Z.
+click_at 640 475
+xdotool key --clearmodifiers End
+xdotool type --delay 80 " Lee"
+sleep 0.5
+shot formundo_typed
+typed=$(px dark "$outdir/userruns_formundo_typed.png" 440 455 120 40 100)
+xdotool key --clearmodifiers ctrl+z
+sleep 1
+shot formundo_undone
+after=$(yellow formundo_undone)
+undone_typing=$(px dark "$outdir/userruns_formundo_undone.png" 440 455 120 40 100)
+# A click beside the field and Ctrl+S: the file keeps the highlight, the field not " Lee".
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+qdf=$(qpdf --qdf --object-streams=disable "$work/doc.pdf" - 2> /dev/null || true)
+highlights=$(grep -c "/Subtype /Highlight" <<< "$qdf" || true)
+full=$(grep -c "/V (Anna Lee)" <<< "$qdf" || true)
+echo "yellow $before -> $after; typing pixels $typed -> $undone_typing; saved highlights $highlights, full value $full; title \"$(title)\"" >> "$log"
+if [ "$before" -lt 500 ]; then
+  verdict formundo-ctrl-z-in-field 0 "cannot judge: no highlight on the page before the field ($before yellow pixels)"
+elif [ "$typed" -lt 30 ]; then
+  verdict formundo-ctrl-z-in-field 0 "cannot judge: the field did not show the typing ($typed dark pixels, userruns_formundo_typed.png)"
+else
+  verdict formundo-ctrl-z-in-field "$([ "$after" -ge $((before * 9 / 10)) ] && [ "$undone_typing" -lt "$typed" ] && [ "$highlights" -ge 1 ] && [ "$full" = 0 ] && echo 1)" \
+    "Ctrl+Z in the field after typing \" Lee\": highlight pixels $before then $after, the typing's pixels $typed then $undone_typing; saved: highlights $highlights, \"Anna Lee\" $full"
+fi
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -1466,6 +1533,7 @@ for check in $checks; do
     imagekeys) run_user imagekeys imagekeys_doc "$imagekeys_steps" ;;
     redokeys) run_user redokeys redokeys_doc "$redokeys_steps" ;;
     saveascancel) run_user saveascancel saveascancel_doc "$saveascancel_steps" ;;
+    formundo) run_user formundo formundo_doc "$formundo_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
