@@ -58,6 +58,8 @@
 #             Save As dialog: the tab stays with its "*"; the same from Ctrl+Q: the program goes on.
 #   formundo  a line highlighted and saved, a click into a form text field, " Lee" typed and
 #             Ctrl+Z: the field's typing is undone, the highlight stays, in the view and the file.
+#   sizebox   a text box typed into, a size typed into Edit's font size box and Return, letters,
+#             a size picked from the box's list, letters, Ctrl+S: the saved page has every letter.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -66,7 +68,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys redokeys saveascancel formundo}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys redokeys saveascancel formundo sizebox}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -1512,6 +1514,56 @@ fi
 SH
 )
 
+# ---- sizebox ----
+sizebox_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page for a text box" "Some text."
+}
+sizebox_steps=$(cat <<'SH'
+read_back() { pdftotext "$work/doc.pdf" - 2> /dev/null | tr -d ' \n'; }
+start "$work/doc.pdf"
+sleep 1
+draw_text_box
+xdotool type --delay 60 "ab"
+sleep 0.3
+# Edit > the font size box: a size typed and Return, then letters typed.
+click_at 755 78
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 60 "20"
+sleep 0.3
+shot sizebox_typed
+typed=$(px dark "$outdir/userruns_sizebox_typed.png" 733 70 45 16 100)
+xdotool key --clearmodifiers Return
+sleep 0.7
+xdotool type --delay 60 "cd"
+sleep 0.3
+# Its list opened and a size picked from it, then letters typed.
+click_at 790 78
+shot sizebox_list
+listed=$(px dark "$outdir/userruns_sizebox_list.png" 731 92 60 160 100)
+click_at 742 201
+xdotool type --delay 60 "ef"
+sleep 0.3
+shot sizebox_done
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+text=$(read_back)
+echo "size typed: $typed dark pixels, list: $listed; saved text: $text" >> "$log"
+if [ "$typed" -lt 20 ]; then
+  verdict sizebox-return 0 "cannot judge: the size box did not show the typed size (userruns_sizebox_typed.png)"
+else
+  verdict sizebox-return "$(case $text in *abcd*) echo 1 ;; esac)" \
+    "\"ab\", a size typed into the box and Return, \"cd\", Ctrl+S: the saved page reads \"$text\""
+fi
+if [ "$listed" -lt 100 ]; then
+  verdict sizebox-list 0 "cannot judge: the size box's list did not open (userruns_sizebox_list.png)"
+else
+  verdict sizebox-list "$(case $text in *cdef*) echo 1 ;; esac)" \
+    "a size picked from the box's list, \"ef\", Ctrl+S: the saved page reads \"$text\""
+fi
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -1534,6 +1586,7 @@ for check in $checks; do
     redokeys) run_user redokeys redokeys_doc "$redokeys_steps" ;;
     saveascancel) run_user saveascancel saveascancel_doc "$saveascancel_steps" ;;
     formundo) run_user formundo formundo_doc "$formundo_steps" ;;
+    sizebox) run_user sizebox sizebox_doc "$sizebox_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
