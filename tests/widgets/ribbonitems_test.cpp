@@ -614,6 +614,17 @@ TEST(ViewScaleItem, PercentTextsAndTypedZoom) {
   EXPECT_NE(box->lineEdit()->validator()->validate(grouped, position), QValidator::Acceptable);
   box->setCurrentIndex(3);
   EXPECT_DOUBLE_EQ(scale->last(Key::Scale).toDouble(), 0.0625);
+
+  // Escape puts the view's scale back; leaving the box then sends nothing.
+  root.push(Ids::ScaleViewTo, {{Key::Scale, 0.5}});
+  const int before = scale->runs;
+  box->lineEdit()->selectAll();
+  QTest::keyClicks(box->lineEdit(), QStringLiteral("1"));
+  EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("1"));
+  QTest::keyClick(box->lineEdit(), Qt::Key_Escape);
+  EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("50%"));
+  emit box->lineEdit()->editingFinished();
+  EXPECT_EQ(scale->runs, before);
 }
 
 // ---- text formats ----
