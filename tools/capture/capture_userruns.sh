@@ -60,6 +60,8 @@
 #             Ctrl+Z: the field's typing is undone, the highlight stays, in the view and the file.
 #   sizebox   a text box typed into, a size typed into Edit's font size box and Return, letters,
 #             a size picked from the box's list, letters, Ctrl+S: the saved page has every letter.
+#   noteopen  a double click on a note's icon while its pop-up is open: the pop-up stays and the
+#             document is not marked; with the pop-up closed, a double click opens it.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -68,7 +70,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys redokeys saveascancel formundo sizebox}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys redokeys saveascancel formundo sizebox noteopen}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -1564,6 +1566,65 @@ fi
 SH
 )
 
+# ---- noteopen ----
+noteopen_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page for a note" "Some text."
+}
+noteopen_steps=$(cat <<'SH'
+title() { xdotool getwindowname "$main" 2> /dev/null || true; }
+starred() { case $(title) in *"*"*) echo 1 ;; *) echo 0 ;; esac; }
+# The yellow of the note's pop-up beside its icon.
+popup_shown() { px count "$outdir/userruns_$1.png" 540 316 200 160 255 255 0 60; }
+double_click_icon() {
+  xdotool mousemove 456 307
+  sleep 0.4
+  xdotool click --repeat 2 --delay 80 1
+  sleep 1.2
+}
+start "$work/doc.pdf"
+# Comment > Create note, a click on the page, its text typed, a click beside it and Ctrl+S.
+click_at 197 44
+click_at 261 95
+click_at 450 300
+xdotool type --delay 60 "abc"
+sleep 0.3
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+shot noteopen_saved
+open_before=$(popup_shown noteopen_saved)
+star_before=$(starred)
+# A double click on the icon of the note whose pop-up is open.
+double_click_icon
+shot noteopen_open_double
+open_after=$(popup_shown noteopen_open_double)
+star_after=$(starred)
+echo "open pop-up: yellow $open_before -> $open_after, \"*\" $star_before -> $star_after" >> "$log"
+if [ "$open_before" -lt 400 ] || [ "$star_before" = 1 ]; then
+  verdict noteopen-open-stays 0 "cannot judge: no open pop-up ($open_before yellow pixels) on a saved document (title \"$(title)\")"
+else
+  verdict noteopen-open-stays "$([ "$open_after" -ge 400 ] && [ "$star_after" = 0 ] && echo 1)" \
+    "a double click on the icon of a note with its pop-up open: pop-up pixels $open_after, title \"$(title)\""
+fi
+# The pop-up closed with its close button and saved; a double click on the icon opens it.
+click_at 736 323
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+shot noteopen_closed
+closed=$(popup_shown noteopen_closed)
+double_click_icon
+shot noteopen_closed_double
+opened=$(popup_shown noteopen_closed_double)
+echo "closed pop-up: yellow $closed -> $opened" >> "$log"
+if [ "$closed" -ge 400 ]; then
+  verdict noteopen-closed-opens 0 "cannot judge: the pop-up did not close with its button ($closed yellow pixels)"
+else
+  verdict noteopen-closed-opens "$([ "$opened" -ge 400 ] && echo 1)" \
+    "a double click on the icon of a note with its pop-up closed: pop-up pixels $opened"
+fi
+SH
+)
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -1587,6 +1648,7 @@ for check in $checks; do
     saveascancel) run_user saveascancel saveascancel_doc "$saveascancel_steps" ;;
     formundo) run_user formundo formundo_doc "$formundo_steps" ;;
     sizebox) run_user sizebox sizebox_doc "$sizebox_steps" ;;
+    noteopen) run_user noteopen noteopen_doc "$noteopen_steps" ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
