@@ -98,6 +98,9 @@ verdict() { # CHECK OK DETAIL
   echo "$word $1: $3" | tee -a "$results"
 }
 main_window() { xdotool search --name "PDF Quillmark Plus 2$" | head -1; }
+# The main window's title, and whether it shows the document's "*".
+title() { xdotool getwindowname "$main" 2> /dev/null || true; }
+starred() { case $(title) in *"*"*) echo 1 ;; *) echo 0 ;; esac; }
 # A click as a hand makes it: the pointer comes to rest first; then time for what it opens
 # (click_pause seconds, 1 unless a run sets it).
 click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep "${click_pause:-1}"; }
@@ -113,6 +116,18 @@ draw_text_box() {
   for f in 1 2 3 4; do xdotool mousemove $((480 + 75 * f)) $((300 + 15 * f)); sleep 0.1; done
   xdotool mouseup 1
   sleep 0.7
+}
+# Comment > Create note, a click on the page at (450, 300), TEXT typed into its pop-up, a click
+# beside it and Ctrl+S: the note is saved and its pop-up stays open.
+saved_note() { # TEXT
+  click_at 197 44
+  click_at 261 95
+  click_at 450 300
+  xdotool type --delay 60 "$1"
+  sleep 0.3
+  click_at 640 650
+  xdotool key --clearmodifiers ctrl+s
+  sleep 2
 }
 start() { # DOCUMENT
   capture_session_start "$program" "$1" "$log"
@@ -1292,8 +1307,6 @@ redokeys_doc() {
   capture_text_pdf "$work/doc.pdf" 760 "A page for a note" "Some text."
 }
 redokeys_steps=$(cat <<'SH'
-title() { xdotool getwindowname "$main" 2> /dev/null || true; }
-starred() { case $(title) in *"*"*) echo 1 ;; *) echo 0 ;; esac; }
 # The bookmarks panel's first row: dark pixels of an entry's name.
 listed() { px dark "$outdir/userruns_$1.png" 55 210 180 25 100; }
 # A bookmark added (Ctrl+B, its name taken with Return) and undone: a redo is pending, the
@@ -1340,16 +1353,7 @@ redo_in() {
 # Dark pixels of the typing inside a field's rectangle: X Y W H SHOT.
 typed() { shot "redokeys_typed_$5"; [ "$(px dark "$outdir/userruns_redokeys_typed_$5.png" "$1" "$2" "$3" "$4" 100)" -gt 15 ] && echo 1 || echo 0; }
 start "$work/doc.pdf"
-# Comment > Create note, a click on the page, its text typed, a click beside it and Ctrl+S:
-# the note is saved and its pop-up stays open.
-click_at 197 44
-click_at 261 95
-click_at 450 300
-xdotool type --delay 60 "abc"
-sleep 0.3
-click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+saved_note abc
 ok=$(pending_redo popup)
 # The note's pop-up: a click into its text, a letter typed and Ctrl+Y before the pop-up writes
 # its text (a second after the last key), which marks the document.
@@ -1390,7 +1394,6 @@ saveascancel_doc() {
   capture_text_pdf "$work/doc.pdf" 760 "A page" "Some text."
 }
 saveascancel_steps=$(cat <<'SH'
-title() { xdotool getwindowname "$main" 2> /dev/null || true; }
 # KEY CHECK: the key that closes, "Yes" to the save question, Escape in the Save As dialog;
 # the new document's tab must stay, with its changes, and the program must go on.
 cancel_save_as() {
@@ -1467,7 +1470,6 @@ write_pdf(sys.argv[1], ["<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 
 PY
 }
 formundo_steps=$(cat <<'SH'
-title() { xdotool getwindowname "$main" 2> /dev/null || true; }
 # The highlight's yellow over the line of text.
 yellow() { px count "$outdir/userruns_$1.png" 360 220 280 70 255 255 0 30; }
 start "$work/doc.pdf"
@@ -1571,8 +1573,6 @@ noteopen_doc() {
   capture_text_pdf "$work/doc.pdf" 760 "A page for a note" "Some text."
 }
 noteopen_steps=$(cat <<'SH'
-title() { xdotool getwindowname "$main" 2> /dev/null || true; }
-starred() { case $(title) in *"*"*) echo 1 ;; *) echo 0 ;; esac; }
 # The yellow of the note's pop-up beside its icon.
 popup_shown() { px count "$outdir/userruns_$1.png" 540 316 200 160 255 255 0 60; }
 double_click_icon() {
@@ -1582,15 +1582,7 @@ double_click_icon() {
   sleep 1.2
 }
 start "$work/doc.pdf"
-# Comment > Create note, a click on the page, its text typed, a click beside it and Ctrl+S.
-click_at 197 44
-click_at 261 95
-click_at 450 300
-xdotool type --delay 60 "abc"
-sleep 0.3
-click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+saved_note abc
 shot noteopen_saved
 open_before=$(popup_shown noteopen_saved)
 star_before=$(starred)
