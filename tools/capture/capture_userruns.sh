@@ -62,6 +62,8 @@
 #             a size picked from the box's list, letters, Ctrl+S: the saved page has every letter.
 #   noteopen  a double click on a note's icon while its pop-up is open: the pop-up stays and the
 #             document is not marked; with the pop-up closed, a double click opens it.
+#   jsredo    the linkscript run with Ctrl+Z and Ctrl+Y in the JavaScript Editor after the typing:
+#             the whole typed script is saved and runs.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -70,7 +72,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys redokeys saveascancel formundo sizebox noteopen}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys redokeys saveascancel formundo sizebox noteopen jsredo}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -1617,6 +1619,17 @@ fi
 SH
 )
 
+# ---- jsredo ----
+# The linkscript run with Ctrl+Z and Ctrl+Y pressed in the JavaScript Editor after the typing:
+# the saved script is the typed one whole.
+jsredo_steps=${linkscript_steps//"xdotool type --delay 40 'app.alert(\"typed\");'"/"xdotool type --delay 40 'app.alert(\"typed\");'
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+z
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+y"}
+jsredo_steps=${jsredo_steps//"verdict linkscript-typed-saved-and-run"/"verdict jsredo-ctrl-y-in-the-editor"}
+jsredo_steps=${jsredo_steps//"shot linkscript_"/"shot jsredo_"}
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -1641,6 +1654,7 @@ for check in $checks; do
     formundo) run_user formundo formundo_doc "$formundo_steps" ;;
     sizebox) run_user sizebox sizebox_doc "$sizebox_steps" ;;
     noteopen) run_user noteopen noteopen_doc "$noteopen_steps" ;;
+    jsredo) run_user jsredo linkscript_doc "$jsredo_steps" '{"security/javascript": 1}' ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
