@@ -764,15 +764,7 @@ QList<QKeySequence> ZuApplication::shortcutCandidates(const QKeyEvent& p_event) 
 }
 
 bool ZuApplication::isFieldEditingKey(const QKeyEvent& p_event) {
-  for (QKeySequence::StandardKey standard :
-       {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
-        QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Delete}) {
-    if (p_event.matches(standard))
-      return true;
-  }
-  // The keys redo answers in the program whatever the platform's own are.
-  const int combined = p_event.key() | int(p_event.modifiers() & ~Qt::KeypadModifier);
-  return combined == int(Qt::CTRL | Qt::Key_Y) || combined == int(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+  return ZuGuiUtils::isFieldEditingKey(p_event);
 }
 
 bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
@@ -790,6 +782,8 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
     if (consumed)
       return true;
   }
+  if (translatesRedoKey(p_watched, p_event))
+    return true;
   if (p_event->type() != QEvent::ShortcutOverride)
     return QObject::eventFilter(p_watched, p_event);
   auto* keyEvent = static_cast<QKeyEvent*>(p_event);
@@ -812,22 +806,9 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
   // A text field with the focus (a line edit, a spin box, an editable combo box, a text box
   // being edited on the page) keeps its own editing keys: Ctrl+Z in the search box undoes the
   // typing, not the last change to the document. The field says so by taking the override.
-  // A key from the keyboard comes to the window before its focus widget: the field asked is
-  // then the window's focus widget.
-  QWidget* field = QApplication::focusWidget();
-  if (widget ? widget != field : !window || !field || field->window()->windowHandle() != window)
-    field = nullptr;
-  if (field && isFieldEditingKey(*keyEvent)) {
-    QKeyEvent probe(QEvent::ShortcutOverride, keyEvent->key(), keyEvent->modifiers(),
-                    keyEvent->nativeScanCode(), keyEvent->nativeVirtualKey(),
-                    keyEvent->nativeModifiers(), keyEvent->text(), false, keyEvent->count());
-    probe.ignore();
-    m_askingFocusWidget = true;
-    QCoreApplication::sendEvent(field, &probe);
-    m_askingFocusWidget = false;
-    if (probe.isAccepted())
-      return false;
-  }
+  QWidget* field = keyField(p_watched);
+  if (field && isFieldEditingKey(*keyEvent) && fieldTakes(field, *keyEvent))
+    return false;
   if (ZuGeneralProgressReporter::isWorkRunning() || !m_pendingShortcuts.isEmpty()) {
     // Work under way lets events through (its progress window, its Cancel button): a command
     // run now would run inside it. The shortcut waits for the work to end and runs then; so
@@ -851,6 +832,75 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
     }
   }
   return false;
+}
+
+QWidget* ZuApplication::keyField(QObject* p_watched) {
+  // A key from the keyboard comes to the window before its focus widget: the field asked is
+  // then the window's focus widget.
+  QWidget* field = QApplication::focusWidget();
+  QWidget* widget = qobject_cast<QWidget*>(p_watched);
+  QWindow* window = qobject_cast<QWindow*>(p_watched);
+  if (widget ? widget != field : !window || !field || field->window()->windowHandle() != window)
+    return nullptr;
+  return field;
+}
+
+bool ZuApplication::fieldTakes(QWidget* p_field, const QKeyEvent& p_key) {
+  QKeyEvent probe(QEvent::ShortcutOverride, p_key.key(), p_key.modifiers(), p_key.nativeScanCode(),
+                  p_key.nativeVirtualKey(), p_key.nativeModifiers(), p_key.text(), false,
+                  p_key.count());
+  probe.ignore();
+  m_askingFocusWidget = true;
+  QCoreApplication::sendEvent(p_field, &probe);
+  m_askingFocusWidget = false;
+  return probe.isAccepted();
+}
+
+bool ZuApplication::translatesRedoKey(QObject* p_watched, QEvent* p_event) {
+  const QEvent::Type type = p_event->type();
+  if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+    return false;
+  auto* keyEvent = static_cast<QKeyEvent*>(p_event);
+  const int combined = keyEvent->key() | int(keyEvent->modifiers() & ~Qt::KeypadModifier);
+  const bool ctrlY = combined == int(Qt::CTRL | Qt::Key_Y);
+  if (type == QEvent::KeyPress) {
+    // The press of a Ctrl+Y whose override a text field took: the field gets its own redo key.
+    QPointer<QWidget> field = m_redoKeyField;
+    m_redoKeyField.clear();
+    if (!ctrlY || !field)
+      return false;
+    QKeyEvent redo(QEvent::KeyPress, m_redoKey[0] & ~int(Qt::KeyboardModifierMask),
+                   Qt::KeyboardModifiers(m_redoKey[0] & int(Qt::KeyboardModifierMask)), QString(),
+                   keyEvent->isAutoRepeat(), 1);
+    QCoreApplication::sendEvent(field, &redo);
+    return true;
+  }
+  // Ctrl+Y redoes in every text field of the program, in every window. Where the platform's
+  // own redo key is another one (Ctrl+Shift+Z on X11), a field refuses Ctrl+Y, and the
+  // document's Redo would run behind it; the field that takes its own redo key gets that
+  // in its place. A field that takes Ctrl+Y itself, or has no redo, is left as it is.
+  if (!ctrlY)
+    return false;
+  QWidget* field = keyField(p_watched);
+  if (!field || fieldTakes(field, *keyEvent))
+    return false;
+  m_redoKey = QKeySequence();
+  for (const QKeySequence& binding : QKeySequence::keyBindings(QKeySequence::Redo)) {
+    if (binding.count() == 1 && binding != QKeySequence(Qt::CTRL | Qt::Key_Y)) {
+      m_redoKey = binding;
+      break;
+    }
+  }
+  if (m_redoKey.isEmpty())
+    return false;
+  const int redo = m_redoKey[0];
+  const QKeyEvent asRedo(QEvent::ShortcutOverride, redo & ~int(Qt::KeyboardModifierMask),
+                         Qt::KeyboardModifiers(redo & int(Qt::KeyboardModifierMask)));
+  if (!fieldTakes(field, asRedo))
+    return false;
+  m_redoKeyField = field;
+  keyEvent->accept();
+  return true;
 }
 
 bool ZuApplication::isClickRefusedDuringWork(QObject* p_watched, QEvent* p_event) const {

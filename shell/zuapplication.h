@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QLocale>
 #include <QObject>
@@ -204,6 +205,14 @@ class ZuApplication : public QObject {
   // Whether the key is one of a text field's own editing keys: undo, redo, cut, copy, paste,
   // select all, delete.
   static bool isFieldEditingKey(const QKeyEvent& p_event);
+  // The text field a key event for p_watched is offered to: the focus widget when the event
+  // is for it or for its window; null otherwise.
+  static QWidget* keyField(QObject* p_watched);
+  // Whether the field takes the key itself (accepts its shortcut override).
+  bool fieldTakes(QWidget* p_field, const QKeyEvent& p_key);
+  // Ctrl+Y in a text field whose redo key is another one: the field redoes (true: the event
+  // was dealt with here).
+  bool translatesRedoKey(QObject* p_watched, QEvent* p_event);
   // Runs the shortcuts pressed while work ran, once no work runs any more.
   void runPendingShortcuts();
   // Runs every waiting shortcut now, unless work runs (ZuGeneralProgressReporter::runPendingInput).
@@ -265,6 +274,9 @@ class ZuApplication : public QObject {
   int m_consumedKey = 0;
   // Set while the focused widget is asked whether it takes an editing key itself.
   bool m_askingFocusWidget = false;
+  // The field whose Ctrl+Y goes to it as its own redo key, and that key.
+  QPointer<QWidget> m_redoKeyField;
+  QKeySequence m_redoKey;
   // Shortcuts pressed while work ran, to run once it has ended (runPendingShortcuts).
   QList<QKeySequence> m_pendingShortcuts;
   double m_dpi = 96.0;
