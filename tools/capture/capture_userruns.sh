@@ -842,6 +842,13 @@ settled() {
   done
   return 1
 }
+# Edit > Header: the new header's box on the first page has the keyboard and takes the text.
+type_header() {
+  click_at 330 44
+  click_at 340 70
+  xdotool type --delay 60 "Manual header"
+  sleep 0.5
+}
 # Whether page N of the saved file holds TEXT.
 page_has() { pdftotext -f "$1" -l "$1" "$work/manual.pdf" - 2> /dev/null | grep -q "$2" && echo 1 || echo 0; }
 SH
@@ -849,11 +856,7 @@ SH
 headerrun_steps=$(cat <<'SH'
 if manual_ready headerrun; then
 start "$work/manual.pdf"
-# Edit > Header: the new header's box on the first page has the keyboard.
-click_at 330 44
-click_at 340 70
-xdotool type --delay 60 "Manual header"
-sleep 0.5
+type_header
 shot headerrun_typed
 # Alt+1 (the hand) closes the box: the header goes on every page. Once the run's window
 # shows, a click on the page beside it, then Ctrl+S; the window must still show after both,
@@ -960,10 +963,7 @@ handoverquit_doc() {
 handoverquit_steps=$(cat <<'SH'
 if manual_ready handoverquit; then
 start "$work/manual.pdf"
-click_at 330 44
-click_at 340 70
-xdotool type --delay 60 "Manual header"
-sleep 0.5
+type_header
 # Alt+1 writes the header on every page; once its window shows, a second start hands a file
 # over (the window comes to the front for it), and Ctrl+Q follows while the run goes on.
 xdotool key --clearmodifiers alt+1
