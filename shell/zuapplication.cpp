@@ -108,6 +108,7 @@ ZuApplication::ZuApplication() : QObject(nullptr) {
 
 ZuApplication::~ZuApplication() {
   shutdown();
+  ZuGeneralProgress::setInputKeeper(nullptr);
   ZuGeneralProgressReporter::setPendingInputRunner(nullptr);
   if (s_instance == this)
     s_instance = nullptr;
@@ -512,11 +513,14 @@ void ZuApplication::setMainWindow(ZuCustomTitlebarWindow* p_window,
   if (qApp) {
     if (p_window && p_mainWidget) {
       qApp->installEventFilter(this);
+      ZuGeneralProgress::setInputKeeper(
+          [this](const QWidget* p_topLevel) { return p_topLevel && p_topLevel == m_mainWindow; });
       ZuGeneralProgressReporter::setPendingInputRunner([this]() { runAllPendingShortcuts(); });
       connect(qApp, &QGuiApplication::commitDataRequest, this, &ZuApplication::onCommitDataRequest,
               Qt::UniqueConnection);
     } else {
       qApp->removeEventFilter(this);
+      ZuGeneralProgress::setInputKeeper(nullptr);
       ZuGeneralProgressReporter::setPendingInputRunner(nullptr);
     }
   }
@@ -670,7 +674,8 @@ void ZuReceiveHandOver(ZuApplication* p_app) {
   block->unlock();
   if (!waiting) {
     // Hand-overs that waited for a modal window open once it is gone.
-    if (!p_app->pendingHandOvers().isEmpty() && !QApplication::activeModalWidget())
+    if (!p_app->pendingHandOvers().isEmpty() && !QApplication::activeModalWidget() &&
+        !ZuGeneralProgressReporter::isWorkRunning())
       QMetaObject::invokeMethod(
           p_app, [p_app]() { p_app->openPendingHandOvers(); }, Qt::QueuedConnection);
     return;
@@ -687,6 +692,15 @@ void ZuReceiveHandOver(ZuApplication* p_app) {
 }
 
 void ZuApplication::queueHandOver(const QStringList& p_arguments) {
+  // Handed over while work runs, or while keys pressed during it wait: the files open after
+  // the work, in their place among the keys (a Ctrl+Q pressed after the hand-over comes
+  // after the opening).
+  if (ZuGeneralProgressReporter::isWorkRunning() || !m_pendingInput.isEmpty()) {
+    PendingInput input;
+    input.handOver = p_arguments;
+    queueInput(input);
+    return;
+  }
   m_pendingHandOvers.append(p_arguments);
   QMetaObject::invokeMethod(
       this, [this]() { openPendingHandOvers(); }, Qt::QueuedConnection);
@@ -703,7 +717,7 @@ void ZuApplication::openPendingHandOvers() {
       m_pendingHandOvers.clear();
       break;
     }
-    if (QApplication::activeModalWidget()) {
+    if (QApplication::activeModalWidget() || ZuGeneralProgressReporter::isWorkRunning()) {
       // Said once per wait: the modal window flashes and the fail sound plays.
       if (!m_handOverWaitShown) {
         m_handOverWaitShown = true;
@@ -772,6 +786,8 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
     return false;
   if (isClickRefusedDuringWork(p_watched, p_event))
     return true;
+  if (m_replayingKey)
+    return false;
   if (p_event->type() == QEvent::KeyPress && m_consumedKey) {
     // The key press that follows a shortcut the commands took goes nowhere else: the line
     // edit with the focus would act on it a second time.
@@ -784,6 +800,17 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
   }
   if (translatesRedoKey(p_watched, p_event))
     return true;
+  if (p_event->type() == QEvent::KeyPress || p_event->type() == QEvent::KeyRelease) {
+    // Keys that are no command's shortcut wait for the work's end too, in their place among
+    // the others: a Page Down pressed during a copy turns the page after it. Their releases
+    // go nowhere; the key is sent on with its own.
+    auto* keyEvent = static_cast<QKeyEvent*>(p_event);
+    if (!isKeyKeptForLater(p_watched, *keyEvent))
+      return QObject::eventFilter(p_watched, p_event);
+    if (p_event->type() == QEvent::KeyPress && !keyEvent->isAutoRepeat())
+      queueKey(*keyEvent, QKeySequence());
+    return true;
+  }
   if (p_event->type() != QEvent::ShortcutOverride)
     return QObject::eventFilter(p_watched, p_event);
   auto* keyEvent = static_cast<QKeyEvent*>(p_event);
@@ -809,19 +836,22 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
   QWidget* field = keyField(p_watched);
   if (field && isFieldEditingKey(*keyEvent) && fieldTakes(field, *keyEvent))
     return false;
-  if (ZuGeneralProgressReporter::isWorkRunning() || !m_pendingShortcuts.isEmpty()) {
+  if (ZuGeneralProgressReporter::isWorkRunning() || !m_pendingInput.isEmpty()) {
     // Work under way lets events through (its progress window, its Cancel button): a command
     // run now would run inside it. The shortcut waits for the work to end and runs then; so
     // does one pressed after the end while earlier ones still wait, to keep the keys' order.
     for (const QKeySequence& candidate : shortcutCandidates(*keyEvent)) {
       if (mainWidget->hasShortcut(candidate)) {
-        m_pendingShortcuts.append(candidate);
+        queueKey(*keyEvent, candidate);
         keyEvent->accept();
         m_consumedKey = keyEvent->key() | int(keyEvent->modifiers());
-        if (m_pendingShortcuts.size() == 1)
-          QTimer::singleShot(50, this, &ZuApplication::runPendingShortcuts);
         return true;
       }
+    }
+    // No other shortcut acts now either: the key comes as a key press, which waits as well.
+    if (isKeyKeptForLater(p_watched, *keyEvent)) {
+      keyEvent->accept();
+      return true;
     }
   }
   for (const QKeySequence& candidate : shortcutCandidates(*keyEvent)) {
@@ -905,16 +935,30 @@ bool ZuApplication::translatesRedoKey(QObject* p_watched, QEvent* p_event) {
 
 bool ZuApplication::isClickRefusedDuringWork(QObject* p_watched, QEvent* p_event) const {
   const QEvent::Type type = p_event->type();
-  if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-       type != QEvent::MouseButtonDblClick) ||
-      !m_mainWindow || !ZuGeneralProgressReporter::isWorkRunning())
+  if (!m_mainWindow || !ZuGeneralProgressReporter::isWorkRunning())
+    return false;
+  if (type == QEvent::Close && p_event->spontaneous() &&
+      (p_watched == m_mainWindow || p_watched == m_mainWindow->windowHandle())) {
+    // The window system's close (the window manager's close button, Alt+F4) waits for the
+    // user to ask again once the work is done.
+    p_event->ignore();
+    QApplication::beep();
+    ZuGeneralProgress::bringToFront();
+    return true;
+  }
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+      type != QEvent::MouseButtonDblClick && type != QEvent::Wheel && type != QEvent::DragEnter &&
+      type != QEvent::DragMove && type != QEvent::Drop)
     return false;
   auto* widget = qobject_cast<QWidget*>(p_watched);
   if (!widget || widget->window() != m_mainWindow)
     return false;
+  // A file dropped on the window during the work is refused as well.
+  if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)
+    p_event->ignore();
   // A click on the main window while work runs would act inside the work, on pages it is
-  // rewriting; it is refused, and the progress window comes to the front with the keyboard:
-  // the keys pressed next wait there for the work's end instead of going to the page.
+  // rewriting; it is refused, and the progress window comes to the front with the keyboard.
+  // The keys pressed next wait for the work's end, in either window.
   if (type == QEvent::MouseButtonPress) {
     QApplication::beep();
     ZuGeneralProgress::bringToFront();
@@ -922,8 +966,82 @@ bool ZuApplication::isClickRefusedDuringWork(QObject* p_watched, QEvent* p_event
   return true;
 }
 
+bool ZuApplication::isKeyKeptForLater(QObject* p_watched, const QKeyEvent& p_event) const {
+  if (!m_mainWindow || (!ZuGeneralProgressReporter::isWorkRunning() && m_pendingInput.isEmpty()))
+    return false;
+  auto* widget = qobject_cast<QWidget*>(p_watched);
+  if (!widget)
+    return false;
+  const QWidget* window = widget->window();
+  if (window == m_mainWindow)
+    return true;
+  if (!ZuGeneralProgressReporter::isWorkRunning() || !ZuGeneralProgress::isProgressWindow(window))
+    return false;
+  // The progress window keeps the keys it answers itself: its Cancel button and its close.
+  switch (p_event.key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void ZuApplication::queueKey(const QKeyEvent& p_event, const QKeySequence& p_shortcut) {
+  PendingInput input;
+  input.shortcut = p_shortcut;
+  input.key = p_event.key();
+  input.modifiers = int(p_event.modifiers());
+  input.text = p_event.text();
+  input.nativeScanCode = p_event.nativeScanCode();
+  input.nativeVirtualKey = p_event.nativeVirtualKey();
+  input.nativeModifiers = p_event.nativeModifiers();
+  queueInput(input);
+}
+
+void ZuApplication::queueInput(const PendingInput& p_input) {
+  m_pendingInput.append(p_input);
+  if (m_pendingInput.size() == 1)
+    QTimer::singleShot(50, this, &ZuApplication::runPendingShortcuts);
+}
+
+void ZuApplication::runPendingInput(const PendingInput& p_input) {
+  if (!p_input.handOver.isEmpty()) {
+    m_pendingHandOvers.append(p_input.handOver);
+    openPendingHandOvers();
+    return;
+  }
+  // A question or dialog that an earlier key opened takes the keys typed after it.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal && !p_input.shortcut.isEmpty()) {
+    if (ZuMainWidgetInterface* mainWidget = this->mainWidget())
+      mainWidget->triggerShortcut(p_input.shortcut);
+    return;
+  }
+  QWidget* window = modal ? modal : m_mainWindow.data();
+  if (!window)
+    return;
+  QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+  const auto modifiers = Qt::KeyboardModifiers(p_input.modifiers);
+  QPointer<QWidget> guard(target);
+  m_replayingKey = true;
+  QKeyEvent press(QEvent::KeyPress, p_input.key, modifiers, p_input.nativeScanCode,
+                  p_input.nativeVirtualKey, p_input.nativeModifiers, p_input.text);
+  QCoreApplication::sendEvent(target, &press);
+  if (guard) {
+    QKeyEvent release(QEvent::KeyRelease, p_input.key, modifiers, p_input.nativeScanCode,
+                      p_input.nativeVirtualKey, p_input.nativeModifiers, p_input.text);
+    QCoreApplication::sendEvent(target, &release);
+  }
+  m_replayingKey = false;
+}
+
 void ZuApplication::runPendingShortcuts() {
-  if (m_pendingShortcuts.isEmpty())
+  if (m_pendingInput.isEmpty())
     return;
   if (ZuGeneralProgressReporter::isWorkRunning()) {
     QTimer::singleShot(50, this, &ZuApplication::runPendingShortcuts);
@@ -931,20 +1049,16 @@ void ZuApplication::runPendingShortcuts() {
   }
   // One at a time, in the order pressed: a command that starts work of its own makes the
   // next ones wait for it.
-  const QKeySequence sequence = m_pendingShortcuts.takeFirst();
-  if (ZuMainWidgetInterface* mainWidget = this->mainWidget())
-    mainWidget->triggerShortcut(sequence);
-  if (!m_pendingShortcuts.isEmpty())
+  const PendingInput input = m_pendingInput.takeFirst();
+  runPendingInput(input);
+  if (!m_pendingInput.isEmpty())
     QTimer::singleShot(0, this, &ZuApplication::runPendingShortcuts);
 }
 
 void ZuApplication::runAllPendingShortcuts() {
   // In the order pressed, until one starts work that lets the rest wait for it again.
-  while (!m_pendingShortcuts.isEmpty() && !ZuGeneralProgressReporter::isWorkRunning()) {
-    const QKeySequence sequence = m_pendingShortcuts.takeFirst();
-    if (ZuMainWidgetInterface* mainWidget = this->mainWidget())
-      mainWidget->triggerShortcut(sequence);
-  }
+  while (!m_pendingInput.isEmpty() && !ZuGeneralProgressReporter::isWorkRunning())
+    runPendingInput(m_pendingInput.takeFirst());
 }
 
 // ---- Ended from outside ----

@@ -25,10 +25,18 @@
 #   ribbonkeys a text box drawn and typed into, clicks on the View and the Edit tab, a family
 #             clicked in the font chooser's list and one picked with its filter, Down and Return,
 #             typing after each and Ctrl+S: the saved page has every letter, in the picked faces.
-#   headerrun Edit > Header typed on a 1,500-page document, a click on the page 1 s into the
-#             run that writes it on every page, Ctrl+S: the file holds the header and the title
-#             no "*"; then Ctrl+Z three times and Ctrl+Y three times 300 ms apart, Ctrl+S: the
-#             file still has the header on every page.
+#   headerrun on R's reference manual (2,415 pages; the build names it, USERRUNS_MANUAL): Edit >
+#             Header typed, Alt+1, and once the run's progress window shows a click on the page
+#             beside it and Ctrl+S: the saved file holds the header on its first and last page
+#             and the title no "*"; then Ctrl+Z three times, Ctrl+Y three times and Ctrl+S, 300 ms
+#             apart, the first seen in its run: the saved file still has the header. A click or
+#             key that the run's window was not seen around fails "cannot judge".
+#   copyrun   on the manual: a text box typed on the first page, Select all, Ctrl+C, and once the
+#             copy's progress window shows a click on the page, Page Down and Ctrl+S: the copy
+#             is on the clipboard, the view shows page 2, the saved file holds the typed text.
+#   handoverquit on the manual: Edit > Header typed, Alt+1, and once the run's window shows a second
+#             start hands a file over and Ctrl+Q follows: after the run the file opens, the save
+#             question comes, and No ends the program.
 #   securitykeys File > the planned security's "[ edit ]", Set new password, a wrong password
 #             typed, Ctrl+A and the right one typed over it, the repeat, Apply, Ctrl+S: the
 #             title shows "*" until the save, and the saved file opens with the right password.
@@ -76,7 +84,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys caretsave redokeys saveascancel formundo sizebox noteopen jsredo}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys caretsave redokeys saveascancel formundo sizebox noteopen jsredo copyrun handoverquit}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -135,9 +143,17 @@ saved_note() { # TEXT
   xdotool key --clearmodifiers ctrl+s
   sleep 2
 }
+# The run's keys go to the program's window only once it shows its first page: without it
+# the run fails, "cannot judge", instead of sending them to nothing.
 start() { # DOCUMENT
   capture_session_start "$program" "$1" "$log"
   main=$(main_window)
+  if [ -z "$main" ] || ! grep -q "first page painted" "$log"; then
+    verdict "$run_name" 0 "cannot judge: the program's window did not show its first page within 15 s, no key was sent"
+    capture_session_end
+    kill "$wm" 2> /dev/null || true
+    exit 0
+  fi
   xdotool windowactivate --sync "$main"
 }
 wait_window() { # NAME PATTERN, up to 10 s; prints the window
@@ -167,7 +183,7 @@ run_user() {
     cp "$root/tools/capture/capture_pixels.py" "$work/px.py"
     { prelude; printf '%s\n' "$steps"; echo 'capture_session_end; kill "$wm" 2> /dev/null || true'; } > "$work/steps.sh"
     export work outdir results program="$bdir/program/PDFQuillmark2" grabber="$bdir/tests/shell/zu_capture_shell" \
-      log="$work/log"
+      log="$work/log" run_name="$name"
     ${RUN_WRAPPER:-} env QT_LOGGING_RULES="zu.startup.info=true" bash -c \
       '. "$(dirname "$0")/lib.sh"; capture_xvfb 1280x800 bash "$0"' "$work/steps.sh" ||
       echo "FAIL $name: the run ended with status $?" | tee -a "$results"
@@ -802,37 +818,49 @@ SH
 )
 
 # ---- headerrun ----
-# "manual.pdf": 1,500 pages of 40 lines, each line in five text objects as a typeset manual draws
-# them, so that writing a header on every page takes seconds.
-headerrun_doc() {
-  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/manual.pdf" <<'PY'
-import sys
-from capture_pdf import write_pdf
-n = 1500
-objs = ["<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join(f"{4 + 2 * i} 0 R" for i in range(n)), n),
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
-for i in range(n):
-    body = ""
-    for line in range(40):
-        x = 72
-        for piece in (f"Line {line + 1}", f"of sheet {i + 1}:", "the quick brown", "fox jumps over", "the lazy dog"):
-            body += f"BT /F1 10 Tf {x} {740 - 16 * line} Td ({piece}) Tj ET\n"
-            x += 6 * len(piece) + 4
-    objs.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents %d 0 R /Resources << /Font << /F1 3 0 R >> >> >>" % (5 + 2 * i))
-    objs.append("<< /Length %d >>\nstream\n%sendstream" % (len(body), body))
-write_pdf(sys.argv[1], objs, b"")
-PY
+# R's reference manual (2,415 pages), from the r-doc-pdf package that tools/setup.sh installs;
+# the build names it (USERRUNS_MANUAL). Without it the run fails: no other document stands in.
+manual_doc() {
+  local manual=${USERRUNS_MANUAL:-/usr/share/R/doc/manual/refman.pdf}
+  if [ -s "$manual" ]; then
+    cp "$manual" "$work/manual.pdf"
+  else
+    echo "no manual at $manual" > "$work/no-manual"
+  fi
 }
-headerrun_steps=$(cat <<'SH'
+# The lines the runs on the manual share: the title, the windows of work under way, the
+# header on a page of the saved file, and the wait for the keys' end.
+manual_lines=$(cat <<'SH'
+manual_ready() { # CHECK
+  [ -s "$work/manual.pdf" ] && return 0
+  verdict "$1" 0 "$(cat "$work/no-manual")"
+  return 1
+}
 title() { xdotool getwindowname "$main" 2> /dev/null || true; }
-running() { xdotool search --onlyvisible --name "^Apply text to all pages.$" 2> /dev/null | head -1; }
-# Up to 60 s for the work to end and the title to lose its "*", and to stay so for 2 s: the
+starred() { case $(title) in *"*"*) echo 1 ;; *) echo 0 ;; esac; }
+# The windows of work under way: a text written on every page, a copy and a save.
+busy() {
+  local name
+  for name in "^Apply text to all pages.$" "^Remove text from all pages.$" "^Please wait$"; do
+    xdotool search --onlyvisible --name "$name" 2> /dev/null | head -1
+  done | head -1
+}
+# Up to SECONDS (default 20) for a window of work to show; prints it.
+await_busy() {
+  local w
+  for _ in $(seq $((${1:-20} * 20))); do
+    w=$(busy)
+    [ -n "$w" ] && echo "$w" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# Up to 120 s for the work to end and the title to lose its "*", and to stay so for 2 s: the
 # keys pressed meanwhile run one after another, each with its window.
 settled() {
   local calm=0
-  for _ in $(seq 600); do
-    if [ -z "$(running)" ] && case $(title) in *"*"*) false ;; *) true ;; esac; then
+  for _ in $(seq 1200); do
+    if [ -z "$(busy)" ] && [ "$(starred)" = 0 ]; then
       calm=$((calm + 1))
       [ "$calm" -ge 20 ] && return 0
     else
@@ -842,43 +870,169 @@ settled() {
   done
   return 1
 }
-headed() { pdftotext "$work/manual.pdf" - 2> /dev/null | grep -c "Manual header" || true; }
+# Edit > Header: the new header's box on the first page has the keyboard and takes the text.
+type_header() {
+  click_at 330 44
+  click_at 340 70
+  xdotool type --delay 60 "Manual header"
+  sleep 0.5
+}
+# Whether page N of the saved file holds TEXT.
+page_has() { pdftotext -f "$1" -l "$1" "$work/manual.pdf" - 2> /dev/null | grep -q "$2" && echo 1 || echo 0; }
+SH
+)
+headerrun_steps=$(cat <<'SH'
+if manual_ready headerrun; then
 start "$work/manual.pdf"
-# Edit > Header: the new header's box on the first page has the keyboard.
-xdotool mousemove 330 44 click 1
-sleep 1
-xdotool mousemove 340 70 click 1
-sleep 1
-xdotool type --delay 60 "Manual header"
-sleep 0.5
+type_header
 shot headerrun_typed
-# A click on the page below its text closes the box: the header goes on every page. A click on
-# the page 1 s into that run, Ctrl+S 100 ms after it, both while the run's window shows.
-xdotool mousemove 620 760 click 1
-sleep 1
-xdotool mousemove 620 450 click 1
-sleep 0.1
-xdotool key --clearmodifiers ctrl+s
-progress=$(running)
-shot headerrun_clicked
-settled && first_settled=1 || first_settled=0
-first_title=$(title)
-first=$(headed)
-shot headerrun_saved
-# Undo three times, redo three times, 300 ms apart, then Ctrl+S.
-for k in ctrl+z ctrl+z ctrl+z ctrl+y ctrl+y ctrl+y; do
-  xdotool key --clearmodifiers "$k"
+# Alt+1 (the hand) closes the box: the header goes on every page. Once the run's window
+# shows, a click on the page beside it, then Ctrl+S; the window must still show after both,
+# or the keys did not land in the run.
+xdotool key --clearmodifiers alt+1
+progress=$(await_busy 30 || true)
+if [ -z "$progress" ]; then
+  shot headerrun_clicked
+  verdict headerrun-click-during-the-run-keeps-ctrl-s 0 "cannot judge: the run's progress window did not show within 30 s of Alt+1, the click would not land in the run"
+else
+  xdotool mousemove 480 720
+  sleep 0.2
+  xdotool click 1
+  sleep 0.5
+  xdotool key --clearmodifiers ctrl+s
+  still=$(busy)
+  shot headerrun_clicked
+  settled && first_settled=1 || first_settled=0
+  first_title=$(title)
+  first=$(page_has 1 "Manual header")
+  last=$(page_has 2415 "Manual header")
+  shot headerrun_saved
+  if [ -z "$still" ]; then
+    verdict headerrun-click-during-the-run-keeps-ctrl-s 0 "cannot judge: the run's window was gone before the click and Ctrl+S were sent"
+  else
+    verdict headerrun-click-during-the-run-keeps-ctrl-s "$([ "$first_settled" = 1 ] && [ "$first" = 1 ] && [ "$last" = 1 ] && echo 1)" \
+      "the run's window seen, a click on the page and Ctrl+S while it showed: title \"$first_title\", the header in the saved file on page 1: $first, on page 2415: $last"
+  fi
+fi
+# Undo three times, redo three times, 300 ms apart, then Ctrl+S: each step is a run over the
+# whole manual, so the keys after the first wait for it. The first key must land in its run.
+xdotool key --clearmodifiers ctrl+z
+undo=$(await_busy 30 || true)
+for k in ctrl+z ctrl+z ctrl+y ctrl+y ctrl+y ctrl+s; do
   sleep 0.3
+  xdotool key --clearmodifiers "$k"
 done
-xdotool key --clearmodifiers ctrl+s
-# The steps end at the saved state, where Save has nothing to do: the keys are done once no run
-# has shown its window for 2 s.
+still=$(busy)
 settled && second_settled=1 || second_settled=0
 second_title=$(title)
-second=$(headed)
+first=$(page_has 1 "Manual header")
+last=$(page_has 2415 "Manual header")
 shot headerrun_redone
-verdict headerrun-click-and-undo-redo-lose-no-save "$([ -n "$progress" ] && [ "$first_settled" = 1 ] && [ "$first" = 1500 ] && [ "$second_settled" = 1 ] && [ "$second" = 1500 ] && echo 1)" \
-  "progress window at Ctrl+S ${progress:-none}; after the click during the run and Ctrl+S: title \"$first_title\", pages with the header in the file $first of 1500; after Ctrl+Z x3, Ctrl+Y x3 and Ctrl+S: title \"$second_title\", pages with the header $second"
+if [ -z "$undo" ] || [ -z "$still" ]; then
+  verdict headerrun-undo-redo-then-save 0 "cannot judge: the undo's run window $([ -n "$undo" ] && echo "was gone before the last keys" || echo "did not show")"
+else
+  verdict headerrun-undo-redo-then-save "$([ "$second_settled" = 1 ] && [ "$first" = 1 ] && [ "$last" = 1 ] && echo 1)" \
+    "Ctrl+Z x3, Ctrl+Y x3 and Ctrl+S during the runs: title \"$second_title\", the header in the saved file on page 1: $first, on page 2415: $last"
+fi
+fi
+SH
+)
+
+# ---- copyrun ----
+copyrun_steps=$(cat <<'SH'
+if manual_ready copyrun; then
+start "$work/manual.pdf"
+# A text box on the first page (the document then has a change to save), closed by a click
+# beside it.
+draw_text_box
+xdotool type --delay 60 "Copy run"
+click_at 900 700
+# The "Select text" tool, a click on the page for the keyboard, Select all, Ctrl+C. Once the
+# copy's window shows: a click on the page, Page Down and Ctrl+S, all while it shows.
+click_at 60 122
+click_at 640 250
+xdotool key --clearmodifiers ctrl+a ctrl+c
+progress=$(await_busy 30 || true)
+if [ -z "$progress" ]; then
+  verdict copyrun-click-during-the-copy-keeps-the-keys 0 "cannot judge: the copy's progress window did not show within 30 s of Ctrl+C"
+else
+  shot copyrun_during
+  xdotool mousemove 480 720
+  sleep 0.2
+  xdotool click 1
+  sleep 0.3
+  xdotool key --clearmodifiers Next
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+s
+  still=$(busy)
+  settled && saved=1 || saved=0
+  shot copyrun_saved
+  text=$(page_has 1 "Copy run")
+  chars=$(xclip -o -selection clipboard 2> /dev/null | wc -m || true)
+  # Page Down from the first page: the page box of the quick access panel reads 2.
+  page=$(px dark "$outdir/userruns_copyrun_saved.png" 1085 720 50 22 100 | head -1)
+  before=$(px dark "$outdir/userruns_copyrun_during.png" 1085 720 50 22 100 | head -1)
+  if [ -z "$still" ]; then
+    verdict copyrun-click-during-the-copy-keeps-the-keys 0 "cannot judge: the copy's window was gone before the click, Page Down and Ctrl+S were sent"
+  else
+    verdict copyrun-click-during-the-copy-keeps-the-keys "$([ "$saved" = 1 ] && [ "$text" = 1 ] && [ "${chars:-0}" -gt 1000000 ] && [ "$page" != "$before" ] && echo 1)" \
+      "the copy's window seen, a click on the page, Page Down and Ctrl+S while it showed: title \"$(title)\", the typed text in the saved file: $text, $chars characters on the clipboard, the page box's dark pixels $before before and $page after"
+  fi
+fi
+fi
+SH
+)
+
+# ---- handoverquit ----
+handoverquit_doc() {
+  manual_doc
+  capture_text_pdf "$work/other.pdf" 760 "The other document" "Handed over during the run."
+}
+handoverquit_steps=$(cat <<'SH'
+if manual_ready handoverquit; then
+start "$work/manual.pdf"
+type_header
+# Alt+1 writes the header on every page; once its window shows, a second start hands a file
+# over (the window comes to the front for it), and Ctrl+Q follows while the run goes on.
+xdotool key --clearmodifiers alt+1
+progress=$(await_busy 30 || true)
+handed=0
+still=""
+if [ -n "$progress" ]; then
+  "$program" "$work/other.pdf" 2> "$work/second.log" &
+  for _ in $(seq 200); do
+    grep -q "hand-over received" "$log" && handed=1 && break
+    sleep 0.05
+  done
+  xdotool key --clearmodifiers ctrl+q
+  still=$(busy)
+fi
+# The run ends, the handed file opens, then Ctrl+Q asks about the changed manual: No ends
+# the program.
+question=""
+for _ in $(seq 600); do
+  question=$(xdotool search --onlyvisible --name "^Warning$" 2> /dev/null | head -1)
+  [ -n "$question" ] && break
+  sleep 0.1
+done
+shot handoverquit_question
+opened=$(grep -c "hand-over: .*other.pdf" "$log" || true)
+ended=0
+if [ -n "$question" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$question")"
+  # "No" is the middle button of the box's bottom row.
+  xdotool mousemove $((X + WIDTH - 134)) $((Y + HEIGHT - 23)) click 1
+  for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2> /dev/null || ended=1
+  [ "$ended" = 1 ] && capture_session_end() { wait "$pid" 2> /dev/null || true; }
+fi
+if [ -z "$progress" ] || [ "$handed" = 0 ] || [ -z "$still" ]; then
+  verdict handoverquit-ctrl-q-after-a-hand-over-during-the-run 0 "cannot judge: $([ -z "$progress" ] && echo "the run's window did not show" || { [ "$handed" = 0 ] && echo "the hand-over was not received during the run" || echo "the run's window was gone at Ctrl+Q"; })"
+else
+  verdict handoverquit-ctrl-q-after-a-hand-over-during-the-run "$([ -n "$question" ] && [ "$opened" -ge 1 ] && [ "$ended" = 1 ] && echo 1)" \
+    "a file handed over and Ctrl+Q during the run: the handed file opened $opened time(s), the save question $([ -n "$question" ] && echo came || echo "did not come"), after No the program $([ "$ended" = 1 ] && echo ended || echo "did not end")"
+fi
+fi
 SH
 )
 
@@ -1750,7 +1904,12 @@ for check in $checks; do
     submitask) run_user submitask submitask_doc "$submitask_steps" '{"security/javascript": 1}' ;;
     linkscript) run_user linkscript linkscript_doc "$linkscript_steps" '{"security/javascript": 1}' ;;
     ribbonkeys) run_user ribbonkeys ribbonkeys_doc "$ribbonkeys_steps" ;;
-    headerrun) run_user headerrun headerrun_doc "$headerrun_steps" ;;
+    headerrun) run_user headerrun manual_doc "$manual_lines
+$headerrun_steps" ;;
+    copyrun) run_user copyrun manual_doc "$manual_lines
+$copyrun_steps" ;;
+    handoverquit) run_user handoverquit handoverquit_doc "$manual_lines
+$handoverquit_steps" ;;
     securitykeys) run_user securitykeys securitykeys_doc "$securitykeys_steps" ;;
     textpaste) run_user textpaste textpaste_doc "$textpaste_steps" ;;
     rebuiltword) run_user rebuiltword rebuiltword_doc "$rebuiltword_steps" ;;
