@@ -147,12 +147,31 @@ bool ZuQPDFRun::run(const ArgumentBuilder& p_builder,
 bool ZuQPDFRun::rewriteInPlace(const QString& p_path,
                                const ArgumentBuilder& p_builder,
                                ZuProgressReportInterface* p_progress,
-                               const OutputCheck& p_check) {
+                               const OutputCheck& p_check,
+                               QString* p_failure) {
   const QString program = locateProgram();
-  if (program.isEmpty())
+  if (program.isEmpty()) {
+    if (p_failure)
+      *p_failure = QCoreApplication::translate("ZuQPDFRun", "qpdf was not found.");
     return false;
+  }
   ZuQPDFRun run(program, p_path, p_path);
-  return run.run(p_builder, p_progress, p_check);
+  if (run.run(p_builder, p_progress, p_check))
+    return true;
+  if (p_failure) {
+    // qpdf ends every failure with exit code 2 and its reason on the last line.
+    const QString last = run.stderrText().trimmed().section(QLatin1Char('\n'), -1);
+    if (run.exitCode() == 2 && last.endsWith(QLatin1String(": invalid password"))) {
+      *p_failure = QCoreApplication::translate(
+          "ZuQPDFRun", "qpdf needs the file's password, and the file was opened without it.");
+    } else if (run.exitCode() == 2 && !last.isEmpty()) {
+      *p_failure =
+          QCoreApplication::translate("ZuQPDFRun", "qpdf could not read the file: %1").arg(last);
+    } else {
+      *p_failure = run.failureReason();
+    }
+  }
+  return false;
 }
 
 bool ZuQPDFRun::reduceFileSize(const QString& p_path,
@@ -198,14 +217,15 @@ bool ZuQPDFRun::packObjects(const QString& p_path,
                             bool p_objectStreams,
                             const QString& p_password,
                             ZuProgressReportInterface* p_progress,
-                            const OutputCheck& p_check) {
+                            const OutputCheck& p_check,
+                            QString* p_failure) {
   return rewriteInPlace(
       p_path,
       [&](const QString& p_input, const QString& p_output) {
         return packArguments(p_objectStreams, p_password.isEmpty() ? nullptr : &p_password,
                              p_progress != nullptr, p_input, p_output);
       },
-      p_progress, p_check);
+      p_progress, p_check, p_failure);
 }
 
 QStringList ZuQPDFRun::rebuildArguments(const QString* p_password,
