@@ -529,6 +529,10 @@ class ZuPDFDocument : public ZuDocument {
   SaveResult writeEngineFile(const QString& p_staging, int p_flags, bool p_reachableOnly);
   // Adds |p_text| to the save's notice.
   void addSaveNotice(const QString& p_text);
+  // Takes out of the resources of the loaded pages whose content is written the entries of
+  // the content writer (fonts, pictures, graphics states) that no content names any more:
+  // what an edit replaced or removed leaves the file with the save. Under the engine lock.
+  void dropUnusedWriterResources();
   SaveResult writeToTarget(const QString& p_targetPath,
                            int p_saveFlags,
                            ZuProgressReportInterface* p_progress,

@@ -17,8 +17,10 @@
 #include "model/zupdfpage.h"
 #include "model/zupdfscopedhandles.h"
 #include "pdf/doc/fpdf_zu_doc.h"
+#include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_objstore.h"
 #include "pdf/doc/fpdf_zu_savecheck.h"
+#include "pdf/doc/fpdf_zu_sharedcontent.h"
 #include "qpdf/zufilereplace.h"
 #include "qpdf/zupdffilesizereduceroptions.h"
 #include "qpdf/zuqpdfrun.h"
@@ -165,6 +167,7 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
   int flags = FPDF_INCREMENTAL;
   {
     const ZuEngineLock lock;
+    dropUnusedWriterResources();
     pageCount = m_pages.size();
     flags = savesWholeFile(p_saveFlags, p_reduceSize)
                 ? (p_saveFlags == FPDF_INCREMENTAL ? 0 : p_saveFlags)
@@ -290,6 +293,22 @@ ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(const QString& p_staging
                    "needs to be.") +
                 (cause.isEmpty() ? QString() : QLatin1Char(' ') + cause));
   return Saved;
+}
+
+void ZuPDFDocument::dropUnusedWriterResources() {
+  // A page with changes not written into its content yet may draw with an entry its content
+  // doesn't name so far: its resources stay as they are.
+  QVector<QSharedPointer<ZuPDFPage>> held;
+  QVector<FPDF_PAGE> pages;
+  for (const PageSlot& slot : qAsConst(m_pages)) {
+    QSharedPointer<ZuPDFPage> page = slot.weak.toStrongRef();
+    if (page && page->handle() && !FPDFPage_ZuHasChanges(page->handle())) {
+      pages.append(page->handle());
+      held.append(page);
+    }
+  }
+  if (!pages.isEmpty())
+    FPDFPage_ZuDropUnusedWriterResources(m_document, pages.data(), pages.size(), nullptr, 0);
 }
 
 void ZuPDFDocument::addSaveNotice(const QString& p_text) {
