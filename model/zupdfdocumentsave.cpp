@@ -288,7 +288,7 @@ ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(const QString& p_staging
     if (rewritten != Saved)
       return rewritten;
   }
-  qWarning() << "[ZuPDFDocument::save] The saved file can't be packed: written as it is.";
+  qWarning() << "[ZuPDFDocument::save] The saved file can't be packed: written unpacked.";
   addSaveNotice(tr("The file was saved without packing its objects, so it is larger than it "
                    "needs to be.") +
                 (cause.isEmpty() ? QString() : QLatin1Char(' ') + cause));

@@ -327,6 +327,33 @@ TEST_F(SaveWiring, ABlackenedFileWithEncryptedAttachmentsIsSavedWithThem) {
   }
 }
 
+// A blackened file saved where qpdf can't run (none on the search path): the file is saved
+// as the engine writes it, without what nothing in it reaches any more, so the blackened word
+// is gone all the same, and the message says that it was not packed and why.
+TEST_F(SaveWiring, ABlackenedFileIsSavedUnpackedWhereQpdfCannotRun) {
+  path = dir.File("plain.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(path, textPage()));
+  ASSERT_NO_FATAL_FAILURE(openPath());
+  ASSERT_NO_FATAL_FAILURE(blackenWord());
+  const QByteArray searchPath = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(dir.path()));
+  const bool saved = saveWithCommand();
+  qputenv("PATH", searchPath);
+  EXPECT_TRUE(saved) << messages.join(QStringLiteral(" | ")).toStdString();
+  ASSERT_EQ(messages.size(), 1) << messages.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("without packing")) &&
+              messages[0].contains(QStringLiteral("qpdf was not found")))
+      << messages[0].toStdString();
+  int code = -1;
+  const std::string verdict = check("", &code);
+  EXPECT_EQ(code, 0) << verdict;
+  const std::string text = testpdf::RunCapture({"pdftotext", path, "-"});
+  EXPECT_NE(text.find("Kept"), std::string::npos) << text;
+  const std::string all = testpdf::ReadExpanded(path);
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.find(kWord), std::string::npos) << "the blackened word left in the file";
+}
+
 // Page trees every reader shows as two pages: one whose root lists itself among its kids, and
 // one whose two branches share one /Kids array (its page shown twice). Saved without an edit
 // and after a blackening of the first page, each is written with the tree rebuilt as the two
