@@ -431,6 +431,48 @@ bool TreeReachesANodeTwice(const CPDF_Dictionary* pages) {
   return false;
 }
 
+// The pages a reader's walk of the tree under |pages| finds, in their order, into |found|: a
+// kid that is a node on the way down to it (a loop) is left out, a branch listed twice is
+// walked each time. False for a walk too deep or too long, or a page that is no object.
+bool WalkAsReaders(CPDF_Dictionary* pages, std::vector<CPDF_Dictionary*>* found) {
+  constexpr size_t kMaxDepth = 1024;
+  constexpr size_t kMaxPages = 1 << 20;
+  struct Frame {
+    CPDF_Array* kids;
+    size_t next;
+    CPDF_Dictionary* node;
+  };
+  std::vector<Frame> stack;
+  std::set<const CPDF_Dictionary*> path = {pages};
+  if (CPDF_Array* kids = pages->GetArrayFor("Kids"))
+    stack.push_back({kids, 0, pages});
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.next >= frame.kids->size()) {
+      path.erase(frame.node);
+      stack.pop_back();
+      continue;
+    }
+    CPDF_Dictionary* kid = frame.kids->GetDictAt(frame.next++);
+    if (!kid)
+      continue;
+    if (ZuIsPageDictionary(kid)) {
+      if (!kid->GetObjNum() || found->size() >= kMaxPages)
+        return false;
+      found->push_back(kid);
+      continue;
+    }
+    CPDF_Array* kids = kid->GetArrayFor("Kids");
+    if (!kids || path.count(kid))
+      continue;
+    if (stack.size() >= kMaxDepth)
+      return false;
+    path.insert(kid);
+    stack.push_back({kids, 0, kid});
+  }
+  return true;
+}
+
 }  // namespace
 
 int ZuRepairPageTree(CPDF_Document* doc) {
@@ -439,18 +481,10 @@ int ZuRepairPageTree(CPDF_Document* doc) {
   CPDF_Dictionary* pages = doc->GetRoot()->GetDictFor("Pages");
   if (!pages || !pages->GetObjNum() || !TreeReachesANodeTwice(pages))
     return 0;
-  // The pages as the engine's walk lists them, which is what the view shows; a tree with a
-  // page the walk can't reach is left as it is.
   std::vector<CPDF_Dictionary*> listed;
-  const int count = doc->GetPageCount();
-  for (int i = 0; i < count; ++i) {
-    CPDF_Dictionary* dict = doc->GetPageDictionary(i);
-    if (!ZuIsPageDictionary(dict) || !dict->GetObjNum())
-      return 0;
-    listed.push_back(dict);
-  }
-  if (listed.empty())
+  if (!WalkAsReaders(pages, &listed) || listed.empty())
     return 0;
+  const int count = static_cast<int>(listed.size());
   for (CPDF_Dictionary* page : listed)
     KeepInheritedEntries(page);
   pages->RemoveFor("Parent");
