@@ -168,7 +168,9 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
   {
     const ZuEngineLock lock;
     dropUnusedWriterResources();
-    pageCount = m_pages.size();
+    // The pages of the file's own page tree, which the checks of the qpdf steps count in what
+    // they wrote: an XFA form's pages are the form's, not the tree's.
+    FPDF_CountLoadablePagesInRange(m_document, 0, 0, &pageCount);
     flags = savesWholeFile(p_saveFlags, p_reduceSize)
                 ? (p_saveFlags == FPDF_INCREMENTAL ? 0 : p_saveFlags)
                 : FPDF_INCREMENTAL;
@@ -288,7 +290,7 @@ ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(const QString& p_staging
     if (rewritten != Saved)
       return rewritten;
   }
-  qWarning() << "[ZuPDFDocument::save] The saved file can't be packed: written unpacked.";
+  qWarning() << "[ZuPDFDocument::save] The saved file can't be packed: written unpacked." << cause;
   addSaveNotice(tr("The file was saved without packing its objects, so it is larger than it "
                    "needs to be.") +
                 (cause.isEmpty() ? QString() : QLatin1Char(' ') + cause));

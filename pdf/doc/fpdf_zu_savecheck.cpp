@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/fpdfapi/parser/cpdf_array.h"
@@ -41,6 +42,40 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLoadablePagesInRange(FPDF_DOCUMENT docum
   return loadable;
 }
 
+namespace {
+
+// Walks every object |pending| leads to, through arrays, dictionaries and stream dictionaries:
+// each number a reference names goes once into |visited| and to |resolve|, whose object (null
+// for none) is walked in turn. An explicit stack, not recursion: a file's object graph may be
+// as deep as it likes.
+template <typename Resolve>
+void WalkObjectGraph(std::vector<const CPDF_Object*> pending,
+                     std::set<uint32_t>* visited,
+                     const Resolve& resolve) {
+  while (!pending.empty()) {
+    const CPDF_Object* obj = pending.back();
+    pending.pop_back();
+    if (const CPDF_Reference* ref = obj->AsReference()) {
+      if (!visited->insert(ref->GetRefObjNum()).second)
+        continue;
+      if (const CPDF_Object* target = resolve(ref->GetRefObjNum()))
+        pending.push_back(target);
+    } else if (const CPDF_Array* array = obj->AsArray()) {
+      for (size_t i = 0; i < array->size(); ++i)
+        pending.push_back(array->GetObjectAt(i));
+    } else if (const CPDF_Dictionary* dict = obj->AsDictionary()) {
+      CPDF_DictionaryLocker locker(dict);
+      for (const auto& entry : locker)
+        pending.push_back(entry.second.Get());
+    } else if (const CPDF_Stream* stream = obj->AsStream()) {
+      if (stream->GetDict())
+        pending.push_back(stream->GetDict());
+    }
+  }
+}
+
+}  // namespace
+
 FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuFindUnreachableObjects(FPDF_DOCUMENT document,
                                                             int* objnums,
                                                             int max) {
@@ -62,27 +97,8 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuFindUnreachableObjects(FPDF_DOCUMENT docume
     if (start->GetObjNum())
       reached.insert(start->GetObjNum());
   }
-  // An explicit stack, not recursion: a file's object graph may be as deep as it likes.
-  while (!pending.empty()) {
-    const CPDF_Object* obj = pending.back();
-    pending.pop_back();
-    if (const CPDF_Reference* ref = obj->AsReference()) {
-      if (!reached.insert(ref->GetRefObjNum()).second)
-        continue;
-      if (const CPDF_Object* target = doc->GetOrParseIndirectObject(ref->GetRefObjNum()))
-        pending.push_back(target);
-    } else if (const CPDF_Array* array = obj->AsArray()) {
-      for (size_t i = 0; i < array->size(); ++i)
-        pending.push_back(array->GetObjectAt(i));
-    } else if (const CPDF_Dictionary* dict = obj->AsDictionary()) {
-      CPDF_DictionaryLocker locker(dict);
-      for (const auto& entry : locker)
-        pending.push_back(entry.second.Get());
-    } else if (const CPDF_Stream* stream = obj->AsStream()) {
-      if (stream->GetDict())
-        pending.push_back(stream->GetDict());
-    }
-  }
+  WalkObjectGraph(std::move(pending), &reached,
+                  [doc](uint32_t num) { return doc->GetOrParseIndirectObject(num); });
   int count = 0;
   const uint32_t last = doc->GetLastObjNum();
   for (uint32_t num = 1; num <= last; ++num) {
@@ -112,35 +128,16 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLostObjects(FPDF_DOCUMENT written, FPDF_
   CPDF_Document* in = CPDFDocumentFromFPDFDocument(source);
   if (!out || !in || !out->GetParser())
     return 0;
-  // An explicit stack, not recursion: a file's object graph may be as deep as it likes.
   std::vector<const CPDF_Object*> pending;
-  std::set<uint32_t> visited;
   if (const CPDF_Dictionary* trailer = out->GetParser()->GetTrailer())
     pending.push_back(trailer);
   int lost = 0;
-  while (!pending.empty()) {
-    const CPDF_Object* obj = pending.back();
-    pending.pop_back();
-    if (const CPDF_Reference* ref = obj->AsReference()) {
-      const uint32_t num = ref->GetRefObjNum();
-      if (!visited.insert(num).second)
-        continue;
-      const CPDF_Object* target = out->GetOrParseIndirectObject(num);
-      if (target)
-        pending.push_back(target);
-      else if (in->GetOrParseIndirectObject(num))
-        ++lost;
-    } else if (const CPDF_Array* array = obj->AsArray()) {
-      for (size_t i = 0; i < array->size(); ++i)
-        pending.push_back(array->GetObjectAt(i));
-    } else if (const CPDF_Dictionary* dict = obj->AsDictionary()) {
-      CPDF_DictionaryLocker locker(dict);
-      for (const auto& entry : locker)
-        pending.push_back(entry.second.Get());
-    } else if (const CPDF_Stream* stream = obj->AsStream()) {
-      if (stream->GetDict())
-        pending.push_back(stream->GetDict());
-    }
-  }
+  std::set<uint32_t> visited;
+  WalkObjectGraph(std::move(pending), &visited, [out, in, &lost](uint32_t num) {
+    const CPDF_Object* target = out->GetOrParseIndirectObject(num);
+    if (!target && in->GetOrParseIndirectObject(num))
+      ++lost;
+    return target;
+  });
   return lost;
 }

@@ -143,36 +143,7 @@ class SaveWiring : public MainWindowTest {
   void SetUp() override {
     keepEverythingInside();
     ASSERT_NO_FATAL_FAILURE(startProgram(QSize(900, 700)));
-    answerMessageBoxes();
-  }
-
-  // Answers every message box the program shows with its first button, keeping its texts.
-  void answerMessageBoxes() {
-    auto* timer = new QTimer(window.get());
-    QObject::connect(timer, &QTimer::timeout, [this]() {
-      auto* box = qobject_cast<ZuMessageBox*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible())
-        return;
-      messages << box->textLabel()->text();
-      box->close();
-    });
-    timer->start(20);
-  }
-
-  // Types |p_password| into every password question of an open and confirms it.
-  void answerPasswordQuestions(const QString& p_password) {
-    auto* timer = new QTimer(window.get());
-    QObject::connect(timer, &QTimer::timeout, [p_password]() {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<ZuMessageInputBox*>(widget);
-        if (!box || !box->isVisible() || !box->lineEdit())
-          continue;
-        QTest::keyClicks(box->lineEdit(), p_password);
-        box->okButton()->click();
-        return;
-      }
-    });
-    timer->start(20);
+    closeMessageBoxes();
   }
 
   // Opens the file at |path| as a second start hands it over, waiting for its view and page.
@@ -231,8 +202,6 @@ class SaveWiring : public MainWindowTest {
                                    "--object-streams=disable", path, out});
     return code == 0 || code == 3 ? testpdf::ReadFile(out) : std::string();
   }
-
-  QStringList messages;
 };
 
 // Blackened encrypted files with attachments: one whose attachment is encrypted with the file
