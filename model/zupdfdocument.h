@@ -34,6 +34,7 @@ class ZuPDFFormEnvironment;
 class ZuPDFPage;
 class ZuPDFPageText;
 class ZuEngineLock;
+class ZuOutputFile;
 class ZuProgressReportInterface;
 class ZuProgressReportInterface;
 struct ZuPDFTextBlackenResult;
@@ -520,7 +521,7 @@ class ZuPDFDocument : public ZuDocument {
   // The packing step of a full save on the staged file (ZuQPDFRun::packObjects); where it
   // can't run, the engine's file stays, written again with |p_flags| without what nothing
   // reaches any more after a blackening, and the save's notice says why.
-  SaveResult packStagedFile(const QString& p_staging,
+  SaveResult packStagedFile(ZuOutputFile& p_staging,
                             int p_flags,
                             int p_pageCount,
                             ZuProgressReportInterface* p_progress);
