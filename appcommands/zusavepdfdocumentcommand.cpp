@@ -173,5 +173,11 @@ int ZuSavePDFDocumentCommand::save(ZuMainWidget* p_mainWidget,
   if (const auto& addRecent = ZuAppCommandServices::instance().addRecentFile)
     addRecent(target);
   p_mainWidget->refreshTabsAndTitle();
+  // Saved, with a repair or without a step that could not run: the user is told which.
+  if (!document->saveNotice().isEmpty()) {
+    ZuMessageBox::showMessage(p_mainWidget->window(), tr("Warning"),
+                              document->saveNotice() + QStringLiteral("\n\n") + target,
+                              ZuMessageBox::Ok, ZuMessageBox::Warning);
+  }
   return ZuCommandResult::Done;
 }

@@ -439,6 +439,16 @@ void ZuPDFDocument::finishOpen() {
         m_repaired = true;
         m_loadablePages = m_listedPages = rebuilt;
       }
+    } else if (FPDF_GetSignatureCount(m_document) == 0) {
+      // A tree that loops or lists a branch twice is shown as the pages a reader's walk
+      // finds: it is rebuilt as those pages, before the form environment takes the document,
+      // so that no edit and no save walks it again. A signed file keeps its tree as signed.
+      const int rebuilt = FPDF_RepairPageTree(m_document);
+      if (rebuilt > 0) {
+        m_repaired = true;
+        m_pageTreeRebuilt = true;
+        m_loadablePages = m_listedPages = rebuilt;
+      }
     }
     // An empty document in place of the file would be saved over it: the open fails. Pages
     // the tree lists and that don't load are shown as pages that failed.

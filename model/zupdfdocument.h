@@ -137,6 +137,9 @@ class ZuPDFDocument : public ZuDocument {
   // of its objects, or with a page tree made of the pages it holds. Every save of it writes
   // the whole document; none adds to the damaged file.
   bool wasRepaired() const { return m_repaired; }
+  // What the last successful save() tells the user beside its success: a repair it wrote, a
+  // step it had to leave out, and why. Empty when there is nothing to tell.
+  QString saveNotice() const { return m_saveNotice; }
   FPDF_DOCUMENT handle() const { return m_document; }
   int permissions() const { return m_permissions; }
   QString title() const { return m_title; }
@@ -515,10 +518,22 @@ class ZuPDFDocument : public ZuDocument {
                        int p_index,
                        int p_count = 1,
                        int p_target = 0);
-  // The packing step of a full save on the staged file (ZuQPDFRun::packObjects).
+  // The packing step of a full save on the staged file (ZuQPDFRun::packObjects); where it
+  // can't run, the engine's file stays, written again with |p_flags| without what nothing
+  // reaches any more after a blackening, and the save's notice says why.
   SaveResult packStagedFile(ZuOutputFile& p_staging,
+                            int p_flags,
                             int p_pageCount,
                             ZuProgressReportInterface* p_progress);
+  // The engine's save with |p_flags| into |p_staging|, checked to hold the whole document;
+  // with |p_reachableOnly| the objects nothing reaches from the trailer are left out.
+  SaveResult writeEngineFile(const QString& p_staging, int p_flags, bool p_reachableOnly);
+  // Adds |p_text| to the save's notice.
+  void addSaveNotice(const QString& p_text);
+  // Takes out of the resources of the loaded pages whose content is written the entries of
+  // the content writer (fonts, pictures, graphics states) that no content names any more:
+  // what an edit replaced or removed leaves the file with the save. Under the engine lock.
+  void dropUnusedWriterResources();
   SaveResult writeToTarget(const QString& p_targetPath,
                            int p_saveFlags,
                            ZuProgressReportInterface* p_progress,
@@ -548,6 +563,10 @@ class ZuPDFDocument : public ZuDocument {
   bool m_blackened = false;
   // See wasRepaired().
   bool m_repaired = false;
+  // The page tree reached a node twice and was rebuilt at the open; the next save says so.
+  bool m_pageTreeRebuilt = false;
+  // See saveNotice().
+  QString m_saveNotice;
   // The open failed because the file, even repaired, holds no page to show.
   bool m_noPages = false;
   // The pages of the engine's reading of the file that load, and those its tree lists; -1

@@ -18,7 +18,10 @@
 #include "model/zupdfpage.h"
 #include "model/zupdfscopedhandles.h"
 #include "pdf/doc/fpdf_zu_doc.h"
+#include "pdf/doc/fpdf_zu_edit.h"
+#include "pdf/doc/fpdf_zu_objstore.h"
 #include "pdf/doc/fpdf_zu_savecheck.h"
+#include "pdf/doc/fpdf_zu_sharedcontent.h"
 #include "qpdf/zupdffilesizereduceroptions.h"
 #include "qpdf/zuqpdfrun.h"
 #include "services/zuoutputfile.h"
@@ -88,6 +91,7 @@ ZuPDFDocument::SaveResult ZuPDFDocument::save(const QString& p_path,
                                               bool p_reduceSize,
                                               int p_reduceProfile) {
   ZuEngineLock locker;
+  m_saveNotice.clear();
   if (m_status != Loaded)
     return SaveNotLoaded;
   if (p_path.isEmpty())
@@ -122,8 +126,15 @@ ZuPDFDocument::SaveResult ZuPDFDocument::save(const QString& p_path,
   const SaveResult result =
       writeToTarget(target, p_saveFlags, p_progress, p_reduceSize, p_reduceProfile);
   locker.relock();
-  if (result != Saved)
+  if (result != Saved) {
+    m_saveNotice.clear();
     return result;
+  }
+  if (m_pageTreeRebuilt) {
+    addSaveNotice(
+        tr("The document's page tree was damaged: it led to some of its parts more "
+           "than once. The file was saved with the tree rebuilt as the pages shown."));
+  }
 
   if (!p_asCopy) {
     const bool replacedLockedFile =
@@ -137,6 +148,8 @@ ZuPDFDocument::SaveResult ZuPDFDocument::save(const QString& p_path,
     unlockOriginalFile();
     lockOriginalFile();
     setModified(false);
+    // The file now holds the rebuilt tree.
+    m_pageTreeRebuilt = false;
   }
   return Saved;
 }
@@ -155,33 +168,26 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
     return SaveIOError;
   }
   const QString staging = staged.path();
-  bool written = false;
-  bool diskFull = false;
-  bool wholeFile = true;
   int pageCount = 0;
+  int flags = FPDF_INCREMENTAL;
   {
     const ZuEngineLock lock;
-    pageCount = m_pages.size();
-    ZuPDFFileWriter writer(staging);
-    if (!writer.isValid())
-      return SaveIOError;
-    const int flags = savesWholeFile(p_saveFlags, p_reduceSize)
-                          ? (p_saveFlags == FPDF_INCREMENTAL ? 0 : p_saveFlags)
-                          : FPDF_INCREMENTAL;
-    wholeFile = flags != FPDF_INCREMENTAL;
-    written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(flags)) == 1;
-    written = writer.finish() && written;
-    diskFull = writer.hasDiskFull();
-    if (written && !writtenFileHoldsDocument(staging, m_password, m_document))
-      return SaveIncompleteFile;
+    dropUnusedWriterResources();
+    // The pages of the file's own page tree, which the checks of the qpdf steps count in what
+    // they wrote: an XFA form's pages are the form's, not the tree's.
+    FPDF_CountLoadablePagesInRange(m_document, 0, 0, &pageCount);
+    flags = savesWholeFile(p_saveFlags, p_reduceSize)
+                ? (p_saveFlags == FPDF_INCREMENTAL ? 0 : p_saveFlags)
+                : FPDF_INCREMENTAL;
   }
+  const SaveResult written = writeEngineFile(staging, flags, false);
   if (p_progress)
     p_progress->addProgress(1);
-  if (!written)
-    return diskFull ? SaveDiskFull : SaveEngineFailed;
+  if (written != Saved)
+    return written;
 
-  if (wholeFile) {
-    const SaveResult packed = packStagedFile(staged, pageCount, p_progress);
+  if (flags != FPDF_INCREMENTAL) {
+    const SaveResult packed = packStagedFile(staged, flags, pageCount, p_progress);
     if (packed != Saved)
       return packed;
   }
@@ -219,21 +225,95 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
   return Saved;
 }
 
+ZuPDFDocument::SaveResult ZuPDFDocument::writeEngineFile(const QString& p_staging,
+                                                         int p_flags,
+                                                         bool p_reachableOnly) {
+  const ZuEngineLock lock;
+  // Left out for the write only: each comes back under its number afterwards, so that undo
+  // finds what it keeps.
+  QVector<int> hidden;
+  if (p_reachableOnly) {
+    hidden.resize(FPDF_ZuFindUnreachableObjects(m_document, nullptr, 0));
+    FPDF_ZuFindUnreachableObjects(m_document, hidden.data(), hidden.size());
+    for (int number : qAsConst(hidden))
+      FPDF_DeleteIndirectObject(m_document, number, 1, 1);
+  }
+  bool valid = false;
+  bool written = false;
+  bool diskFull = false;
+  {
+    ZuPDFFileWriter writer(p_staging);
+    valid = writer.isValid();
+    if (valid) {
+      written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(p_flags)) == 1;
+      written = writer.finish() && written;
+      diskFull = writer.hasDiskFull();
+    }
+  }
+  for (int number : qAsConst(hidden))
+    FPDF_RestoreIndirectObject(m_document, number);
+  if (!written)
+    return !valid ? SaveIOError : diskFull ? SaveDiskFull : SaveEngineFailed;
+  if (!writtenFileHoldsDocument(p_staging, m_password, m_document))
+    return SaveIncompleteFile;
+  return Saved;
+}
+
 ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(ZuOutputFile& p_staging,
+                                                        int p_flags,
                                                         int p_pageCount,
                                                         ZuProgressReportInterface* p_progress) {
-  if (ZuQPDFRun::packObjects(p_staging, m_saveObjectStreams, m_password, p_progress,
-                             sameDocumentCheck(m_password, p_pageCount))) {
+  bool ownAttachmentFilter = false;
+  {
+    const ZuEngineLock lock;
+    ownAttachmentFilter = FPDF_ZuHasOwnAttachmentFilter(m_document);
+  }
+  // qpdf numbers the objects anew and encrypts every stream with the file's stream filter:
+  // an attachment with a filter of its own would be unreadable afterwards.
+  QString cause;
+  if (ownAttachmentFilter) {
+    cause =
+        tr("Its attachments are encrypted with a filter of their own, which packing would "
+           "not keep readable.");
+  } else if (ZuQPDFRun::packObjects(p_staging, m_saveObjectStreams, m_password, p_progress,
+                                    sameDocumentCheck(m_password, p_pageCount), &cause)) {
     return Saved;
   }
   // Without the step the file is whole but large, and keeps every object the engine held:
-  // after a blackening also the removed text, which must not leave with the file.
+  // after a blackening also the removed text, which must not leave with the file. It is
+  // written again without what nothing reaches.
   if (m_blackened) {
-    qWarning() << "[ZuPDFDocument::save] The blackened file can't be packed: not saved.";
-    return SaveEngineFailed;
+    const SaveResult rewritten = writeEngineFile(p_staging.path(), p_flags, true);
+    if (rewritten != Saved)
+      return rewritten;
   }
-  qWarning() << "[ZuPDFDocument::save] The saved file can't be packed: written as it is.";
+  qWarning() << "[ZuPDFDocument::save] The saved file can't be packed: written unpacked." << cause;
+  addSaveNotice(tr("The file was saved without packing its objects, so it is larger than it "
+                   "needs to be.") +
+                (cause.isEmpty() ? QString() : QLatin1Char(' ') + cause));
   return Saved;
+}
+
+void ZuPDFDocument::dropUnusedWriterResources() {
+  // A page with changes not written into its content yet may draw with an entry its content
+  // doesn't name so far: its resources stay as they are.
+  QVector<QSharedPointer<ZuPDFPage>> held;
+  QVector<FPDF_PAGE> pages;
+  for (const PageSlot& slot : qAsConst(m_pages)) {
+    QSharedPointer<ZuPDFPage> page = slot.weak.toStrongRef();
+    if (page && page->handle() && !FPDFPage_ZuHasChanges(page->handle())) {
+      pages.append(page->handle());
+      held.append(page);
+    }
+  }
+  if (!pages.isEmpty())
+    FPDFPage_ZuDropUnusedWriterResources(m_document, pages.data(), pages.size(), nullptr, 0);
+}
+
+void ZuPDFDocument::addSaveNotice(const QString& p_text) {
+  if (!m_saveNotice.isEmpty())
+    m_saveNotice += QStringLiteral("\n\n");
+  m_saveNotice += p_text;
 }
 
 bool ZuPDFDocument::savesWholeFile(int p_saveFlags, bool p_reduceSize) const {

@@ -118,23 +118,45 @@ bool ZuQPDFRun::runInto(ZuOutputFile& p_output,
   return true;
 }
 
+QString ZuQPDFRun::failureText() const {
+  // qpdf ends every failure with exit code 2 and its reason on the last line.
+  const QString last = m_stderr.trimmed().section(QLatin1Char('\n'), -1);
+  if (m_exitCode == 2 && last.endsWith(QLatin1String(": invalid password"))) {
+    return QCoreApplication::translate(
+        "ZuQPDFRun", "qpdf needs the file's password, and the file was opened without it.");
+  }
+  if (m_exitCode == 2 && !last.isEmpty())
+    return QCoreApplication::translate("ZuQPDFRun", "qpdf could not read the file: %1").arg(last);
+  return m_failureReason;
+}
+
 bool ZuQPDFRun::rewriteInPlace(const FileToRewrite& p_path,
                                const ArgumentBuilder& p_builder,
                                ZuProgressReportInterface* p_progress,
-                               const OutputCheck& p_check) {
+                               const OutputCheck& p_check,
+                               QString* p_failure) {
   const QString program = locateProgram();
-  if (program.isEmpty())
+  if (program.isEmpty()) {
+    if (p_failure)
+      *p_failure = QCoreApplication::translate("ZuQPDFRun", "qpdf was not found.");
     return false;
+  }
   if (!p_path.file) {
     ZuQPDFRun run(program, p_path.path, p_path.path);
-    return run.run(p_builder, p_progress, p_check);
+    const bool written = run.run(p_builder, p_progress, p_check);
+    if (!written && p_failure)
+      *p_failure = run.failureText();
+    return written;
   }
   // A file of ours not yet placed: qpdf reads it through its descriptor and writes a new one
   // beside its target, which takes its place.
   ZuOutputFile next(p_path.file->targetPath());
   ZuQPDFRun run(program, p_path.file->path(), p_path.file->targetPath());
-  if (!run.runInto(next, p_builder, p_progress, p_check))
+  if (!run.runInto(next, p_builder, p_progress, p_check)) {
+    if (p_failure)
+      *p_failure = run.failureText();
     return false;
+  }
   *p_path.file = std::move(next);
   return true;
 }
@@ -182,14 +204,15 @@ bool ZuQPDFRun::packObjects(const FileToRewrite& p_path,
                             bool p_objectStreams,
                             const QString& p_password,
                             ZuProgressReportInterface* p_progress,
-                            const OutputCheck& p_check) {
+                            const OutputCheck& p_check,
+                            QString* p_failure) {
   return rewriteInPlace(
       p_path,
       [&](const QString& p_input, const QString& p_output) {
         return packArguments(p_objectStreams, p_password.isEmpty() ? nullptr : &p_password,
                              p_progress != nullptr, p_input, p_output);
       },
-      p_progress, p_check);
+      p_progress, p_check, p_failure);
 }
 
 QStringList ZuQPDFRun::rebuildArguments(const QString* p_password,

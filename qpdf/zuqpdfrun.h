@@ -73,12 +73,14 @@ class ZuQPDFRun {
   // objects nothing refers to, and with p_objectStreams its objects in object streams behind a
   // cross-reference stream. The engine writes every object on its own and each one it ever
   // held, so its full save of a large file is twice the size and still holds what an edit
-  // removed. p_password is the password the file opens with, or empty.
+  // removed. p_password is the password the file opens with, or empty. A failed run puts its
+  // cause, in words for the user, into *p_failure when given.
   static bool packObjects(const FileToRewrite& p_path,
                           bool p_objectStreams,
                           const QString& p_password,
                           ZuProgressReportInterface* p_progress,
-                          const OutputCheck& p_check = OutputCheck());
+                          const OutputCheck& p_check = OutputCheck(),
+                          QString* p_failure = nullptr);
   // The arguments of that step for a run that reads p_input and writes p_output.
   static QStringList packArguments(bool p_objectStreams,
                                    const QString* p_password,
@@ -109,11 +111,14 @@ class ZuQPDFRun {
 
  private:
   // The steps of a save: one run of the qpdf that comes with the program that rewrites p_path
-  // in place; false when there is no qpdf.
+  // in place; false when there is no qpdf. A failed run's cause goes to *p_failure.
   static bool rewriteInPlace(const FileToRewrite& p_path,
                              const ArgumentBuilder& p_builder,
                              ZuProgressReportInterface* p_progress,
-                             const OutputCheck& p_check);
+                             const OutputCheck& p_check,
+                             QString* p_failure = nullptr);
+  // What made this failed run fail, in words for the user.
+  QString failureText() const;
 
   QString m_program;
   QString m_inputPath;

@@ -50,3 +50,7 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_SeparateRepeatedPages(FPDF_DOCUMENT document)
 FPDF_EXPORT int FPDF_CALLCONV FPDF_RebuildPageTree(FPDF_DOCUMENT document) {
   return ZuRebuildPageTree(CPDFDocumentFromFPDFDocument(document));
 }
+
+FPDF_EXPORT int FPDF_CALLCONV FPDF_RepairPageTree(FPDF_DOCUMENT document) {
+  return ZuRepairPageTree(CPDFDocumentFromFPDFDocument(document));
+}

@@ -50,6 +50,14 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_SeparateRepeatedPages(FPDF_DOCUMENT document)
 // page already, the file holds none, or for a null document or an XFA one.
 FPDF_EXPORT int FPDF_CALLCONV FPDF_RebuildPageTree(FPDF_DOCUMENT document);
 
+// A page tree that reaches one of its nodes twice (it loops, or a branch is listed twice, or
+// two branches share one "Kids" array), which readers show as the pages their walk finds (a
+// kid that leads back up is left out, a branch listed twice is walked each time): rebuilt as
+// those pages in their order, each a kid of the root keeping what it inherited, a page found
+// again a copy of its own. Returns the number of pages of the new tree; 0 for a sound tree, a
+// null document, a document with a form environment or an XFA context, or a walk too long.
+FPDF_EXPORT int FPDF_CALLCONV FPDF_RepairPageTree(FPDF_DOCUMENT document);
+
 #ifdef __cplusplus
 }
 #endif

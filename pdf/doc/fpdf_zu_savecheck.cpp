@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/fpdfapi/parser/cpdf_array.h"
@@ -12,6 +13,7 @@
 #include "core/fpdfapi/parser/cpdf_reference.h"
 #include "core/fpdfapi/parser/cpdf_stream.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
+#include "pdf/doc/engine/zu_attachment_streams.h"
 #include "pdf/doc/engine/zu_page_tree.h"
 
 FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLoadablePages(FPDF_DOCUMENT document, int* listed) {
@@ -40,29 +42,24 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLoadablePagesInRange(FPDF_DOCUMENT docum
   return loadable;
 }
 
-FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLostObjects(FPDF_DOCUMENT written, FPDF_DOCUMENT source) {
-  CPDF_Document* out = CPDFDocumentFromFPDFDocument(written);
-  CPDF_Document* in = CPDFDocumentFromFPDFDocument(source);
-  if (!out || !in || !out->GetParser())
-    return 0;
-  // An explicit stack, not recursion: a file's object graph may be as deep as it likes.
-  std::vector<const CPDF_Object*> pending;
-  std::set<uint32_t> visited;
-  if (const CPDF_Dictionary* trailer = out->GetParser()->GetTrailer())
-    pending.push_back(trailer);
-  int lost = 0;
+namespace {
+
+// Walks every object |pending| leads to, through arrays, dictionaries and stream dictionaries:
+// each number a reference names goes once into |visited| and to |resolve|, whose object (null
+// for none) is walked in turn. An explicit stack, not recursion: a file's object graph may be
+// as deep as it likes.
+template <typename Resolve>
+void WalkObjectGraph(std::vector<const CPDF_Object*> pending,
+                     std::set<uint32_t>* visited,
+                     const Resolve& resolve) {
   while (!pending.empty()) {
     const CPDF_Object* obj = pending.back();
     pending.pop_back();
     if (const CPDF_Reference* ref = obj->AsReference()) {
-      const uint32_t num = ref->GetRefObjNum();
-      if (!visited.insert(num).second)
+      if (!visited->insert(ref->GetRefObjNum()).second)
         continue;
-      const CPDF_Object* target = out->GetOrParseIndirectObject(num);
-      if (target)
+      if (const CPDF_Object* target = resolve(ref->GetRefObjNum()))
         pending.push_back(target);
-      else if (in->GetOrParseIndirectObject(num))
-        ++lost;
     } else if (const CPDF_Array* array = obj->AsArray()) {
       for (size_t i = 0; i < array->size(); ++i)
         pending.push_back(array->GetObjectAt(i));
@@ -75,5 +72,72 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLostObjects(FPDF_DOCUMENT written, FPDF_
         pending.push_back(stream->GetDict());
     }
   }
+}
+
+}  // namespace
+
+FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuFindUnreachableObjects(FPDF_DOCUMENT document,
+                                                            int* objnums,
+                                                            int max) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  if (!doc)
+    return 0;
+  std::vector<const CPDF_Object*> pending;
+  const CPDF_Parser* parser = doc->GetParser();
+  if (parser && parser->GetTrailer())
+    pending.push_back(parser->GetTrailer());
+  if (parser && parser->GetEncryptDict())
+    pending.push_back(parser->GetEncryptDict());
+  if (doc->GetRoot())
+    pending.push_back(doc->GetRoot());
+  if (doc->GetInfo())
+    pending.push_back(doc->GetInfo());
+  std::set<uint32_t> reached;
+  for (const CPDF_Object* start : pending) {
+    if (start->GetObjNum())
+      reached.insert(start->GetObjNum());
+  }
+  WalkObjectGraph(std::move(pending), &reached,
+                  [doc](uint32_t num) { return doc->GetOrParseIndirectObject(num); });
+  int count = 0;
+  const uint32_t last = doc->GetLastObjNum();
+  for (uint32_t num = 1; num <= last; ++num) {
+    if (reached.count(num))
+      continue;
+    const CPDF_Object* obj = doc->GetOrParseIndirectObject(num);
+    if (!obj)
+      continue;
+    if (const CPDF_Stream* stream = obj->AsStream()) {
+      const ByteString type = stream->GetDict() ? stream->GetDict()->GetNameFor("Type") : "";
+      if (type == "ObjStm" || type == "XRef")
+        continue;
+    }
+    if (objnums && count < max)
+      objnums[count] = static_cast<int>(num);
+    ++count;
+  }
+  return count;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_ZuHasOwnAttachmentFilter(FPDF_DOCUMENT document) {
+  return ZuHasOwnAttachmentFilter(CPDFDocumentFromFPDFDocument(document));
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLostObjects(FPDF_DOCUMENT written, FPDF_DOCUMENT source) {
+  CPDF_Document* out = CPDFDocumentFromFPDFDocument(written);
+  CPDF_Document* in = CPDFDocumentFromFPDFDocument(source);
+  if (!out || !in || !out->GetParser())
+    return 0;
+  std::vector<const CPDF_Object*> pending;
+  if (const CPDF_Dictionary* trailer = out->GetParser()->GetTrailer())
+    pending.push_back(trailer);
+  int lost = 0;
+  std::set<uint32_t> visited;
+  WalkObjectGraph(std::move(pending), &visited, [out, in, &lost](uint32_t num) {
+    const CPDF_Object* target = out->GetOrParseIndirectObject(num);
+    if (!target && in->GetOrParseIndirectObject(num))
+      ++lost;
+    return target;
+  });
   return lost;
 }

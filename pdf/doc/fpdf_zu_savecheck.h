@@ -27,6 +27,19 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLoadablePagesInRange(FPDF_DOCUMENT docum
 // same number: what a save of |source| into |written| lost. 0 when either is null.
 FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLostObjects(FPDF_DOCUMENT written, FPDF_DOCUMENT source);
 
+// The numbers of the objects of |document| that nothing reaches from its trailer, catalog,
+// information dictionary or encryption (object and cross-reference streams left aside): what
+// an edit left behind. The first |max| of them go to |objnums|; their total count, 0 for null.
+// Every object of the file is read.
+FPDF_EXPORT int FPDF_CALLCONV FPDF_ZuFindUnreachableObjects(FPDF_DOCUMENT document,
+                                                            int* objnums,
+                                                            int max);
+
+// 1 when |document|'s encryption gives its attachments a crypt filter of their own ("EFF"
+// other than "StmF"): their streams are kept encrypted as they are, under their own object
+// numbers, by the engine's save; 0 otherwise.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_ZuHasOwnAttachmentFilter(FPDF_DOCUMENT document);
+
 #ifdef __cplusplus
 }
 #endif

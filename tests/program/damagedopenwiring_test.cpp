@@ -2,20 +2,12 @@
 // can't read alone opens repaired and says so, its save writes a whole, clean file that shows
 // the page; a file with no page to show fails to open with its reason.
 
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
-
 #include <string>
 
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "mainwindow/zumainwidgetcommands.h"
 #include "tests/program/mainwindowtest.h"
-#include "widgets/kit/zumessagebox.h"
-#include "widgets/kit/zumessageinputbox.h"
 
 namespace {
 
@@ -45,48 +37,11 @@ class DamagedOpenWiring : public MainWindowTest {
     keepEverythingInside();
     ASSERT_NO_FATAL_FAILURE(startProgram(QSize(900, 700)));
   }
-
-  // Answers every message box the program shows with its first button, keeping its texts.
-  void answerMessageBoxes() {
-    auto* timer = new QTimer(window.get());
-    QObject::connect(timer, &QTimer::timeout, [this]() {
-      auto* box = qobject_cast<ZuMessageBox*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible())
-        return;
-      QString text;
-      for (QLabel* label : box->findChildren<QLabel*>())
-        text += label->text() + QLatin1Char('\n');
-      messages << text;
-      box->close();
-    });
-    timer->start(20);
-  }
-
-  // Types |p_password| into the password question of the open and confirms it.
-  void answerPasswordQuestion(const QString& p_password) {
-    auto* timer = new QTimer(window.get());
-    QObject::connect(timer, &QTimer::timeout, [this, timer, p_password]() {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<ZuMessageInputBox*>(widget);
-        if (!box || !box->isVisible() || !box->lineEdit())
-          continue;
-        timer->stop();
-        ++passwordQuestions;
-        QTest::keyClicks(box->lineEdit(), p_password);
-        box->okButton()->click();
-        return;
-      }
-    });
-    timer->start(20);
-  }
-
-  QStringList messages;
-  int passwordQuestions = 0;
 };
 
 // Bytes before the header and a broken table: the engine alone refuses the file.
 TEST_F(DamagedOpenWiring, ADamagedFileOpensRepairedAndSavesWhole) {
-  answerMessageBoxes();
+  closeMessageBoxes();
   ASSERT_NO_FATAL_FAILURE(
       openDocument("damaged.pdf", damagedFile(std::string(1500, '\n'), "[3 0 R] /Count 1"), 100));
   EXPECT_EQ(document->pageCount(), 1);
@@ -114,8 +69,8 @@ TEST_F(DamagedOpenWiring, ADamagedFileOpensRepairedAndSavesWhole) {
 // The same damage in an encrypted file: qpdf can't rebuild it without its password, so the
 // open asks for it, and then opens the file repaired.
 TEST_F(DamagedOpenWiring, ADamagedEncryptedFileAsksForItsPasswordAndOpensRepaired) {
-  answerMessageBoxes();
-  answerPasswordQuestion(QStringLiteral("user"));
+  closeMessageBoxes();
+  answerPasswordQuestions(QStringLiteral("user"));
   const std::string sound = dir.File("sound.pdf");
   ASSERT_TRUE(testpdf::WriteFile(sound, damagedFile(std::string(), "[3 0 R] /Count 1")));
   const std::string encrypted = dir.File("encrypted.pdf");
@@ -138,7 +93,7 @@ TEST_F(DamagedOpenWiring, ADamagedEncryptedFileAsksForItsPasswordAndOpensRepaire
 // A tree of no page, in a file whose only page object is no page: nothing to show, so no
 // empty document is opened.
 TEST_F(DamagedOpenWiring, AFileWithNoPageToShowFailsToOpenWithItsReason) {
-  answerMessageBoxes();
+  closeMessageBoxes();
   std::string bytes = damagedFile(std::string(), "[] /Count 0");
   bytes.replace(bytes.find("/Type /Page /Parent"), 10, "/Type /Font");
   path = dir.File("nopage.pdf");

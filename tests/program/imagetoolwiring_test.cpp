@@ -28,6 +28,8 @@
 #include <memory>
 #include <vector>
 
+#include "commands/framework/zucommandids.h"
+#include "commands/framework/zucommandmanager.h"
 #include "fpdf_edit.h"
 #include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdfimagetool.h"
@@ -572,6 +574,47 @@ TEST_F(ImageToolWiring, AReplacedJpegIsStoredAsItsOwnData) {
     ASSERT_TRUE(chooseFromMenu(QPointF(306, 500), QStringLiteral("remove")));
     ASSERT_TRUE(savedImages(std::string(c.name) + "-removed.pdf").empty());
   }
+}
+
+// A placed PNG saved with the save command, then replaced from a JPEG file with its menu's
+// "Replace with" > "Image from file" and saved again: the page's resources and the file hold
+// the JPEG alone, the PNG is gone from them.
+TEST_F(ImageToolWiring, APictureReplacedAndSavedLeavesTheFile) {
+  const QString png = write("placed.png", encoded(noisePicture(), "PNG", 72));
+  ZuPDFImageTool::setFileChooser([png](QWidget*) { return png; });
+  ASSERT_NO_FATAL_FAILURE(place(QPointF(306, 500), QPointF(306, 500)));
+  auto save = [this]() {
+    ASSERT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::savePDFDocument(0)), 0);
+    QCoreApplication::processEvents();
+  };
+  ASSERT_NO_FATAL_FAILURE(save());
+  // The images the file holds and those the page's /XObject names.
+  auto images = [this](const char* p_kind) {
+    int count = 0;
+    const std::string stored = storedObjects(path);
+    for (size_t at = stored.find("/Subtype /Image"); at != std::string::npos;
+         at = stored.find("/Subtype /Image", at + 1)) {
+      const size_t start = stored.rfind(" obj", at);
+      count += stored.substr(start, at - start).find(p_kind) != std::string::npos ||
+               stored.substr(at, 300).find(p_kind) != std::string::npos;
+    }
+    return count;
+  };
+  auto named = [this]() {
+    return testpdf::RunCapture({"qpdf", "--show-pages", "--with-images", path}, nullptr, false);
+  };
+  ASSERT_EQ(images("/FlateDecode"), 1) << named();
+
+  const QString jpeg = write("replacing.jpg", encoded(picture(), "JPEG", 72));
+  ZuPDFImageInteractable::setFileChooser([jpeg](QWidget*) { return jpeg; });
+  view->setActiveTool(ZuPDFToolId::HandEditor);
+  ASSERT_TRUE(chooseFromMenu(QPointF(306, 500), QStringLiteral("replaceFromFile")));
+  ASSERT_NO_FATAL_FAILURE(save());
+  EXPECT_EQ(images("/DCTDecode"), 1) << named();
+  EXPECT_EQ(images("/FlateDecode"), 0) << "the PNG is still in the file: " << named();
+  // Each image the page names is listed with its size, "W x H".
+  const std::string pages = named();
+  EXPECT_EQ(pages.find(" x "), pages.rfind(" x ")) << "one image on the page: " << pages;
 }
 
 // A PNG placed keeps its own compressed data with the PNG predictor where a reader shows that

@@ -9,13 +9,17 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointF>
 #include <QProcess>
+#include <QPushButton>
 #include <QSize>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -34,6 +38,8 @@
 #include "text/zuftlibrary.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "widgets/kit/zumessagebox.h"
+#include "widgets/kit/zumessageinputbox.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
 namespace programtest {
@@ -120,8 +126,45 @@ class MainWindowTest : public ::testing::Test {
     ASSERT_TRUE(single);
   }
 
+  // From now on closes every message box the program shows, keeping the texts of its labels
+  // (one line each) in |messages|.
+  void closeMessageBoxes() {
+    auto* timer = new QTimer(window.get());
+    QObject::connect(timer, &QTimer::timeout, [this]() {
+      auto* box = qobject_cast<ZuMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible())
+        return;
+      QString text;
+      for (QLabel* label : box->findChildren<QLabel*>())
+        text += label->text() + QLatin1Char('\n');
+      messages << text;
+      box->close();
+    });
+    timer->start(20);
+  }
+
+  // From now on types |p_password| into every password question of an open and confirms it,
+  // counting them in |passwordQuestions|.
+  void answerPasswordQuestions(const QString& p_password) {
+    auto* timer = new QTimer(window.get());
+    QObject::connect(timer, &QTimer::timeout, [this, p_password]() {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<ZuMessageInputBox*>(widget);
+        if (!box || !box->isVisible() || !box->lineEdit())
+          continue;
+        ++passwordQuestions;
+        QTest::keyClicks(box->lineEdit(), p_password);
+        box->okButton()->click();
+        return;
+      }
+    });
+    timer->start(20);
+  }
+
   testpdf::TempDir dir;
   std::string path;
+  QStringList messages;
+  int passwordQuestions = 0;
   std::unique_ptr<ZuApplication> app;
   std::unique_ptr<ZuCustomTitlebarWindow> window;
   ZuMainWidget* mainWidget = nullptr;

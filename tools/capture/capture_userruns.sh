@@ -51,6 +51,15 @@
 #             the file grows by less than 100 KB, its font is a subset (tagged name) and the
 #             characters read back; opened again, Hand (Editor), a click into the box, Ctrl+End,
 #             two characters more, a click beside it and Ctrl+S: all six read back.
+#   boxrounds a text box drawn, "Q" typed, a click beside it, Ctrl+S and Ctrl+Q; then four rounds
+#             of opening the file again, Hand (Editor), a click into the box, Ctrl+End, one
+#             letter typed, a click beside it, Ctrl+S and Ctrl+Q: the fourth file is at most
+#             1.3 times the first, its page's /Font names only the fonts its content uses, and
+#             the box reads "QWERT".
+#   looptree  a file whose page tree lists itself among its kids: the open says it was repaired
+#             (Return); a text box drawn and typed into, a click beside it and Ctrl+S: a
+#             "Warning" says the tree was rebuilt as the pages shown (Return), and the saved
+#             file is clean to qpdf with its two pages and the typed text.
 #   imagekeys Edit > Image, a click on the page, a large PNG's path typed into the file dialog,
 #             Return and Ctrl+Z at once: the view and the page's thumbnail show no picture; then a
 #             small PNG placed so, dragged, Ctrl+Z, Ctrl+Y, Delete, Ctrl+Z, each step then saved with
@@ -84,7 +93,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys caretsave redokeys saveascancel formundo sizebox noteopen jsredo copyrun handoverquit}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys caretsave redokeys saveascancel formundo sizebox noteopen jsredo copyrun handoverquit boxrounds looptree}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -1208,6 +1217,123 @@ verdict cjkbox-more-after-reopening "$(case $second in *汉字编辑新字*) ech
 SH
 )
 
+# ---- boxrounds ----
+boxrounds_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page for a text box" "Some text."
+}
+boxrounds_steps=$(cat <<'SH'
+# Ctrl+S, then Ctrl+Q, and the program's end waited for.
+save_and_quit() {
+  click_at 640 650
+  xdotool key --clearmodifiers ctrl+s
+  sleep 2
+  xdotool key --clearmodifiers ctrl+q
+  for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2> /dev/null; then capture_session_end; else wait "$pid" 2> /dev/null || true; fi
+}
+# The fonts the first page's resources name that no Tf of its content uses.
+unused_fonts() {
+  qpdf --json=2 --json-key=pages --json-key=qpdf --json-stream-data=inline "$work/doc.pdf" |
+    python3 -c '
+import base64, json, re, sys
+doc = json.load(sys.stdin)
+objects = doc["qpdf"][1]
+def get(value):
+    while isinstance(value, str) and value.endswith(" R"):
+        value = objects["obj:" + value]["value"]
+    return value
+page = objects["obj:" + doc["pages"][0]["object"]]["value"]
+fonts = get(get(page.get("/Resources", {})).get("/Font", {}))
+used = set()
+for ref in doc["pages"][0]["contents"]:
+    data = base64.b64decode(objects["obj:" + ref]["stream"]["data"]).decode("latin-1")
+    used.update(re.findall(r"(/[^\s/\[\]()<>]+)\s+[-\d.]+\s+Tf", data))
+print(len(fonts), " ".join(sorted(set(fonts) - used)))'
+}
+start "$work/doc.pdf"
+sleep 1
+draw_text_box
+xdotool type --delay 150 "Q"
+sleep 0.5
+save_and_quit
+sizes=$(stat -c %s "$work/doc.pdf")
+first=$(stat -c %s "$work/doc.pdf")
+for letter in W E R T; do
+  start "$work/doc.pdf"
+  sleep 1
+  # View (the tab a start shows) > Hand (Editor), a click on the box's text.
+  click_at 76 96
+  click_at 490 305
+  xdotool key --clearmodifiers ctrl+End
+  sleep 0.3
+  xdotool type --delay 150 "$letter"
+  sleep 0.5
+  shot "boxrounds_$letter"
+  save_and_quit
+  sizes="$sizes $(stat -c %s "$work/doc.pdf")"
+done
+last=$(stat -c %s "$work/doc.pdf")
+read -r listed unused <<< "$(unused_fonts)"
+text=$(pdftotext "$work/doc.pdf" - 2> /dev/null | tr -d ' \n')
+verdict boxrounds-size "$([ $((last * 10)) -le $((first * 13)) ] && echo 1)" \
+  "the file after each round: $sizes bytes (the fourth at most 1.3 times the first)"
+verdict boxrounds-fonts "$([ -n "$listed" ] && [ -z "$unused" ] && echo 1)" \
+  "the page's /Font lists $listed fonts; not used by its content: ${unused:-none}"
+verdict boxrounds-text "$(case $text in *QWERT*) echo 1 ;; esac)" "the page's text: $text"
+# The program ended with the last Ctrl+Q: nothing is left for the run's end.
+capture_session_end() { true; }
+SH
+)
+
+# ---- looptree ----
+# Two pages of text under a root that lists itself as its third kid.
+looptree_doc() {
+  python3 - "$work/doc.pdf" <<'PY'
+import sys
+text = [b"BT /F1 24 Tf 40 700 Td (First page) Tj ET", b"BT /F1 24 Tf 40 700 Td (Second page) Tj ET"]
+page = b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> /Contents %d 0 R >>"
+objs = {1: b"<< /Type /Catalog /Pages 2 0 R >>", 2: b"<< /Type /Pages /Kids [3 0 R 4 0 R 2 0 R] /Count 2 >>",
+        3: page % 6, 4: page % 7, 5: b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}
+for n, t in ((6, text[0]), (7, text[1])):
+    objs[n] = b"<< /Length %d >>\nstream\n" % len(t) + t + b"\nendstream"
+out, offsets = b"%PDF-1.4\n", {}
+for n in sorted(objs):
+    offsets[n] = len(out)
+    out += b"%d 0 obj\n" % n + objs[n] + b"\nendobj\n"
+xref = len(out)
+out += b"xref\n0 8\n0000000000 65535 f \n" + b"".join(b"%010d 00000 n \n" % offsets[n] for n in range(1, 8))
+out += b"trailer\n<< /Size 8 /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % xref
+open(sys.argv[1], "wb").write(out)
+PY
+}
+looptree_steps=$(cat <<'SH'
+start "$work/doc.pdf"
+opened=$(wait_window "^Info$" || true)
+sleep 0.5
+shot looptree_opened
+[ -n "$opened" ] && xdotool windowactivate --sync "$opened" key --clearmodifiers Return
+sleep 0.5
+xdotool windowactivate --sync "$main"
+draw_text_box
+xdotool type --delay 150 "Typed"
+sleep 0.5
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+warning=$(wait_window "^Warning$" || true)
+sleep 0.5
+shot looptree_saved
+[ -n "$warning" ] && xdotool windowactivate --sync "$warning" key --clearmodifiers Return
+sleep 0.5
+check=$(qpdf --check "$work/doc.pdf" > /dev/null 2>&1; echo $?)
+pages=$(qpdf --show-npages "$work/doc.pdf" 2>&1)
+text=$(pdftotext "$work/doc.pdf" - 2> /dev/null | tr -d '\n')
+verdict looptree-told "$([ -n "$opened" ] && [ -n "$warning" ] && echo 1)" \
+  "the open's message: ${opened:-none}; the save's warning: ${warning:-none} (userruns_looptree_saved.png)"
+verdict looptree-saved "$([ "$pages" = 2 ] && [ "$check" = 0 ] && case $text in *"First page"*Typed*"Second page"*) echo 1 ;; esac)" \
+  "the saved file: $pages pages, qpdf --check's exit code $check; its text: $text"
+SH
+)
+
 # ---- imagekeys ----
 # A page with a line of text, and a picture of 120 x 80 pixels at 72 dpi (120 x 80 points) in
 # one colour that nothing else on the screen or the page has.
@@ -1914,6 +2040,8 @@ $handoverquit_steps" ;;
     textpaste) run_user textpaste textpaste_doc "$textpaste_steps" ;;
     rebuiltword) run_user rebuiltword rebuiltword_doc "$rebuiltword_steps" ;;
     cjkbox) run_user cjkbox cjkbox_doc "$cjkbox_steps" ;;
+    boxrounds) run_user boxrounds boxrounds_doc "$boxrounds_steps" ;;
+    looptree) run_user looptree looptree_doc "$looptree_steps" ;;
     imagekeys) run_user imagekeys imagekeys_doc "$imagekeys_steps" ;;
     caretsave) run_user caretsave caretsave_doc "$caretsave_steps" '{"security/javascript": 1}' ;;
     redokeys) run_user redokeys redokeys_doc "$redokeys_steps" ;;

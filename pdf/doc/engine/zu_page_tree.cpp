@@ -288,6 +288,24 @@ bool CPDFXFA_Context::OnPagesInserted(int page_index, int count) {
 
 // --- Pages listed twice ---------------------------------------------------------------
 
+namespace {
+
+// A copy of |page| as a new object under the parent |parent_objnum|, for a later listing of
+// the page: the copy draws what the first listing draws; the content it shares is copied for
+// whichever of the two is changed first, as for any pages sharing content. Its object number;
+// 0 when it can't be made.
+uint32_t CopyPageForListing(CPDF_Document* doc,
+                            const CPDF_Dictionary* page,
+                            uint32_t parent_objnum) {
+  RetainPtr<CPDF_Dictionary> copy = ToDictionary(page->Clone());
+  if (!copy)
+    return 0;
+  copy->SetNewFor<CPDF_Reference>("Parent", doc, parent_objnum);
+  return doc->AddIndirectObject(std::move(copy))->GetObjNum();
+}
+
+}  // namespace
+
 int ZuSeparateRepeatedPages(CPDF_Document* doc) {
   if (!doc || doc->GetExtension() || !doc->GetRoot())
     return 0;
@@ -302,14 +320,10 @@ int ZuSeparateRepeatedPages(CPDF_Document* doc) {
     PageSlot slot;
     if (!FindPageSlot(pages, i, &slot) || slot.page != dict)
       continue;
-    // The copy draws what the first listing draws; the content it shares is copied for
-    // whichever of the two is changed first, as for any pages sharing content.
-    RetainPtr<CPDF_Dictionary> copy = ToDictionary(dict->Clone());
-    if (!copy)
-      continue;
     const PageSlot::Step& entry = slot.path.back();
-    copy->SetNewFor<CPDF_Reference>("Parent", doc, entry.node->GetObjNum());
-    const uint32_t objnum = doc->AddIndirectObject(std::move(copy))->GetObjNum();
+    const uint32_t objnum = CopyPageForListing(doc, dict, entry.node->GetObjNum());
+    if (!objnum)
+      continue;
     entry.node->GetArrayFor("Kids")->SetNewAt<CPDF_Reference>(entry.kid, doc, objnum);
     doc->SetPageObjNum(i, objnum);
     ++separated;
@@ -385,6 +399,114 @@ int ZuRebuildPageTree(CPDF_Document* doc) {
   PageListSize::Set(doc, found.size());
   for (int i = 0; i < count; ++i)
     doc->SetPageObjNum(i, found[i]->GetObjNum());
+  return count;
+}
+
+namespace {
+
+// Whether the tree under |pages| reaches one of its nodes twice (a branch that lists an
+// ancestor, two branches listing one branch) or has two nodes share one Kids array. The
+// walk stops at what it saw before, so that a loop ends it.
+bool TreeReachesANodeTwice(const CPDF_Dictionary* pages) {
+  std::set<const CPDF_Dictionary*> nodes = {pages};
+  std::set<const CPDF_Array*> arrays;
+  std::vector<const CPDF_Dictionary*> pending = {pages};
+  while (!pending.empty()) {
+    const CPDF_Dictionary* node = pending.back();
+    pending.pop_back();
+    const CPDF_Array* kids = node->GetArrayFor("Kids");
+    if (!kids)
+      continue;
+    if (!arrays.insert(kids).second)
+      return true;
+    for (size_t i = 0; i < kids->size(); ++i) {
+      const CPDF_Dictionary* kid = kids->GetDictAt(i);
+      if (!kid || ZuIsPageDictionary(kid))
+        continue;
+      if (!nodes.insert(kid).second)
+        return true;
+      pending.push_back(kid);
+    }
+  }
+  return false;
+}
+
+// The pages a reader's walk of the tree under |pages| finds, in their order, into |found|: a
+// kid that is a node on the way down to it (a loop) is left out, a branch listed twice is
+// walked each time. False for a walk too deep or too long, or a page that is no object.
+bool WalkAsReaders(CPDF_Dictionary* pages, std::vector<CPDF_Dictionary*>* found) {
+  constexpr size_t kMaxDepth = 1024;
+  constexpr size_t kMaxPages = 1 << 20;
+  struct Frame {
+    CPDF_Array* kids;
+    size_t next;
+    CPDF_Dictionary* node;
+  };
+  std::vector<Frame> stack;
+  std::set<const CPDF_Dictionary*> path = {pages};
+  if (CPDF_Array* kids = pages->GetArrayFor("Kids"))
+    stack.push_back({kids, 0, pages});
+  while (!stack.empty()) {
+    Frame& frame = stack.back();
+    if (frame.next >= frame.kids->size()) {
+      path.erase(frame.node);
+      stack.pop_back();
+      continue;
+    }
+    CPDF_Dictionary* kid = frame.kids->GetDictAt(frame.next++);
+    if (!kid)
+      continue;
+    if (ZuIsPageDictionary(kid)) {
+      if (!kid->GetObjNum() || found->size() >= kMaxPages)
+        return false;
+      found->push_back(kid);
+      continue;
+    }
+    CPDF_Array* kids = kid->GetArrayFor("Kids");
+    if (!kids || path.count(kid))
+      continue;
+    if (stack.size() >= kMaxDepth)
+      return false;
+    path.insert(kid);
+    stack.push_back({kids, 0, kid});
+  }
+  return true;
+}
+
+}  // namespace
+
+int ZuRepairPageTree(CPDF_Document* doc) {
+  if (!doc || doc->GetExtension() || !doc->GetRoot())
+    return 0;
+  CPDF_Dictionary* pages = doc->GetRoot()->GetDictFor("Pages");
+  if (!pages || !pages->GetObjNum() || !TreeReachesANodeTwice(pages))
+    return 0;
+  std::vector<CPDF_Dictionary*> listed;
+  if (!WalkAsReaders(pages, &listed) || listed.empty())
+    return 0;
+  const int count = static_cast<int>(listed.size());
+  for (CPDF_Dictionary* page : listed)
+    KeepInheritedEntries(page);
+  pages->RemoveFor("Parent");
+  CPDF_Array* kids = pages->SetNewFor<CPDF_Array>("Kids");
+  // A page the walk lists again (under the branch listed twice) is a page of its own to the
+  // reader, and gets a copy of its own.
+  std::vector<uint32_t> objnums;
+  std::set<const CPDF_Dictionary*> seen;
+  for (CPDF_Dictionary* page : listed) {
+    uint32_t objnum = page->GetObjNum();
+    if (seen.insert(page).second) {
+      page->SetNewFor<CPDF_Reference>("Parent", doc, pages->GetObjNum());
+    } else if (const uint32_t copy = CopyPageForListing(doc, page, pages->GetObjNum())) {
+      objnum = copy;
+    }
+    kids->AppendNew<CPDF_Reference>(doc, objnum);
+    objnums.push_back(objnum);
+  }
+  pages->SetNewFor<CPDF_Number>("Count", count);
+  PageListSize::Set(doc, listed.size());
+  for (int i = 0; i < count; ++i)
+    doc->SetPageObjNum(i, objnums[i]);
   return count;
 }
 

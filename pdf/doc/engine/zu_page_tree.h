@@ -47,4 +47,10 @@ int ZuSeparateRepeatedPages(CPDF_Document* doc);
 // of the new tree; 0 when the tree yields a page already or the file holds none.
 int ZuRebuildPageTree(CPDF_Document* doc);
 
+// Gives a document whose page tree reaches a node twice (a branch listing an ancestor, a
+// branch listed twice, two branches sharing one Kids array) a tree of the pages a reader's walk
+// finds: each a kid of the root's "Pages", with what it inherited, a page found again a copy
+// of its own. The number of pages of the new tree; 0 for a sound tree.
+int ZuRepairPageTree(CPDF_Document* doc);
+
 #endif  // PDF_DOC_ENGINE_ZU_PAGE_TREE_H_

@@ -309,6 +309,88 @@ TEST_F(PageTreeTest, PageThatCannotComeBackIsNotUnlinkedOrMoved) {
   }
 }
 
+// Trees a reader walks as their pages although they reach a node twice: a branch that lists
+// the root (left out, as readers leave the loop), a branch listed twice, two branches sharing
+// one Kids array. Each is rebuilt as the pages a reader finds, every page a kid of the root
+// with what it inherited from the branch that held it, a page listed again as a copy of its
+// own; qpdf finds the saved file clean. A sound tree, with a page listed twice in one branch,
+// is left as it is.
+TEST_F(PageTreeTest, ATreeThatReachesANodeTwiceIsRebuiltAsItsPages) {
+  const std::string page3 =
+      "<< /Type /Page /Parent 6 0 R /Contents 9 0 R >>";  // inherits from branch 6
+  const std::string page4 = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] >>";
+  const std::string branch =
+      "<< /Type /Pages /Parent 2 0 R /Count 1 /MediaBox [0 0 100 150] /Resources << /Font << "
+      "/F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> /Kids ";
+  const struct {
+    const char* name;
+    std::string root;
+    std::string branch6;
+    std::string extra;  // object 7
+    int pages;          // as the document lists them; 0: the tree is sound
+    std::vector<double> widths;
+  } cases[] = {
+      {"branch lists the root",
+       "<< /Type /Pages /Kids [6 0 R 4 0 R] /Count 2 >>",
+       branch + "[3 0 R 2 0 R] >>",
+       "null",
+       2,
+       {100, 200}},
+      {"branch listed twice",
+       "<< /Type /Pages /Kids [6 0 R 6 0 R 4 0 R] /Count 3 >>",
+       branch + "[3 0 R] >>",
+       "null",
+       3,
+       {100, 100, 200}},
+      {"shared Kids",
+       "<< /Type /Pages /Kids [6 0 R 7 0 R 4 0 R] /Count 3 >>",
+       branch + "8 0 R >>",
+       branch + "8 0 R >>",
+       3,
+       {100, 100, 200}},
+      {"sound",
+       "<< /Type /Pages /Kids [6 0 R 4 0 R] /Count 3 >>",
+       branch.substr(0, branch.find("/Count 1")) + "/Count 2" +
+           branch.substr(branch.find("/Count 1") + 8) + "[3 0 R 3 0 R] >>",
+       "null",
+       0,
+       {100, 100, 200}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testpdf::Builder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, c.root);
+    b.Object(3, page3);
+    b.Object(4, page4);
+    b.Object(6, c.branch6);
+    b.Object(7, c.extra);
+    b.Object(8, "[3 0 R]");
+    b.Stream(9, "", "BT /F1 10 Tf 10 10 Td (Hi) Tj ET");
+    ASSERT_NO_FATAL_FAILURE(OpenBytes(b.Build(), false));
+    EXPECT_EQ(FPDF_RepairPageTree(doc_), c.pages);
+    const int listed = FPDF_GetPageCount(doc_);
+    ASSERT_EQ(listed, static_cast<int>(c.widths.size()));
+    std::vector<uint32_t> numbers;
+    for (int i = 0; i < listed; ++i) {
+      EXPECT_EQ(FPDF_GetPageWidthF(Load(i)), c.widths[i]) << "page " << i;
+      numbers.push_back(CPDFDocumentFromFPDFDocument(doc_)->GetPageDictionary(i)->GetObjNum());
+    }
+    if (c.pages == 0)
+      continue;
+    EXPECT_NE(numbers[0], numbers[1]) << "each listing a page of its own";
+    const std::string saved = testpdf::SaveToString(doc_);
+    testpdf::TempDir dir;
+    const std::string file = dir.File("saved.pdf");
+    ASSERT_TRUE(testpdf::WriteFile(file, saved));
+    EXPECT_EQ(testpdf::Run({"qpdf", "--check", file}), 0);
+    EXPECT_EQ(testpdf::RunCapture({"qpdf", "--show-npages", file}), std::to_string(listed) + "\n");
+    // The text the first page draws with its inherited font.
+    EXPECT_NE(testpdf::RunCapture({"pdftotext", "-f", "1", "-l", "1", file, "-"}).find("Hi"),
+              std::string::npos);
+  }
+}
+
 TEST(NewDocument, HasCreatorCreationDateAndAContext) {
   FPDF_DOCUMENT doc = FPDF_CreateNewDocument();
   ASSERT_TRUE(doc);
