@@ -34,6 +34,7 @@
 #include "services/zuguiutils.h"
 #include "services/zuhandoverblock.h"
 #include "services/zusettings.h"
+#include "services/zuwaitwatch.h"
 #include "shell/zusharedblock.h"
 #include "shell/zusoundmodule.h"
 #include "shell/zusplashscreen.h"
@@ -589,7 +590,7 @@ bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
     }
     if (clock.elapsed() + AttachIntervalMs > p_timeoutMs)
       break;
-    QThread::msleep(AttachIntervalMs);
+    ZuWaitWatch::pause(AttachIntervalMs);
   }
   bool written = false;
   QStringList records;
@@ -611,7 +612,7 @@ bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
       block->unlock();
       if (!data || clock.elapsed() > p_timeoutMs)
         break;
-      QThread::msleep(WriteIntervalMs);
+      ZuWaitWatch::pause(WriteIntervalMs);
     }
   }
   // Written is not yet handed over: the running instance may be stopped or busy and never
@@ -622,7 +623,7 @@ bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
   if (written) {
     const qint64 deadline = qMax<qint64>(p_timeoutMs, writtenAt + ReadWaitMinimumMs);
     for (;;) {
-      QThread::msleep(ReadPollIntervalMs);
+      ZuWaitWatch::pause(ReadPollIntervalMs);
       if (!block->lock()) {
         if (clock.elapsed() > deadline)
           break;
