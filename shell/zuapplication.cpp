@@ -29,6 +29,7 @@
 #include <cstring>
 #include <memory>
 
+#include "model/zuenginelock.h"
 #include "model/zupdflibrary.h"
 #include "services/zuappfolders.h"
 #include "services/zuguiutils.h"
@@ -913,6 +914,13 @@ QStringList ZuApplication::saveUnsavedCopies() {
   // Made once: the session's request and the signal that ends it save the same changes.
   if (!mainWidget || m_appDataFolder.isEmpty() || m_unsavedCopiesSaved)
     return QStringList();
+  // Asked from inside a nested loop under the engine lock (a script's box): a save lets go of
+  // the lock on its way, which it can't under a caller's. The copies are written once this
+  // thread is out from under it (saveUnsavedCopiesLeft).
+  if (ZuEngineMutex::isHeldByThisThread()) {
+    m_unsavedCopiesLeft = true;
+    return QStringList();
+  }
   m_unsavedCopiesSaved = true;
   QDir().mkpath(unsavedCopiesFolder());
   const QStringList copies = mainWidget->saveModifiedCopies(unsavedCopiesFolder());
@@ -929,6 +937,13 @@ QStringList ZuApplication::saveUnsavedCopies() {
              qPrintable(record.fileName()));
   }
   return copies;
+}
+
+QStringList ZuApplication::saveUnsavedCopiesLeft() {
+  if (!m_unsavedCopiesLeft)
+    return QStringList();
+  m_unsavedCopiesLeft = false;
+  return saveUnsavedCopies();
 }
 
 void ZuApplication::reportUnsavedCopiesOfLastRun() {

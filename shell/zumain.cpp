@@ -37,8 +37,6 @@ constexpr int TerminationTries = 50;
 constexpr int TerminationRetryMs = 100;
 constexpr int NestedLoopTries = 10;
 constexpr int TerminationLoopTries = 30;
-// Set once the program is being ended from outside.
-bool s_terminationAsked = false;
 
 void onTerminationSignal(int) {
   const char byte = 1;
@@ -168,14 +166,12 @@ void closeForTermination(QPointer<ZuCustomTitlebarWindow> p_window, int p_triesL
     if (!modal || modal == p_window || !modal->close())
       break;
   }
-  s_terminationAsked = true;
   ZuApplication* app = ZuApplication::instance();
   ZuMainWidgetInterface* mainWidget = app ? app->mainWidget() : nullptr;
   const bool underLock = ZuEngineMutex::isHeldByThisThread();
   const bool nested = QThread::currentThread()->loopLevel() > 1;
-  // A save lets go of the lock on its way (its qpdf steps wait without it), which it can't do
-  // under a caller's: the copies are written once this thread is out from under the lock.
-  if (app && !underLock)
+  // Under the lock the copies are left for later (a save can't let go of a caller's lock).
+  if (app)
     app->saveUnsavedCopies();
   if (underLock && p_triesLeft <= 0)
     return;
@@ -262,10 +258,9 @@ int ZuMain::exec(int p_argc, char** p_argv) {
         if (ZuMainWidgetInterface* mainWidget = app.mainWidget())
           mainWidget->openCommandLineFiles(ZuGuiUtils::rawCommandLineArguments());
         exitCode = QApplication::exec();
-        // Ended from outside while the lock was held to the last: the copies not written yet
-        // are written now, with the lock free.
-        if (s_terminationAsked)
-          app.saveUnsavedCopies();
+        // Ended from outside (the signal, the session) while the lock was held to the last:
+        // the copies not written yet are written now, with the lock free.
+        app.saveUnsavedCopiesLeft();
       } else {
         splash->close();
         exitCode = 0;
