@@ -135,22 +135,24 @@ const QList<WaitCase>& waitCases() {
   return cases;
 }
 
+// With the check on, takes the engine lock on the line kLockLine names and waits.
+const int kLockLine = __LINE__ + 3;
+void waitUnderLock(const std::function<void()>& p_wait) {
+  ZuEngineMutex::setWaitCheckEnabled(true);
+  const ZuEngineLock lock;
+  p_wait();
+}
+
 TEST(LockWaitCheck, AWaitUnderTheEngineLockEndsTheProgramNamingBothPlaces) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const WaitCase& c : waitCases()) {
     SCOPED_TRACE(c.name);
     // The lock is taken on the line the message names; the calls that follow name this test.
-    const int lockLine = __LINE__ + 3;
-    auto waitUnderLock = [&c]() {
-      ZuEngineMutex::setWaitCheckEnabled(true);
-      const ZuEngineLock lock;
-      c.wait();
-    };
     const std::string message = std::string(c.waitPlace) +
                                 ".* on the GUI thread, which holds the engine lock taken at " +
-                                "[^ ]*lockwait_test.cpp:" + std::to_string(lockLine) +
+                                "[^ ]*lockwait_test.cpp:" + std::to_string(kLockLine) +
                                 "\\..*LockWaitCheck_AWaitUnderTheEngineLock";
-    EXPECT_DEATH(waitUnderLock(), message);
+    EXPECT_DEATH(waitUnderLock(c.wait), message);
   }
 }
 
@@ -208,18 +210,12 @@ TEST(LockWaitCheck, AnUnannouncedWaitForALockTakerEndsTheProgramNamingBothPlaces
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const int lockLine = __LINE__ + 3;
-    auto waitUnderLock = [&c]() {
-      ZuEngineMutex::setWaitCheckEnabled(true);
-      const ZuEngineLock lock;
-      c.wait();
-    };
     const std::string message =
         "the GUI thread, which holds the engine lock taken at [^ ]*lockwait_test.cpp:" +
-        std::to_string(lockLine) +
+        std::to_string(kLockLine) +
         ", has not run for [0-9]+ ms while a thread waits for the lock at [^ ]*lockwait_test.cpp:" +
         std::to_string(c.workerLockLine) + ":.*" + c.holderWait;
-    EXPECT_DEATH(waitUnderLock(), message);
+    EXPECT_DEATH(waitUnderLock(c.wait), message);
   }
 }
 
