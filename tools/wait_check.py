@@ -36,6 +36,7 @@ import shlex
 import shutil
 import subprocess
 import sys
+import tempfile
 
 ROOT = os.environ.get("PDFQ_ROOT") or os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SKIP = re.compile(r"^(tests|tools|engine|third_party_build|build[^/]*)/")
@@ -274,7 +275,9 @@ def main():
         else:
             todo.append((directory, flags, full, key))
 
-    import tempfile
+    if len(todo) > 20:
+        print("wait_check: reading %d files (%d unchanged since the last check)"
+              % (len(todo), len(jobs) - len(todo)), file=sys.stderr, flush=True)
     with tempfile.NamedTemporaryFile("w", suffix=".query", delete=False) as query:
         query.write(query_string)
     try:
