@@ -21,7 +21,13 @@ receiver is spelled as (a getter, a member declared in another header, a type al
 
 The files are read with the compile commands of the build (compile_commands.json in the build
 folder: $PDFQ_BUILD_DIR, else build/ of the checkout); a file the build does not compile (such
-as the check's own cases) is read with the C++17 flags and Qt's include folders.
+as the check's own cases) is read with the C++17 flags and Qt's include folders. What a file
+was found to call is kept in the build folder (wait_check_cache.json) until the file, its
+flags or anything it includes changes (by the build's record of what each file includes).
+$PDFQ_WAIT_CHECK_JOBS files are read at once (8 unless set, at most one per processor).
+
+One wait can't go through the wrapper: the PDF layer lies below the services and the lock, and
+joins the script engine's start, a thread that never takes the engine lock (LOCK_FREE).
 
   tools/wait_check.py           every file of ours the build compiles
   tools/wait_check.py FILE...   the files given (a header: through the .cpp beside it)
