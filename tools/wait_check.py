@@ -273,6 +273,7 @@ def main():
     found = set()
     errors = []
     todo = []
+    changed = False
     for directory, flags, full, obj in jobs:
         key = cache_key(query_string, flags, deps[obj]) if obj in deps else None
         entry = cache.get(full)
@@ -296,13 +297,15 @@ def main():
                 errors += file_errors
                 if key and not file_errors:
                     cache[full] = {"key": key, "found": sorted(file_found)}
+                    changed = True
     finally:
         os.unlink(query.name)
-    if database is not None and todo:
+    if changed:
         try:
-            with open(cache_path + ".new", "w", encoding="utf-8") as f:
+            with tempfile.NamedTemporaryFile("w", dir=build_dir(), prefix="wait_check_cache.",
+                                             delete=False, encoding="utf-8") as f:
                 json.dump(cache, f)
-            os.replace(cache_path + ".new", cache_path)
+            os.replace(f.name, cache_path)
         except OSError:
             pass
 
