@@ -1348,11 +1348,22 @@ if [ "$bn" -gt 200 ]; then
   click_at "$bx" "$fy"
   xdotool type --delay 60 "typed words"
   sleep 0.3
+  # The box is a window of its name that was not there before the click (the note on the
+  # highlighted fields is an "Information" window too).
+  before=$(xdotool search --onlyvisible --name "$box_name" 2> /dev/null | tr '\n' ' ' || true)
   click_at "$bx" "$by"
-  box=$(wait_window "$box_name" || true)
+  for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --name "$box_name" 2> /dev/null); do
+      case " $before " in *" $w "*) ;; *) box=$w ;; esac
+    done
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
 fi
 data="$XDG_DATA_HOME/ZuSoftware/PDFQuillmark2"
-if [ -z "$box" ]; then
+if [ -n "$box" ] && [ "$kind" = termsubmit ] && ! grep -q "^posted /form" "$work/server.log"; then
+  verdict "$kind-ends-with-box-up" 0 "cannot judge: a box \"$box_name\" came, but the form did not reach the server"
+elif [ -z "$box" ]; then
   verdict "$kind-ends-with-box-up" 0 "cannot judge: the box \"$box_name\" did not come (the block at $bx,$by, $bn dark pixels)"
 else
   sleep 0.5
