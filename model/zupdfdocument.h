@@ -34,6 +34,7 @@ class ZuPDFFormEnvironment;
 class ZuPDFPage;
 class ZuPDFPageText;
 class ZuEngineLock;
+class ZuOutputFile;
 class ZuProgressReportInterface;
 class ZuProgressReportInterface;
 struct ZuPDFTextBlackenResult;
@@ -515,7 +516,7 @@ class ZuPDFDocument : public ZuDocument {
                        int p_count = 1,
                        int p_target = 0);
   // The packing step of a full save on the staged file (ZuQPDFRun::packObjects).
-  SaveResult packStagedFile(const QString& p_staging,
+  SaveResult packStagedFile(ZuOutputFile& p_staging,
                             int p_pageCount,
                             ZuProgressReportInterface* p_progress);
   SaveResult writeToTarget(const QString& p_targetPath,
