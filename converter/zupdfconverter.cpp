@@ -24,6 +24,7 @@
 #include "model/zupdfpage.h"
 #include "services/zuoutputfile.h"
 #include "services/zuownprograms.h"
+#include "services/zuwaitwatch.h"
 
 namespace ZuPDFConverter {
 
@@ -233,15 +234,14 @@ bool runOffice(const QString& p_program,
   }
 
   int status = 0;
-  while (waitpid(office, &status, 0) < 0 && errno == EINTR) {
-  }
+  ZuWaitWatch::waitForChild(office, &status);
   // Helpers LibreOffice left in its group go with it.
   kill(-office, SIGKILL);
   if (watchdog > 0) {
     const char done = 'x';
     (void)!write(pipeFds[1], &done, 1);
     close(pipeFds[1]);
-    waitpid(watchdog, nullptr, 0);
+    ZuWaitWatch::waitForChild(watchdog, nullptr);
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     QFile log(QString::fromLocal8Bit(logPath));

@@ -757,7 +757,7 @@ void runOnWorkers(int p_count, const std::function<void(int)>& p_work) {
     });
   loop.exec(QEventLoop::ExcludeUserInputEvents);
   for (std::thread& worker : workers)
-    worker.join();
+    ZuWaitWatch::join(worker);
 }
 
 }  // namespace

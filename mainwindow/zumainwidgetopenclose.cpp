@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 
 #include "commands/framework/zucommandids.h"
@@ -23,6 +24,7 @@
 #include "mainwindow/zupdfdocumentviewinterface.h"
 #include "mainwindow/zuplaindocumentview.h"
 #include "model/zudocument.h"
+#include "model/zuenginelock.h"
 #include "model/zupdfdocument.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -351,6 +353,17 @@ ZuMainWidget::SaveAnswer ZuMainWidget::askToSave(ZuDocumentView* p_view,
 }
 
 void ZuMainWidget::onCustomTitlebarWindowWindowClosing(bool& p_preventClose) {
+  if (ZuEngineMutex::isHeldByThisThread()) {
+    // Asked from inside a nested loop that a holder of the engine lock opened further up (a
+    // script's box): the documents it works on stay open, and their render threads, which may
+    // wait for that lock, are not stopped from here. Asked again once the loop is left.
+    p_preventClose = true;
+    QTimer::singleShot(100, this, [this]() {
+      if (ZuCustomTitlebarWindow* window = hostWindow())
+        window->close();
+    });
+    return;
+  }
   m_commandManager.executeCommand(Ids::CloseAllDocuments);
   p_preventClose = !(m_quitRequested || totalTabCount() == 0);
 }

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,9 +16,13 @@
 #include <elf.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <thread>
 
 #include "model/zupdflibrary.h"
 #include "services/zuwaitwatch.h"
@@ -36,6 +41,191 @@ thread_local Holding t_holding;
 thread_local int t_callbacks = 0;
 
 std::atomic<int> g_waitCheck{-1};  // -1: not read from the environment yet
+
+// ---- The watchdog: a wait under the lock that was not announced ----
+//
+// With the check on, a thread that finds the lock taken says where it waits for it. A watchdog
+// thread looks every 100 ms: when a thread has waited for the lock for WatchdogLimitMs while
+// its holder has not run at all meanwhile (asleep, no processor time used, not in an event
+// loop of a call of the engine back into the program), the holder waits for something under
+// the lock, a thread or a process that was not announced (such as a join of the waiting
+// thread): the watchdog names both places, has the holder print its calls and ends the
+// program instead of letting it hang.
+
+constexpr int WatchdogLimitMs = 5000;
+constexpr int WatchdogTickMs = 100;
+constexpr int WaiterSlots = 32;
+
+pid_t threadId() {
+  thread_local const pid_t id = pid_t(::syscall(SYS_gettid));
+  return id;
+}
+
+// The outermost hold of the lock: by which thread, where, and a count that changes with each.
+struct HolderRecord {
+  std::atomic<pid_t> tid{0};
+  std::atomic<pthread_t> thread{};
+  std::atomic<const char*> file{nullptr};
+  std::atomic<int> line{0};
+  std::atomic<bool> gui{false};
+  std::atomic<quint64> epoch{0};
+};
+HolderRecord g_holder;
+
+struct WaiterSlot {
+  std::atomic<pid_t> tid{0};
+  std::atomic<const char*> file{nullptr};
+  std::atomic<int> line{0};
+  std::atomic<qint64> sinceMs{0};
+};
+WaiterSlot g_waiters[WaiterSlots];
+
+// The GUI thread blocked in its event loop (a nested loop inside a call of the engine back
+// into the program is allowed to), and how often it woke from it.
+std::atomic<bool> g_guiInLoopWait{false};
+std::atomic<quint64> g_guiWakes{0};
+
+// The holder's calls, printed by the holder itself on the watchdog's signal.
+std::atomic<bool> g_callsPrinted{false};
+
+qint64 nowMs() {
+  struct timespec now = {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The state letter and the processor time (in clock ticks) of a thread of this process.
+bool threadState(pid_t p_tid, char* p_state, quint64* p_ticks) {
+  char path[64];
+  std::snprintf(path, sizeof(path), "/proc/self/task/%d/stat", int(p_tid));
+  FILE* file = std::fopen(path, "re");
+  if (!file)
+    return false;
+  char text[1024] = {};
+  const size_t read = std::fread(text, 1, sizeof(text) - 1, file);
+  std::fclose(file);
+  text[read] = 0;
+  const char* rest = std::strrchr(text, ')');
+  if (!rest)
+    return false;
+  char state = 0;
+  unsigned long long utime = 0;
+  unsigned long long stime = 0;
+  // After the name: state (3), then fields 4 to 13, utime (14), stime (15).
+  if (std::sscanf(rest + 1, " %c %*s %*s %*s %*s %*s %*s %*s %*s %*s %*s %llu %llu", &state, &utime,
+                  &stime) != 3)
+    return false;
+  *p_state = state;
+  *p_ticks = utime + stime;
+  return true;
+}
+
+void printCalls();
+
+void onPrintCallsSignal(int) {
+  const char* what = nullptr;
+  const char* file = nullptr;
+  int line = 0;
+  if (ZuWaitWatch::ongoingWait(&what, &file, &line))
+    std::fprintf(stderr, "The holder's wait: %s, begun at %s:%d.\n", what, file ? file : "?", line);
+  printCalls();
+  std::fflush(stderr);
+  g_callsPrinted = true;
+}
+
+int printCallsSignal() {
+  return SIGRTMIN + 7;
+}
+
+[[noreturn]] void reportStuckHolder(const WaiterSlot& p_waiter, qint64 p_waitedMs) {
+  std::fflush(stdout);
+  const char* file = g_holder.file.load();
+  std::fprintf(stderr,
+               "Engine lock held across a wait: %s, which holds the engine lock taken at %s:%d, "
+               "has not run for %lld ms while a thread waits for the lock at %s:%d: it waits "
+               "for something under the lock that was not announced (where: see its calls "
+               "below).\n",
+               g_holder.gui.load() ? "the GUI thread" : "a thread", file ? file : "?",
+               g_holder.line.load(), static_cast<long long>(p_waitedMs),
+               p_waiter.file.load() ? p_waiter.file.load() : "?", p_waiter.line.load());
+  std::fflush(stderr);
+  struct sigaction action = {};
+  action.sa_handler = onPrintCallsSignal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(printCallsSignal(), &action, nullptr);
+  if (::pthread_kill(g_holder.thread.load(), printCallsSignal()) == 0) {
+    for (int i = 0; i < 40 && !g_callsPrinted; ++i)
+      ZuWaitWatch::pause(50);
+  }
+  std::abort();
+}
+
+void watch() {
+  pid_t tid = 0;
+  quint64 epoch = 0;
+  quint64 wakes = 0;
+  quint64 ticks = 0;
+  qint64 quietSince = 0;
+  for (;;) {
+    ZuWaitWatch::pause(WatchdogTickMs);
+    const qint64 now = nowMs();
+    const pid_t holder = g_holder.tid.load();
+    char state = 0;
+    quint64 used = 0;
+    const bool read = holder != 0 && threadState(holder, &state, &used);
+    const bool loopWait = g_holder.gui.load() && g_guiInLoopWait.load();
+    // Running, in the disk's wait, in an allowed event loop, woken, or held anew: not stuck.
+    if (!read || state != 'S' || loopWait || holder != tid || g_holder.epoch.load() != epoch ||
+        g_guiWakes.load() != wakes || used > ticks + 1) {
+      tid = holder;
+      epoch = g_holder.epoch.load();
+      wakes = g_guiWakes.load();
+      ticks = used;
+      quietSince = now;
+      continue;
+    }
+    if (now - quietSince < WatchdogLimitMs)
+      continue;
+    for (const WaiterSlot& waiter : g_waiters) {
+      const pid_t waiting = waiter.tid.load();
+      if (waiting != 0 && waiting != holder && now - waiter.sinceMs.load() >= WatchdogLimitMs)
+        reportStuckHolder(waiter, now - quietSince);
+    }
+  }
+}
+
+void startWatchdog() {
+  static std::once_flag started;
+  std::call_once(started, []() { std::thread(watch).detach(); });
+}
+
+// Marks the calling thread as waiting for the lock at p_file:p_line while it lives.
+class WaitingForLock {
+ public:
+  WaitingForLock(const char* p_file, int p_line) {
+    startWatchdog();
+    const pid_t tid = threadId();
+    for (WaiterSlot& slot : g_waiters) {
+      pid_t free = 0;
+      if (slot.tid.compare_exchange_strong(free, tid)) {
+        slot.file = p_file;
+        slot.line = p_line;
+        slot.sinceMs = nowMs();
+        m_slot = &slot;
+        return;
+      }
+    }
+  }
+  ~WaitingForLock() {
+    if (m_slot)
+      m_slot->tid = 0;
+  }
+  WaitingForLock(const WaitingForLock&) = delete;
+  WaitingForLock& operator=(const WaitingForLock&) = delete;
+
+ private:
+  WaiterSlot* m_slot = nullptr;
+};
 
 bool isGuiThread() {
   const QCoreApplication* app = QCoreApplication::instance();
@@ -57,6 +247,11 @@ void watchEventLoops() {
   hookedDispatcher() = dispatcher;
   QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, []() {
     ZuEngineMutex::checkWait("an event loop waiting for events", true, nullptr, 0);
+    g_guiInLoopWait = true;
+  });
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, []() {
+    g_guiInLoopWait = false;
+    ++g_guiWakes;
   });
 }
 
@@ -168,7 +363,12 @@ ZuEngineMutex::ZuEngineMutex() {
 }
 
 void ZuEngineMutex::lock(const char* p_file, int p_line) {
-  m_mutex.lock();
+  if (isWaitCheckEnabled() && !m_mutex.tryLock()) {
+    const WaitingForLock waiting(p_file, p_line);
+    m_mutex.lock();
+  } else if (!isWaitCheckEnabled()) {
+    m_mutex.lock();
+  }
   noteLocked(p_file, p_line);
 }
 
@@ -180,8 +380,8 @@ bool ZuEngineMutex::tryLock(const char* p_file, int p_line) {
 }
 
 void ZuEngineMutex::unlock() {
-  if (t_holding.depth > 0)
-    --t_holding.depth;
+  if (t_holding.depth > 0 && --t_holding.depth == 0)
+    g_holder.tid = 0;
   m_mutex.unlock();
 }
 
@@ -190,7 +390,14 @@ void ZuEngineMutex::noteLocked(const char* p_file, int p_line) {
     return;
   t_holding.file = p_file;
   t_holding.line = p_line;
-  if (isWaitCheckEnabled() && isGuiThread())
+  const bool gui = isWaitCheckEnabled() && isGuiThread();
+  g_holder.thread = ::pthread_self();
+  g_holder.file = p_file;
+  g_holder.line = p_line;
+  g_holder.gui = gui;
+  ++g_holder.epoch;
+  g_holder.tid = threadId();
+  if (gui)
     watchEventLoops();
 }
 
@@ -209,8 +416,10 @@ bool ZuEngineMutex::isWaitCheckEnabled() {
 
 void ZuEngineMutex::setWaitCheckEnabled(bool p_enabled) {
   g_waitCheck.store(p_enabled ? 1 : 0);
-  if (p_enabled && t_holding.depth > 0 && isGuiThread())
+  if (p_enabled && t_holding.depth > 0 && isGuiThread()) {
+    g_holder.gui = true;
     watchEventLoops();
+  }
 }
 
 void ZuEngineMutex::checkWait(const char* p_what, bool p_loop, const char* p_file, int p_line) {

@@ -11,6 +11,11 @@
 // begins on the GUI thread while it holds the engine lock ends the program, naming where the
 // lock was taken and where the wait began: the render threads and every other user of the
 // engine would stand still for the whole wait, or forever where the wait is for one of them.
+// A wait the wrappers don't announce (a plain join, a wait for a "lock-free" thread that takes
+// the lock after all) is found by a watchdog thread instead: when a thread has waited for the
+// lock for 5 s while its holder, on any thread, has not run at all meanwhile, the program ends
+// naming where the lock was taken, where the other thread waits for it, and the holder's wait
+// and calls.
 class ZuEngineMutex {
  public:
   ZuEngineMutex();

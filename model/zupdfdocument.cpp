@@ -43,6 +43,7 @@
 #include "pdf/doc/fpdf_zu_snapshot.h"
 #include "qpdf/zuqpdfrun.h"
 #include "services/zuprogressreportinterface.h"
+#include "services/zuwaitwatch.h"
 
 namespace {
 
@@ -171,8 +172,8 @@ ZuPDFDocument::ZuPDFDocument(const QString& p_title, double p_width, double p_he
 ZuPDFDocument::~ZuPDFDocument() {
   // A search on another thread stops at its next page.
   m_cancelSearches = true;
-  while (m_runningSearches.load() > 0)
-    QThread::msleep(1);
+  ZuWaitWatch::waitUntil([this]() { return m_runningSearches.load() == 0; },
+                         "a wait for a search thread");
   const ZuEngineLock locker;
   m_textSearchCursor.close();
   {

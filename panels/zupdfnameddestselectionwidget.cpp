@@ -13,6 +13,7 @@
 
 #include "model/zupdfdestination.h"
 #include "services/zuguiutils.h"
+#include "services/zuwaitwatch.h"
 #include "widgets/kit/zuwidgetservices.h"
 
 ZuPDFNamedDestSelectionWidget::ZuPDFNamedDestSelectionWidget(QWidget* p_parent,
@@ -73,10 +74,12 @@ void ZuPDFNamedDestSelectionWidget::stopWorker() {
   m_abort = true;
   // A worker handing over a batch waits for this thread: its call is served (and does
   // nothing, the flag being set) so that it can see the flag and end.
-  while (m_running) {
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    QThread::msleep(1);
-  }
+  ZuWaitWatch::waitUntil(
+      [this]() {
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        return !m_running;
+      },
+      "a wait for the named destinations' worker");
 }
 
 void ZuPDFNamedDestSelectionWidget::fillNamedDestsList() {

@@ -3,11 +3,17 @@
 #include <QDeadlineTimer>
 #include <QFuture>
 
+#include <functional>
 #include <future>
+#include <thread>
 
+#include <sys/types.h>
+
+class QMutex;
 class QProcess;
 class QThread;
 class QThreadPool;
+class QWaitCondition;
 
 // Waits of the GUI thread: a nested event loop, a wait for a process or for another thread.
 // Where a lock that other threads need may be held (the document model's engine lock), such a
@@ -15,9 +21,9 @@ class QThreadPool;
 // refuses a wait begun under it. Without a check nothing happens.
 //
 // Every blocking wait of the program's code goes through the waits below, which announce
-// themselves first: a direct call of QProcess's, QThread's, QThreadPool's, std::future's or
-// QFuture's own waits would pass the check unseen (tools/wait_check.py refuses one at build
-// time).
+// themselves first: a direct call of a wait of Qt, the standard library or the system (a
+// join, a wait for a condition, a process, a future or a pool, a pause) would pass the check
+// unseen (tools/wait_check.py refuses one at build time).
 namespace ZuWaitWatch {
 
 // Gets what kind of wait begins, whether it is a nested event loop, and where; returns when
@@ -53,7 +59,36 @@ bool waitForThread(QThread& p_thread,
                    int p_line = __builtin_LINE());
 // A wait for a thread that never takes a lock the check watches (the font scan): not announced,
 // allowed wherever the caller stands. Nothing else may use it.
-bool waitForLockFreeThread(QThread& p_thread);
+bool waitForLockFreeThread(QThread& p_thread,
+                           const char* p_file = __builtin_FILE(),
+                           int p_line = __builtin_LINE());
+// std::thread::join, announced.
+void join(std::thread& p_thread,
+          const char* p_file = __builtin_FILE(),
+          int p_line = __builtin_LINE());
+// QWaitCondition::wait on p_mutex (locked by the caller), announced; false when the deadline
+// passed first.
+bool waitForCondition(QWaitCondition& p_condition,
+                      QMutex& p_mutex,
+                      QDeadlineTimer p_deadline = QDeadlineTimer(QDeadlineTimer::Forever),
+                      const char* p_file = __builtin_FILE(),
+                      int p_line = __builtin_LINE());
+// Until p_done() is true (asked every millisecond), announced as p_what: for another thread's
+// flag or count where there is nothing to wait on.
+void waitUntil(const std::function<bool()>& p_done,
+               const char* p_what,
+               const char* p_file = __builtin_FILE(),
+               int p_line = __builtin_LINE());
+// A pause of p_msecs, announced.
+void pause(int p_msecs, const char* p_file = __builtin_FILE(), int p_line = __builtin_LINE());
+// waitpid for a child process (again after a signal), announced; waitpid's result.
+pid_t waitForChild(pid_t p_child,
+                   int* p_status,
+                   const char* p_file = __builtin_FILE(),
+                   int p_line = __builtin_LINE());
+// The wait of this wrapper that the calling thread is in: what it is and where it began; false
+// when it is in none. Safe in a signal handler of the thread.
+bool ongoingWait(const char** p_what, const char** p_file, int* p_line);
 // QThreadPool::waitForDone, announced.
 bool waitForDone(QThreadPool& p_pool,
                  int p_msecs = -1,

@@ -29,11 +29,13 @@
 #include <cstring>
 #include <memory>
 
+#include "model/zuenginelock.h"
 #include "model/zupdflibrary.h"
 #include "services/zuappfolders.h"
 #include "services/zuguiutils.h"
 #include "services/zuhandoverblock.h"
 #include "services/zusettings.h"
+#include "services/zuwaitwatch.h"
 #include "shell/zusharedblock.h"
 #include "shell/zusoundmodule.h"
 #include "shell/zusplashscreen.h"
@@ -593,7 +595,7 @@ bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
     }
     if (clock.elapsed() + AttachIntervalMs > p_timeoutMs)
       break;
-    QThread::msleep(AttachIntervalMs);
+    ZuWaitWatch::pause(AttachIntervalMs);
   }
   bool written = false;
   QStringList records;
@@ -615,7 +617,7 @@ bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
       block->unlock();
       if (!data || clock.elapsed() > p_timeoutMs)
         break;
-      QThread::msleep(WriteIntervalMs);
+      ZuWaitWatch::pause(WriteIntervalMs);
     }
   }
   // Written is not yet handed over: the running instance may be stopped or busy and never
@@ -626,7 +628,7 @@ bool ZuHandOverCommandLine(ZuApplication* p_app, const QStringList& p_arguments,
   if (written) {
     const qint64 deadline = qMax<qint64>(p_timeoutMs, writtenAt + ReadWaitMinimumMs);
     for (;;) {
-      QThread::msleep(ReadPollIntervalMs);
+      ZuWaitWatch::pause(ReadPollIntervalMs);
       if (!block->lock()) {
         if (clock.elapsed() > deadline)
           break;
@@ -1076,6 +1078,13 @@ QStringList ZuApplication::saveUnsavedCopies() {
   // Made once: the session's request and the signal that ends it save the same changes.
   if (!mainWidget || m_appDataFolder.isEmpty() || m_unsavedCopiesSaved)
     return QStringList();
+  // Asked from inside a nested loop under the engine lock (a script's box): a save lets go of
+  // the lock on its way, which it can't under a caller's. The copies are written once this
+  // thread is out from under it (saveUnsavedCopiesLeft).
+  if (ZuEngineMutex::isHeldByThisThread()) {
+    m_unsavedCopiesLeft = true;
+    return QStringList();
+  }
   m_unsavedCopiesSaved = true;
   QDir().mkpath(unsavedCopiesFolder());
   const QStringList copies = mainWidget->saveModifiedCopies(unsavedCopiesFolder());
@@ -1092,6 +1101,13 @@ QStringList ZuApplication::saveUnsavedCopies() {
              qPrintable(record.fileName()));
   }
   return copies;
+}
+
+QStringList ZuApplication::saveUnsavedCopiesLeft() {
+  if (!m_unsavedCopiesLeft)
+    return QStringList();
+  m_unsavedCopiesLeft = false;
+  return saveUnsavedCopies();
 }
 
 void ZuApplication::reportUnsavedCopiesOfLastRun() {

@@ -229,6 +229,9 @@ class ZuApplication : public QObject {
   // Ended from outside (SIGTERM, SIGHUP, the session without interaction): every modified
   // document is copied into the data folder and the copies are recorded. Returns the copies.
   QStringList saveUnsavedCopies();
+  // The copies that saveUnsavedCopies left for later (asked under the engine lock), written
+  // now; the caller is out from under the lock.
+  QStringList saveUnsavedCopiesLeft();
   // The session manager asks to save the user's data before the session ends.
   void onCommitDataRequest(QSessionManager& p_manager);
   // The folder settings.json lives in is made and can be written to; the settings file is
@@ -270,6 +273,7 @@ class ZuApplication : public QObject {
   // opens the files itself and leaves the other instance's block alone.
   bool m_handOverFailed = false;
   bool m_unsavedCopiesSaved = false;
+  bool m_unsavedCopiesLeft = false;
   // The key (and modifiers) of the shortcut the commands just took; its key press is eaten.
   int m_consumedKey = 0;
   // Set while the focused widget is asked whether it takes an editing key itself.

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <memory>
 
+#include "model/zuenginelock.h"
 #include "model/zupdflibrary.h"
 #include "services/zuguiutils.h"
 #include "services/zusettings.h"
@@ -28,6 +30,13 @@ Q_LOGGING_CATEGORY(zuStartup, "zu.startup", QtWarningMsg)
 namespace {
 
 int s_signalFds[2] = {-1, -1};
+// The end asks the window again every 100 ms, 50 times. A nested loop without the engine lock
+// gets the first 10 tries to end before the window closes from inside it; once 30 tries are
+// left (after 2 s) a nested loop under the lock that is still open is told to end.
+constexpr int TerminationTries = 50;
+constexpr int TerminationRetryMs = 100;
+constexpr int NestedLoopTries = 10;
+constexpr int TerminationLoopTries = 30;
 
 void onTerminationSignal(int) {
   const char byte = 1;
@@ -141,6 +150,13 @@ namespace {
 // questions. No document script or action runs from now on: the page and document close
 // actions would run, and ask, while the tabs close. A window that can't close yet (work under
 // way in a nested loop) is asked again a little later.
+//
+// Asked from inside a nested loop (a script's box, whose script holds the engine lock further
+// up this thread, or work's loop), the documents are not closed there: the code up the stack
+// still uses them, and closing them would wait for render threads that wait for that lock.
+// The loops end once their boxes are closed; the copies are written and the window closes
+// when this thread is back out. A loop that a holder of the lock keeps open for longer is told
+// to end; the copies are then written once the main loop has returned.
 void closeForTermination(QPointer<ZuCustomTitlebarWindow> p_window, int p_triesLeft) {
   if (!p_window)
     return;
@@ -152,8 +168,26 @@ void closeForTermination(QPointer<ZuCustomTitlebarWindow> p_window, int p_triesL
   }
   ZuApplication* app = ZuApplication::instance();
   ZuMainWidgetInterface* mainWidget = app ? app->mainWidget() : nullptr;
+  const bool underLock = ZuEngineMutex::isHeldByThisThread();
+  const bool nested = QThread::currentThread()->loopLevel() > 1;
+  // Under the lock the copies are left for later (a save can't let go of a caller's lock).
   if (app)
     app->saveUnsavedCopies();
+  if (underLock && p_triesLeft <= 0)
+    return;
+  if (underLock || (nested && p_triesLeft > TerminationTries - NestedLoopTries)) {
+    if (underLock && p_triesLeft <= TerminationLoopTries) {
+      if (p_triesLeft == TerminationLoopTries)
+        qWarning(
+            "[closeForTermination] A nested loop under the engine lock did not end; all "
+            "loops are told to end.");
+      QCoreApplication::exit(0);
+    }
+    QTimer::singleShot(TerminationRetryMs, [p_window, p_triesLeft]() {
+      closeForTermination(p_window, p_triesLeft - 1);
+    });
+    return;
+  }
   if (mainWidget)
     mainWidget->closeWithoutQuestions();
   else
@@ -167,7 +201,7 @@ void closeForTermination(QPointer<ZuCustomTitlebarWindow> p_window, int p_triesL
     QTimer::singleShot(100, []() { QCoreApplication::quit(); });
     return;
   }
-  QTimer::singleShot(100,
+  QTimer::singleShot(TerminationRetryMs,
                      [p_window, p_triesLeft]() { closeForTermination(p_window, p_triesLeft - 1); });
 }
 
@@ -180,7 +214,7 @@ void ZuMain::closeOnTerminationSignals(ZuCustomTitlebarWindow* p_window) {
   QObject::connect(notifier, &QSocketNotifier::activated, p_window, [p_window]() {
     char byte = 0;
     (void)!::read(s_signalFds[1], &byte, 1);
-    closeForTermination(p_window, 50);
+    closeForTermination(p_window, TerminationTries);
   });
   struct sigaction action = {};
   action.sa_handler = onTerminationSignal;
@@ -224,6 +258,9 @@ int ZuMain::exec(int p_argc, char** p_argv) {
         if (ZuMainWidgetInterface* mainWidget = app.mainWidget())
           mainWidget->openCommandLineFiles(ZuGuiUtils::rawCommandLineArguments());
         exitCode = QApplication::exec();
+        // Ended from outside (the signal, the session) while the lock was held to the last:
+        // the copies not written yet are written now, with the lock free.
+        app.saveUnsavedCopiesLeft();
       } else {
         splash->close();
         exitCode = 0;

@@ -31,7 +31,7 @@ PACKAGES=(
   cups-daemon cups-client printer-driver-cups-pdf libcups2-dev
   qt5-image-formats-plugins libreoffice-writer-nogui libreoffice-calc-nogui qtmultimedia5-dev r-doc-pdf
   sane-utils libsane1 libsane-dev
-  clang-14 libclang-rt-14-dev clang-format-14
+  clang-14 libclang-rt-14-dev clang-format-14 clang-tools-14
 )
 
 apt_updated=0

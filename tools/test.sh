@@ -10,16 +10,17 @@
 # the sanitizer and fuzz build trees once their pass is green: their programs are several
 # gigabytes, and a clean machine's disk may not hold all three trees at once.
 # Before the build it refuses any C++ file that drifts from .clang-format
-# (tools/format_check.sh --all); PDFQ_NO_FORMAT_CHECK=1 skips that. It refuses too a blocking
-# wait of ours that does not announce itself to the lock-and-wait check (tools/wait_check.py).
+# (tools/format_check.sh --all); PDFQ_NO_FORMAT_CHECK=1 skips that. After the build it refuses
+# a blocking wait of ours that does not announce itself to the lock-and-wait check
+# (tools/wait_check.py, which reads the files with the build's compile commands).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/tools/setup.sh"
 if [ "${PDFQ_NO_FORMAT_CHECK:-0}" != 1 ]; then
   "$root/tools/format_check.sh" --all
 fi
-"$root/tools/wait_check.py"
 "$root/tools/build.sh" "$root/build"
+PDFQ_BUILD_DIR="$root/build" "$root/tools/wait_check.py"
 export QT_QPA_PLATFORM=offscreen
 # A wait begun on the GUI thread under the engine lock ends the program (model/zuenginelock.h).
 export PDFQ_LOCK_WAIT_CHECK=1

@@ -396,7 +396,7 @@ void ZuPDFAsyncPageRenderer::runLoop(QThread* p_thread) {
       if (index < 0) {
         if (p_thread->isInterruptionRequested())
           break;
-        m_waitCondition.wait(&m_mutex);
+        ZuWaitWatch::waitForCondition(m_waitCondition, m_mutex);
         continue;
       }
       job = m_jobs[index];

@@ -38,7 +38,7 @@ bool zuIsScannerDriverCode(const void* p_address) {
   return std::strncmp(name, "libsane", 7) == 0;
 }
 
-extern "C" int pthread_setcanceltype(int p_type, int* p_oldType) noexcept {
+extern "C" int pthread_setcanceltype(int p_type, int* p_oldType) {
   const SetCancelType next = nextSetCancelType();
   if (!next)
     return ENOSYS;

@@ -24,6 +24,7 @@
 #include "mainwindow/zumainwidgetservices.h"
 #include "mainwindowfakes.h"
 #include "mainwindowtesthelpers.h"
+#include "model/zuenginelock.h"
 #include "model/zupdfdocument.h"
 #include "widgets/kit/zuautotextshorteninglabel.h"
 #include "widgets/window/zucustomtitlebar.h"
@@ -413,6 +414,24 @@ TEST_F(MainWidgetTest, ClosingTheWindow) {
   mw->quit(true);
   settle();
   EXPECT_FALSE(window->isVisible());
+}
+
+// Closing asked for under the engine lock (from inside a script's box, whose script holds it
+// further up): the documents stay open, their renderers are not stopped under the lock, and the
+// window closes once the lock is let go.
+TEST_F(MainWidgetTest, ClosingUnderTheEngineLockWaitsUntilItIsLetGo) {
+  start();
+  const QString a = files.write("a.pdf");
+  open({a});
+  {
+    const ZuEngineLock lock;
+    ASSERT_TRUE(ZuEngineMutex::isHeldByThisThread());
+    mw->closeWithoutQuestions();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(group(0)->tabCount(), 1);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&]() { return !window->isVisible(); }, 5000));
+  EXPECT_EQ(group(0)->tabCount(), 0);
 }
 
 TEST_F(MainWidgetTest, OpeningBadAndRepeatedFiles) {

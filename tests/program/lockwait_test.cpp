@@ -17,6 +17,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "model/zuenginelock.h"
 #include "model/zupdfdocument.h"
@@ -134,22 +135,24 @@ const QList<WaitCase>& waitCases() {
   return cases;
 }
 
+// With the check on, takes the engine lock on the line kLockLine names and waits.
+const int kLockLine = __LINE__ + 3;
+void waitUnderLock(const std::function<void()>& p_wait) {
+  ZuEngineMutex::setWaitCheckEnabled(true);
+  const ZuEngineLock lock;
+  p_wait();
+}
+
 TEST(LockWaitCheck, AWaitUnderTheEngineLockEndsTheProgramNamingBothPlaces) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (const WaitCase& c : waitCases()) {
     SCOPED_TRACE(c.name);
     // The lock is taken on the line the message names; the calls that follow name this test.
-    const int lockLine = __LINE__ + 3;
-    auto waitUnderLock = [&c]() {
-      ZuEngineMutex::setWaitCheckEnabled(true);
-      const ZuEngineLock lock;
-      c.wait();
-    };
     const std::string message = std::string(c.waitPlace) +
                                 ".* on the GUI thread, which holds the engine lock taken at " +
-                                "[^ ]*lockwait_test.cpp:" + std::to_string(lockLine) +
+                                "[^ ]*lockwait_test.cpp:" + std::to_string(kLockLine) +
                                 "\\..*LockWaitCheck_AWaitUnderTheEngineLock";
-    EXPECT_DEATH(waitUnderLock(), message);
+    EXPECT_DEATH(waitUnderLock(c.wait), message);
   }
 }
 
@@ -170,6 +173,50 @@ TEST(LockWaitCheck, LettingGoUnderACallersLockEndsTheProgramNamingBothPlaces) {
                               "taken at [^ ]*lockwait_test.cpp:" +
                               std::to_string(outerLine) + "\\..*LockWaitCheck_LettingGoUnder";
   EXPECT_DEATH(letGoInside(), message);
+}
+
+// A wait that was not announced, for a thread that takes the lock, would hang for good: the
+// watchdog sees the holder asleep while the other thread waits for the lock, and ends the
+// program naming where the lock was taken, where the other thread waits for it, and the
+// holder's calls (the wait among them).
+TEST(LockWaitCheck, AnUnannouncedWaitForALockTakerEndsTheProgramNamingBothPlaces) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* name;
+    std::function<void()> wait;
+    int workerLockLine;
+    // How the message names the wait: the wrapper's record, else the holder's calls.
+    std::string holderWait;
+  };
+  const int joinLine = __LINE__ + 5;
+  const int lockFreeLine = __LINE__ + 10;
+  const QList<Case> cases = {
+      {"a join of a worker that takes the lock",
+       []() {
+         std::thread worker([]() { const ZuEngineLock lock; });
+         worker.join();
+       },
+       joinLine, "std::thread::join"},
+      {"a wait for a 'lock-free' thread that takes the lock",
+       []() {
+         std::unique_ptr<QThread> thread(QThread::create([]() { const ZuEngineLock lock; }));
+         thread->start();
+         ZuWaitWatch::waitForLockFreeThread(*thread);
+       },
+       lockFreeLine,
+       "The holder's wait: a wait for a thread that takes no lock, begun at "
+       "[^ ]*lockwait_test.cpp:" +
+           std::to_string(lockFreeLine + 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string message =
+        "the GUI thread, which holds the engine lock taken at [^ ]*lockwait_test.cpp:" +
+        std::to_string(kLockLine) +
+        ", has not run for [0-9]+ ms while a thread waits for the lock at [^ ]*lockwait_test.cpp:" +
+        std::to_string(c.workerLockLine) + ":.*" + c.holderWait;
+    EXPECT_DEATH(waitUnderLock(c.wait), message);
+  }
 }
 
 TEST(LockWaitCheck, TheSameWaitsRunWithTheLockLetGoFirst) {

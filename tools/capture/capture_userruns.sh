@@ -85,6 +85,11 @@
 #             document is not marked; with the pop-up closed, a double click opens it.
 #   jsredo    the linkscript run with Ctrl+Z and Ctrl+Y in the JavaScript Editor after the typing:
 #             the whole typed script is saved and runs.
+#   termalert text typed into a field and a button whose script puts up an alert clicked
+#             (scripts allowed); SIGTERM while the alert is up: the program ends within 10 s and
+#             the copy it keeps of the changed document holds the typed text.
+#   termsubmit the same with a button whose script submits the form to a server of the run's
+#             own on 127.0.0.1, SIGTERM while "Document form data successfully sent." is up.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -93,7 +98,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys caretsave redokeys saveascancel formundo sizebox noteopen jsredo copyrun handoverquit boxrounds looptree}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys caretsave redokeys saveascancel formundo sizebox noteopen jsredo copyrun handoverquit boxrounds looptree termalert termsubmit}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -1588,6 +1593,115 @@ verdict imagekeys-quit-saves-what-the-view-shows "$([ -n "$question" ] && [ "$en
 SH
 )
 
+# ---- termbox ----
+# A page with a text field above a black block under a push button; the button's script puts
+# up a box: an alert (termalert), or the "Document form data successfully sent." box after it
+# submits the form to a server of the run's own on 127.0.0.1 (termsubmit). The port the server
+# listens on is in "$work/port".
+termbox_doc() { # SCRIPT-KIND
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work" "$1" <<'PY'
+import socket, sys
+from capture_pdf import write_pdf
+work, kind = sys.argv[1], sys.argv[2]
+probe = socket.socket()
+probe.bind(("127.0.0.1", 0))
+port = probe.getsockname()[1]
+probe.close()
+open(work + "/port", "w").write(str(port))
+script = ("app.alert\\(\"box up\"\\);" if kind == "alert" else
+          "this.submitForm\\({cURL: \"http://127.0.0.1:%d/form\", cSubmitAs: \"HTML\"}\\);" % port)
+# Seven more pages after the first: their thumbnails are the render threads' work.
+more = ["<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R >>"] * 7
+write_pdf(work + "/doc.pdf", ["<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 7 0 R] /DA (/Helv 14 Tf 0 g) /DR << /Font << /Helv 6 0 R >> >> >> >>",
+                              "<< /Type /Pages /Kids [3 0 R %s] /Count 8 >>" % " ".join("%d 0 R" % (8 + i) for i in range(7)),
+                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R /Annots [5 0 R 7 0 R] >>",
+                              None,
+                              "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (Go) /Rect [60 40 340 100] /F 4 /P 3 0 R /DA (/Helv 12 Tf 0 g) /A << /S /JavaScript /JS (" + script + ") >> >>",
+                              "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                              "<< /Type /Annot /Subtype /Widget /FT /Tx /T (Name) /Rect [60 190 340 230] /F 4 /P 3 0 R /DA (/Helv 14 Tf 0 g) >>"] + more,
+          b"0 g 60 40 280 60 re f\n")
+PY
+}
+termalert_doc() { termbox_doc alert && echo termalert > "$work/check"; }
+termsubmit_doc() { termbox_doc submit && echo termsubmit > "$work/check"; }
+# Text typed into the field, the button clicked, and SIGTERM while the box ($1, a window name)
+# is up: the program ends within 10 s, and the copy of the changed document it leaves in the
+# data folder holds the typed text.
+termbox_steps=$(cat <<'SH'
+kind=$(cat "$work/check")
+if [ "$kind" = termsubmit ]; then
+  # Answers every form post with 200; listens on 127.0.0.1 only.
+  python3 - "$(cat "$work/port")" > "$work/server.log" 2>&1 <<'PY' &
+import http.server, sys
+class Answer(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        self.rfile.read(int(self.headers.get("Content-Length") or 0))
+        self.send_response(200)
+        self.send_header("Content-Length", "2")
+        self.end_headers()
+        self.wfile.write(b"OK")
+        print("posted", self.path, flush=True)
+http.server.HTTPServer(("127.0.0.1", int(sys.argv[1])), Answer).serve_forever()
+PY
+  server=$!
+  box_name="^Information$"
+else
+  box_name="^Alert$"
+fi
+start "$work/doc.pdf"
+xdotool mousemove 640 470
+sleep 1
+shot "${kind}_opened"
+read -r bx by bn <<< "$(px centre "$outdir/userruns_${kind}_opened.png" 242 155 796 640 80)"
+box=""
+if [ "$bn" -gt 200 ]; then
+  # The block is 280 by 60 points; the field's middle lies 140 points above the block's.
+  fy=$(python3 -c "import math; print(round($by - 140 * math.sqrt($bn / (280 * 60))))")
+  click_at "$bx" "$fy"
+  xdotool type --delay 60 "typed words"
+  sleep 0.3
+  # The box is a window of its name that was not there before the click (the note on the
+  # highlighted fields is an "Information" window too).
+  before=$(xdotool search --onlyvisible --name "$box_name" 2> /dev/null | tr '\n' ' ' || true)
+  click_at "$bx" "$by"
+  for _ in $(seq 100); do
+    for w in $(xdotool search --onlyvisible --name "$box_name" 2> /dev/null); do
+      case " $before " in *" $w "*) ;; *) box=$w ;; esac
+    done
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+fi
+data="$XDG_DATA_HOME/ZuSoftware/PDFQuillmark2"
+if [ -n "$box" ] && [ "$kind" = termsubmit ] && ! grep -q "^posted /form" "$work/server.log"; then
+  verdict "$kind-ends-with-box-up" 0 "cannot judge: a box \"$box_name\" came, but the form did not reach the server"
+elif [ -z "$box" ]; then
+  verdict "$kind-ends-with-box-up" 0 "cannot judge: the box \"$box_name\" did not come (the block at $bx,$by, $bn dark pixels)"
+else
+  sleep 0.5
+  shot "${kind}_box"
+  kill -TERM "$pid"
+  signalled=$(date +%s.%N)
+  ended=0
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2> /dev/null || { ended=1; break; }
+    sleep 0.1
+  done
+  took=$(python3 -c "print(round($(date +%s.%N) - $signalled, 1))")
+  [ "$ended" = 0 ] && shot "${kind}_still_running"
+  copy=$(ls "$data/unsaved changes/"*.pdf 2> /dev/null | head -1 || true)
+  kept=0
+  [ -n "$copy" ] && kept=$(qpdf --qdf --object-streams=disable "$copy" - 2> /dev/null | grep -c "/V (typed words)" || true)
+  verdict "$kind-ends-with-box-up" "$([ "$ended" = 1 ] && [ "${kept:-0}" -ge 1 ] && echo 1)" \
+    "SIGTERM with the box \"$box_name\" up: the program $([ "$ended" = 1 ] && echo "ended after $took s" || echo "still ran after $took s"); the copy ${copy:-(none)} holds the typed text: $kept"
+  [ "$ended" = 1 ] && capture_session_end() { wait "$pid" 2> /dev/null || true; }
+fi
+cp "$log" "$outdir/userruns_$kind.log"
+[ -n "${server:-}" ] && kill "$server" 2> /dev/null
+[ -n "${server:-}" ] && echo "server: $(cat "$work/server.log")" >> "$log"
+SH
+)
+
 # ---- caretsave ----
 # Three forms of one page each: "doc.pdf" with the text fields "name" (Anna, inside a black frame
 # drawn on the page) and "city" (Bonn) below it; "one.pdf" with "name" alone, framed so too; and
@@ -2050,6 +2164,9 @@ $handoverquit_steps" ;;
     sizebox) run_user sizebox sizebox_doc "$sizebox_steps" ;;
     noteopen) run_user noteopen noteopen_doc "$noteopen_steps" ;;
     jsredo) run_user jsredo linkscript_doc "$jsredo_steps" '{"security/javascript": 1}' ;;
+    termalert | termsubmit)
+      run_user "$check" "${check}_doc" "$termbox_steps" \
+        '{"security/javascript": 1, "security/ask_before_submit_form_data_to_url": false}' ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done
