@@ -181,6 +181,21 @@ void ResolveInlineColorSpace(CPDF_Dictionary* pDict, CPDF_PageObjectHolder* pHol
   }
 }
 
+// The user space a stroked text object was shown in, without its move: where the outline's
+// width and dashes were set. The identity for text that is not stroked or whose space can't be
+// undone.
+CFX_Matrix StrokeSpaceOf(const CPDF_TextObject* pTextObj) {
+  if (!TextRenderingModeIsStrokeMode(pTextObj->GetTextRenderMode()))
+    return CFX_Matrix();
+  pdfium::span<const float> ctm = pTextObj->m_TextState.GetCTM();
+  // The text state keeps a c b d.
+  const CFX_Matrix space(ctm[0], ctm[2], ctm[1], ctm[3], 0, 0);
+  if (IsDegenerate(space) || !isfinite(space.a) || !isfinite(space.b) || !isfinite(space.c) ||
+      !isfinite(space.d) || fabsf(space.a * space.d - space.b * space.c) < 1e-6f)
+    return CFX_Matrix();
+  return space;
+}
+
 // A soft mask is laid out in the space where its graphics state was set, not where the
 // object draws: an object with one gets its state under the mask's own matrix.
 const CFX_Matrix* SoftMaskMatrixOf(const CPDF_PageObject* pObj) {
@@ -927,8 +942,18 @@ void WriteTextShow(fxcrt::ostringstream* buf,
 void CPDF_PageContentGenerator::ProcessText(fxcrt::ostringstream* buf, CPDF_TextObject* pTextObj) {
   ProcessGraphics(buf, pTextObj);
   ProcessMaskedExtGState(buf, pTextObj);
+  // The outline of stroked text is as wide as the line width in the space the text was shown
+  // in, and its dashes are laid out there: that space is set again, and only the rest of the
+  // text's matrix goes into Tm.
+  CFX_Matrix text_matrix = pTextObj->GetTextMatrix();
+  const CFX_Matrix stroke_space = StrokeSpaceOf(pTextObj);
+  if (!IsExactIdentity(stroke_space)) {
+    WriteMatrix(*buf, stroke_space);
+    *buf << " cm ";
+    text_matrix.Concat(stroke_space.GetInverse());
+  }
   *buf << "BT ";
-  WriteMatrix(*buf, pTextObj->GetTextMatrix());
+  WriteMatrix(*buf, text_matrix);
   *buf << " Tm ";
 
   RetainPtr<CPDF_Font> pFont;
