@@ -514,10 +514,12 @@ class ZuPDFDocument : public ZuDocument {
                        int p_index,
                        int p_count = 1,
                        int p_target = 0);
-  // The packing step of a full save on the staged file (ZuQPDFRun::packObjects).
+  // The packing step of a full save on the staged file (ZuQPDFRun::packObjects); *p_packed
+  // tells whether qpdf wrote the file, or it stays as the engine wrote it.
   SaveResult packStagedFile(const QString& p_staging,
                             int p_pageCount,
-                            ZuProgressReportInterface* p_progress);
+                            ZuProgressReportInterface* p_progress,
+                            bool* p_packed);
   SaveResult writeToTarget(const QString& p_targetPath,
                            int p_saveFlags,
                            ZuProgressReportInterface* p_progress,

@@ -150,39 +150,45 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
   const QString staging = stagingPath(p_targetPath);
   if (staging.isEmpty())
     return SaveIOError;
-  bool written = false;
-  bool diskFull = false;
   bool wholeFile = true;
   int pageCount = 0;
-  {
+  // The packer's qpdf is asked outside the engine lock: it runs in a nested event loop.
+  const bool namesForPacker =
+      savesWholeFile(p_saveFlags, p_reduceSize) && ZuQPDFRun::dropsNameEscapes();
+  const auto writeStaged = [&](bool p_namesForPacker) {
     const ZuEngineLock lock;
     pageCount = m_pages.size();
     ZuPDFFileWriter writer(staging);
-    if (!writer.isValid()) {
-      QFile::remove(staging);
+    if (!writer.isValid())
       return SaveIOError;
-    }
     const int flags = savesWholeFile(p_saveFlags, p_reduceSize)
                           ? (p_saveFlags == FPDF_INCREMENTAL ? 0 : p_saveFlags)
                           : FPDF_INCREMENTAL;
     wholeFile = flags != FPDF_INCREMENTAL;
-    written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(flags)) == 1;
+    FPDF_SetNamesForPacker(p_namesForPacker);
+    bool written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(flags)) == 1;
+    FPDF_SetNamesForPacker(false);
     written = writer.finish() && written;
-    diskFull = writer.hasDiskFull();
-    if (written && !writtenFileHoldsDocument(staging, m_password, m_document)) {
-      QFile::remove(staging);
+    if (!written)
+      return writer.hasDiskFull() ? SaveDiskFull : SaveEngineFailed;
+    if (!writtenFileHoldsDocument(staging, m_password, m_document))
       return SaveIncompleteFile;
-    }
-  }
+    return Saved;
+  };
+  const SaveResult staged = writeStaged(namesForPacker);
   if (p_progress)
     p_progress->addProgress(1);
-  if (!written) {
+  if (staged != Saved) {
     QFile::remove(staging);
-    return diskFull ? SaveDiskFull : SaveEngineFailed;
+    return staged;
   }
 
   if (wholeFile) {
-    const SaveResult packed = packStagedFile(staging, pageCount, p_progress);
+    bool packedByQpdf = false;
+    SaveResult packed = packStagedFile(staging, pageCount, p_progress, &packedByQpdf);
+    // A file that stays as the engine wrote it holds its names as the engine writes them.
+    if (packed == Saved && namesForPacker && !packedByQpdf)
+      packed = writeStaged(false);
     if (packed != Saved) {
       QFile::remove(staging);
       return packed;
@@ -228,11 +234,12 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
 
 ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(const QString& p_staging,
                                                         int p_pageCount,
-                                                        ZuProgressReportInterface* p_progress) {
-  if (ZuQPDFRun::packObjects(p_staging, m_saveObjectStreams, m_password, p_progress,
-                             sameDocumentCheck(m_password, p_pageCount))) {
+                                                        ZuProgressReportInterface* p_progress,
+                                                        bool* p_packed) {
+  *p_packed = ZuQPDFRun::packObjects(p_staging, m_saveObjectStreams, m_password, p_progress,
+                                     sameDocumentCheck(m_password, p_pageCount));
+  if (*p_packed)
     return Saved;
-  }
   // Without the step the file is whole but large, and keeps every object the engine held:
   // after a blackening also the removed text, which must not leave with the file.
   if (m_blackened) {

@@ -146,6 +146,15 @@ std::vector<Shape> shapes() {
                             ">> /ExtGState << /GS1 << /Type /ExtGState /Font [10 0 R 18] >>",
                             {"<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"}),
                   {Edit::kBlackening}});
+  rows.push_back({"names with escapes",
+                  shapeFile("BT /#23SqtPy 14 Tf 20 120 Td (Hash named) Tj ET q 40 0 0 20 20 60 "
+                            "cm /Im#20one Do Q\n",
+                            "/#23SqtPy 10 0 R >> /XObject << /Im#20one 11 0 R",
+                            {"<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>",
+                             "<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace "
+                             "/DeviceRGB /BitsPerComponent 8 /Filter /ASCIIHexDecode /Length 13 "
+                             ">>\nstream\nFF00000000FF>\nendstream"}),
+                  {Edit::kBlackening}});
   rows.push_back({"vertical text", verticalFile(), {Edit::kBlackening}});
   rows.push_back({"a page listed twice, blackened",
                   shapeFile("1 0 0 rg 120 120 50 50 re f\n", "", {}, true),
