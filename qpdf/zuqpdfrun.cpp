@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -23,6 +24,7 @@
 #include "services/zuasynctask.h"
 #include "services/zuownprograms.h"
 #include "services/zuprogressreportinterface.h"
+#include "services/zuwaitwatch.h"
 
 namespace {
 
@@ -240,12 +242,12 @@ bool ZuQPDFRun::dropsNameEscapes() {
   if (!in.open(QIODevice::WriteOnly) || in.write(pdf) != pdf.size())
     return false;
   in.close();
-  ZuQPDFRun run(program, input, output);
-  if (!run.run(
-          [](const QString& p_in, const QString& p_out) {
-            return QStringList{p_in, p_out};
-          },
-          nullptr))
+  // A run of a few milliseconds, waited for without an event loop: the save that asks has
+  // begun, and nothing may change the document before its pages are written.
+  QProcess qpdf;
+  qpdf.start(program, {input, output});
+  if (!ZuWaitWatch::waitForFinished(qpdf, 30000) || qpdf.exitStatus() != QProcess::NormalExit ||
+      (qpdf.exitCode() != 0 && qpdf.exitCode() != 3))
     return false;
   QFile out(output);
   if (!out.open(QIODevice::ReadOnly))
