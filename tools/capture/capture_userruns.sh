@@ -25,7 +25,7 @@
 #   ribbonkeys a text box drawn and typed into, clicks on the View and the Edit tab, a family
 #             clicked in the font chooser's list and one picked with its filter, Down and Return,
 #             typing after each and Ctrl+S: the saved page has every letter, in the picked faces.
-#   headerrun Edit > Header typed on a 1,500-page document, a click on the page 1 s into the
+#   headerrun Edit > Header typed on a 3,000-page document, a click on the page 1 s into the
 #             run that writes it on every page, Ctrl+S: the file holds the header and the title
 #             no "*"; then Ctrl+Z three times and Ctrl+Y three times 300 ms apart, Ctrl+S: the
 #             file still has the header on every page.
@@ -770,13 +770,14 @@ SH
 )
 
 # ---- headerrun ----
-# "manual.pdf": 1,500 pages of 40 lines, each line in five text objects as a typeset manual draws
-# them, so that writing a header on every page takes seconds.
+# "manual.pdf": 3,000 pages of 40 lines, each line in five text objects as a typeset manual draws
+# them, so that writing a header on every page takes seconds (the header goes into a stream of
+# each page's own: the pages' content is read, not written again).
 headerrun_doc() {
   PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/manual.pdf" <<'PY'
 import sys
 from capture_pdf import write_pdf
-n = 1500
+n = 3000
 objs = ["<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join(f"{4 + 2 * i} 0 R" for i in range(n)), n),
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
@@ -845,8 +846,8 @@ settled && second_settled=1 || second_settled=0
 second_title=$(title)
 second=$(headed)
 shot headerrun_redone
-verdict headerrun-click-and-undo-redo-lose-no-save "$([ -n "$progress" ] && [ "$first_settled" = 1 ] && [ "$first" = 1500 ] && [ "$second_settled" = 1 ] && [ "$second" = 1500 ] && echo 1)" \
-  "progress window at Ctrl+S ${progress:-none}; after the click during the run and Ctrl+S: title \"$first_title\", pages with the header in the file $first of 1500; after Ctrl+Z x3, Ctrl+Y x3 and Ctrl+S: title \"$second_title\", pages with the header $second"
+verdict headerrun-click-and-undo-redo-lose-no-save "$([ -n "$progress" ] && [ "$first_settled" = 1 ] && [ "$first" = 3000 ] && [ "$second_settled" = 1 ] && [ "$second" = 3000 ] && echo 1)" \
+  "progress window at Ctrl+S ${progress:-none}; after the click during the run and Ctrl+S: title \"$first_title\", pages with the header in the file $first of 3000; after Ctrl+Z x3, Ctrl+Y x3 and Ctrl+S: title \"$second_title\", pages with the header $second"
 SH
 )
 
