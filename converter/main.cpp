@@ -11,6 +11,8 @@
 int main(int argc, char** argv) {
   // LibreOffice and what it starts get a search path without the working folder in it.
   ZuOwnPrograms::keepAbsoluteSearchPath();
+  // Nor are settings, plugins, fonts, caches or temporary files looked for there.
+  ZuOwnPrograms::keepAbsoluteFolderVariables();
   // Pages are drawn into images; no window is ever shown.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");

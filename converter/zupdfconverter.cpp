@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -18,10 +17,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
+#include "services/zuoutputfile.h"
 #include "services/zuownprograms.h"
 
 namespace ZuPDFConverter {
@@ -55,22 +56,35 @@ QString basePath(const QString& p_path) {
   return suffix.isEmpty() ? p_path : p_path.left(p_path.size() - suffix.size() - 1);
 }
 
-bool writeFile(const QString& p_path, const QByteArray& p_bytes) {
-  QSaveFile file(p_path);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  if (file.write(p_bytes) != p_bytes.size()) {
-    file.cancelWriting();
+// Writes p_path through a file of ours that takes its name once it is whole: the output folder
+// may be one that another account writes, where any name may become a link meanwhile. With
+// p_replace what the name holds is replaced (a link itself, never the file it leads to);
+// without, a name that is taken fails.
+bool writeOutput(const QString& p_path,
+                 bool p_replace,
+                 const std::function<bool(QIODevice* p_device)>& p_write) {
+  ZuOutputFile output(p_path);
+  QFile file;
+  if (!output.isValid() ||
+      !file.open(output.handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
     return false;
   }
-  return file.commit();
+  if (!p_write(&file) || !file.flush())
+    return false;
+  file.close();
+  return output.commit(p_replace ? ZuOutputFile::Replace : ZuOutputFile::NewName);
 }
 
-bool writeImage(const QString& p_path, const QImage& p_image, const QByteArray& p_format) {
-  QSaveFile file(p_path);
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
-  QImageWriter writer(&file, p_format);
+bool writeFile(const QString& p_path, const QByteArray& p_bytes, bool p_replace = true) {
+  return writeOutput(p_path, p_replace, [&](QIODevice* p_device) {
+    return p_device->write(p_bytes) == p_bytes.size();
+  });
+}
+
+bool writeImage(const QString& p_path,
+                const QImage& p_image,
+                const QByteArray& p_format,
+                bool p_replace) {
   // JPEG has no alpha channel: transparent parts become white, as on paper.
   QImage image = p_image;
   if ((p_format == "jpeg" || p_format == "bmp") && image.hasAlphaChannel()) {
@@ -88,11 +102,10 @@ bool writeImage(const QString& p_path, const QImage& p_image, const QByteArray& 
     }
     image = flat;
   }
-  if (!writer.write(image)) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return writeOutput(p_path, p_replace, [&](QIODevice* p_device) {
+    QImageWriter writer(p_device, p_format);
+    return writer.write(image);
+  });
 }
 
 QByteArray writerFormat(const QString& p_suffix) {
@@ -242,13 +255,14 @@ bool runOffice(const QString& p_program,
 }
 
 // Converts |p_source| with LibreOffice to |p_target| in |p_format| ("docx:MS Word 2007 XML"
-// and the like); a Code.
+// and the like), replacing what |p_target| holds when |p_replace|; a Code.
 int convertWithOffice(const QString& p_source,
                       const QString& p_inFilter,
                       const QString& p_format,
                       const QString& p_target,
                       QTemporaryDir& p_work,
-                      QString* p_error) {
+                      QString* p_error,
+                      bool p_replace) {
   const QString office = officeProgram();
   if (office.isEmpty()) {
     *p_error = QStringLiteral(
@@ -300,7 +314,7 @@ int convertWithOffice(const QString& p_source,
     *p_error = QStringLiteral("LibreOffice wrote no output");
     return ConversionError;
   }
-  if (!writeFile(p_target, result.readAll())) {
+  if (!writeFile(p_target, result.readAll(), p_replace)) {
     *p_error = QStringLiteral("cannot write ") + p_target;
     return OutputNotCreated;
   }
@@ -339,7 +353,7 @@ int exportPDF(const Request& p_request, QString* p_error) {
               prefix + QStringLiteral("_i") + QString::number(k + 1) + QLatin1Char('.') + suffix;
           if (!p_request.overwrite && QFileInfo::exists(path))
             continue;
-          if (!writeImage(path, images.at(k), writer)) {
+          if (!writeImage(path, images.at(k), writer, p_request.overwrite)) {
             *p_error = QStringLiteral("cannot write ") + path;
             return OutputNotCreated;
           }
@@ -352,7 +366,7 @@ int exportPDF(const Request& p_request, QString* p_error) {
             *p_error = QStringLiteral("page %1 does not render").arg(i + 1);
             return ConversionError;
           }
-          if (!writeImage(path, image, writer)) {
+          if (!writeImage(path, image, writer, p_request.overwrite)) {
             *p_error = QStringLiteral("cannot write ") + path;
             return OutputNotCreated;
           }
@@ -376,7 +390,7 @@ int exportPDF(const Request& p_request, QString* p_error) {
   }
   if (format == QLatin1String("TXT")) {
     // Pages are separated by a form feed, as text tools expect.
-    if (!writeFile(p_request.output, texts.join(QLatin1Char('\f')).toUtf8())) {
+    if (!writeFile(p_request.output, texts.join(QLatin1Char('\f')).toUtf8(), p_request.overwrite)) {
       *p_error = QStringLiteral("cannot write ") + p_request.output;
       return OutputNotCreated;
     }
@@ -396,7 +410,7 @@ int exportPDF(const Request& p_request, QString* p_error) {
     // cells as text, no special numbers; and (read since LibreOffice 7.3) no formulas at all.
     return convertWithOffice(
         csv, QStringLiteral("CSV:44,34,76,1,,0,true,false,false,false,false,-1,false"),
-        QStringLiteral("xls:MS Excel 97"), p_request.output, work, p_error);
+        QStringLiteral("xls:MS Excel 97"), p_request.output, work, p_error, p_request.overwrite);
   }
   const QString html = work.filePath(name + QStringLiteral(".html"));
   if (!writeFile(html, htmlOf(texts).toUtf8()))
@@ -404,7 +418,7 @@ int exportPDF(const Request& p_request, QString* p_error) {
   const QString filter = format == QLatin1String("DOCX") ? QStringLiteral("docx:MS Word 2007 XML")
                                                          : QStringLiteral("rtf:Rich Text Format");
   return convertWithOffice(html, QStringLiteral("HTML (StarWriter)"), filter, p_request.output,
-                           work, p_error);
+                           work, p_error, p_request.overwrite);
 }
 
 int importToPDF(const Request& p_request, QString* p_error) {
@@ -439,8 +453,9 @@ int importToPDF(const Request& p_request, QString* p_error) {
   const QString filter = p_request.inFormat == QLatin1String("TXT")
                              ? QStringLiteral("Text (encoded):UTF8")
                              : QString();
+  // The caller has asked whether an existing output may be replaced.
   const int code = convertWithOffice(copy, filter, QStringLiteral("pdf:writer_pdf_Export"),
-                                     p_request.output, work, p_error);
+                                     p_request.output, work, p_error, true);
   if (code == Success)
     reportProgress(1, 1);
   return code;

@@ -23,6 +23,7 @@
 #include "qpdf/zuqpdfasynctaskprogressimplementation.h"
 #include "qpdf/zuqpdfrun.h"
 #include "services/zuguiutils.h"
+#include "services/zuoutputfile.h"
 #include "services/zusettings.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumessagebox.h"
@@ -50,11 +51,6 @@ void describe(QWidget* p_widget, const QString& p_title, const QString& p_descri
   p_widget->setToolTip(p_title);
   p_widget->setWhatsThis(p_description);
   ZuKitUtils::setWidgetToolTip(p_widget);
-}
-
-// The file qpdf writes before it becomes |p_output|.
-QString partialPath(const QString& p_output) {
-  return p_output + QStringLiteral(".~zu-part");
 }
 
 }  // namespace
@@ -644,8 +640,7 @@ QString ZuPDFFileSizeReducerWidget::outputPathFor(const QString& p_source,
   else
     folder = m_outputDir->text();
   QString path = joinFilePath(folder, base, suffix);
-  for (int n = 1;
-       QFileInfo::exists(path) || QFileInfo::exists(partialPath(path)) || p_taken.contains(path);
+  for (int n = 1; QFileInfo::exists(path) || QFileInfo(path).isSymLink() || p_taken.contains(path);
        ++n) {
     if (n > kMaxOutputNumber)
       return QString();
@@ -722,10 +717,17 @@ void ZuPDFFileSizeReducerWidget::onStartButtonClicked() {
     }
     const QString password = item->data(0, PasswordRole).toString();
     const bool hasPassword = item->data(0, HasPasswordRole).toBool();
-    // qpdf writes beside the output and the result takes the output's name only when qpdf
-    // succeeded, so a cancelled or failed run leaves no half-written file (in place, qpdf
-    // itself replaces the source only at the end).
-    const QString written = m_inPlaceRun ? output : partialPath(output);
+    // qpdf writes into a file of ours beside the output, through its descriptor: the folder
+    // may be one that another account writes, where any name may become a link meanwhile.
+    // The result takes the output's name only when qpdf succeeded, so a cancelled or failed
+    // run leaves no half-written file; in place, it replaces the source only then.
+    ZuOutputFile* outputFile = makeOutputFile(i, output);
+    if (!outputFile) {
+      updateOutputStatusDisplay(item, Error);
+      item->setToolTip(1, tr("Error, cannot create new output file.(1)"));
+      continue;
+    }
+    const QString written = outputFile->path();
     QStringList arguments = options.toQpdfArguments({QStringLiteral("--progress")}, source,
                                                     hasPassword ? &password : nullptr, written);
     auto* file = new ZuQPDFArgumentFile;
@@ -736,9 +738,8 @@ void ZuPDFFileSizeReducerWidget::onStartButtonClicked() {
       item->setToolTip(1, reason);
       continue;
     }
-    // qpdf names the file it writes in its progress lines; in place that is its temporary one.
-    const QString name = m_inPlaceRun ? output + QStringLiteral(".~qpdf-temp#") : written;
-    auto* task = new ZuAsyncTask(m_qpdf, {file->argument()}, i, name);
+    // qpdf names the file it writes in its progress lines.
+    auto* task = new ZuAsyncTask(m_qpdf, {file->argument()}, i, written);
     task->setProgressInterface(new ZuQPDFAsyncTaskProgressImplementation());
     task->setSuccessExitCodes({0, 3});
     m_queue->addTask(task);
@@ -791,32 +792,39 @@ void ZuPDFFileSizeReducerWidget::onTaskFinished(const ZuAsyncTask* p_task,
   if (!item)
     return;
   QString output = item->data(0, OutputPathRole).toString();
-  // The file qpdf wrote, which its messages name.
-  const QString written =
-      m_inPlaceRun ? output + QStringLiteral(".~qpdf-temp#") : partialPath(output);
-  if (m_inPlaceRun) {
-    QFile::remove(output + QStringLiteral(".~qpdf-orig"));
-  } else if (p_success) {
+  // The file qpdf wrote, which its messages name; it goes with the row's run unless placed.
+  const std::unique_ptr<ZuOutputFile> file = takeOutputFile(p_task->userData().toInt());
+  const QString written = file ? file->path() : QString();
+  if (p_success && file && m_inPlaceRun) {
+    if (!file->commit(ZuOutputFile::Replace)) {
+      updateOutputStatusDisplay(item, Error);
+      item->setToolTip(1, tr("Error, cannot create new output file.(1)"));
+      return;
+    }
+  } else if (p_success && file) {
+    // Another program may make a file of that name meanwhile: the result then takes the next
+    // free one, and never the place of a file or a link that is there.
+    QStringList taken;
+    for (int i = 0; i < m_fileList->topLevelItemCount(); ++i)
+      if (m_fileList->topLevelItem(i) != item)
+        taken << m_fileList->topLevelItem(i)->data(0, OutputPathRole).toString();
     QString target = output;
-    if (QFileInfo::exists(target)) {
-      // Another program made a file of that name meanwhile: the result takes the next free
-      // one.
-      QStringList taken;
-      for (int i = 0; i < m_fileList->topLevelItemCount(); ++i)
-        if (m_fileList->topLevelItem(i) != item)
-          taken << m_fileList->topLevelItem(i)->data(0, OutputPathRole).toString();
+    while (!target.isEmpty() && !file->commit(ZuOutputFile::NewName, fileNameOf(target)) &&
+           file->nameTaken()) {
+      taken << target;
       target = outputPathFor(item->data(0, PathRole).toString(), taken);
     }
-    if (target.isEmpty() || !QFile::rename(written, target)) {
-      QFile::remove(written);
+    if (target.isEmpty() || file->isValid()) {
       updateOutputStatusDisplay(item, Error);
       item->setToolTip(1, tr("Error, cannot create new output file.(1)"));
       return;
     }
     output = target;
     item->setData(0, OutputPathRole, output);
-  } else {
-    QFile::remove(partialPath(output));
+  } else if (p_success) {
+    updateOutputStatusDisplay(item, Error);
+    item->setToolTip(1, tr("Error, cannot create new output file.(1)"));
+    return;
   }
   if (p_success) {
     updateOutputStatusDisplay(item, p_task->exitCode() == 0 ? Done : DoneWithWarnings);
@@ -841,6 +849,7 @@ void ZuPDFFileSizeReducerWidget::onAllTasksFinished(bool) {
   }
   qDeleteAll(m_argumentFiles);
   m_argumentFiles.clear();
+  dropOutputFiles();
   m_progress->setValue(m_progress->maximum());
   setState(Finished);
 }

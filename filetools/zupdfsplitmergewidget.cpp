@@ -16,6 +16,7 @@
 #include "qpdf/zuqpdfargumentfile.h"
 #include "qpdf/zuqpdfasynctaskprogressimplementation.h"
 #include "services/zuguiutils.h"
+#include "services/zuoutputfile.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessagechoicebox.h"
@@ -27,12 +28,6 @@ constexpr int kMaxOutputNumber = 999999;
 
 QString withColon(const QString& p_text) {
   return p_text + QLatin1Char(':');
-}
-
-// The file qpdf writes before it becomes the output: a cancelled or failed run leaves nothing
-// half-written under the output's name.
-QString partialPath(const QString& p_output) {
-  return p_output + QStringLiteral(".~zu-part");
 }
 
 bool isOutput(const QTreeWidgetItem* p_item) {
@@ -938,8 +933,14 @@ void ZuPDFSplitterMergerWidget::onStartButtonClicked() {
       setStatus(output, Skipped, -1, tr("No pages selected or page selection is out of range."));
       continue;
     }
-    // qpdf writes beside the output; the result takes the output's name when qpdf succeeded.
-    const QString written = partialPath(path);
+    // qpdf writes a file of ours beside the output; the result takes the output's name when
+    // qpdf succeeded, so a cancelled or failed run leaves nothing half-written under it.
+    const ZuOutputFile* outputFile = makeOutputFile(i, path);
+    if (!outputFile) {
+      setStatus(output, Error, -1, tr("Error, cannot create new output file.(1)"));
+      continue;
+    }
+    const QString written = outputFile->path();
     arguments << QStringLiteral("--") << written;
     // The passwords reach qpdf through an argument file, never on its command line.
     auto* file = new ZuQPDFArgumentFile;
@@ -999,21 +1000,21 @@ void ZuPDFSplitterMergerWidget::onTaskFinished(const ZuAsyncTask* p_task,
   if (!output)
     return;
   const QString path = output->data(0, PathRole).toString();
-  const QString written = partialPath(path);
-  if (!p_success) {
-    QFile::remove(written);
+  const std::unique_ptr<ZuOutputFile> file = takeOutputFile(p_task->userData().toInt());
+  const QString written = file ? file->path() : QString();
+  if (!p_success || !file) {
     if (p_wasStopped)
       setStatus(output, Canceled, -1, tr("Task canceled"));
     else
       setStatus(output, Error, -1, taskReport(p_task, false, p_reason, written, path));
     return;
   }
-  // The output may have appeared while qpdf ran: it is never overwritten.
-  if (QFileInfo::exists(path) || !QFile::rename(written, path)) {
-    const bool exists = QFileInfo::exists(path);
-    QFile::remove(written);
+  // The output may have appeared while qpdf ran: it is never overwritten, nor a link there
+  // followed.
+  if (!file->commit(ZuOutputFile::NewName)) {
     setStatus(output, Error, -1,
-              exists ? tr("File already exists.") : tr("Error, cannot create new output file.(1)"));
+              file->nameTaken() ? tr("File already exists.")
+                                : tr("Error, cannot create new output file.(1)"));
     return;
   }
   setStatus(output, p_task->exitCode() == 0 ? Done : DoneWithWarnings, -1,
@@ -1029,6 +1030,7 @@ void ZuPDFSplitterMergerWidget::onAllTasksFinished(bool) {
   }
   qDeleteAll(m_argumentFiles);
   m_argumentFiles.clear();
+  dropOutputFiles();
   m_progress->setValue(m_progress->maximum());
   m_state = Finished;
   m_reset->show();

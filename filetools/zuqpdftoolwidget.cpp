@@ -19,6 +19,7 @@
 #include "qpdf/zuqpdfrun.h"
 #include "services/zuasynctask.h"
 #include "services/zuguiutils.h"
+#include "services/zuoutputfile.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessageinputbox.h"
 #include "widgets/window/zucustomtitlebar.h"
@@ -385,4 +386,28 @@ void ZuQPDFToolWidget::showFinishInfo(bool p_warnings) {
                                          ? QStringLiteral(":img/misc/success_warning_24x24.png")
                                          : QStringLiteral(":img/misc/success_24x24.png")));
   m_statusText->setText(tr("All processing finished"));
+}
+
+ZuQPDFToolWidget::~ZuQPDFToolWidget() = default;
+
+ZuOutputFile* ZuQPDFToolWidget::makeOutputFile(int p_run, const QString& p_target) {
+  auto file = std::make_unique<ZuOutputFile>(p_target);
+  if (!file->isValid())
+    return nullptr;
+  ZuOutputFile* made = file.get();
+  m_outputFiles[p_run] = std::move(file);
+  return made;
+}
+
+std::unique_ptr<ZuOutputFile> ZuQPDFToolWidget::takeOutputFile(int p_run) {
+  const auto found = m_outputFiles.find(p_run);
+  if (found == m_outputFiles.end())
+    return nullptr;
+  std::unique_ptr<ZuOutputFile> file = std::move(found->second);
+  m_outputFiles.erase(found);
+  return file;
+}
+
+void ZuQPDFToolWidget::dropOutputFiles() {
+  m_outputFiles.clear();
 }

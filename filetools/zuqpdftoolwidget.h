@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 class QHBoxLayout;
 class QLabel;
@@ -14,6 +16,7 @@ class QProgressBar;
 class QTreeWidgetItem;
 class ZuAsyncTask;
 class ZuAsyncTaskQueue;
+class ZuOutputFile;
 
 // The result of the password check of one chosen file.
 struct InputFileCheckResult {
@@ -75,6 +78,7 @@ class ZuQPDFToolWidget : public QWidget {
   // |p_missingMessage| is shown when qpdf can't be found; the window then closes at its first
   // show.
   ZuQPDFToolWidget(const QString& p_missingMessage, QWidget* p_parent);
+  ~ZuQPDFToolWidget() override;
 
   // Opens the widget |p_create| makes in a modal title-bar window and returns when it closes.
   // The window refuses to close while a run is going.
@@ -110,6 +114,15 @@ class ZuQPDFToolWidget : public QWidget {
   // processing finished" while the state is Finished; empty in the other states.
   void showFinishInfo(bool p_warnings);
 
+  // The file that the run p_run writes for p_target, beside it: qpdf writes it through its
+  // descriptor (ZuOutputFile::path), so that no name in the folder, which another account may
+  // write, is opened by name. It goes unless it is placed. Null when it can't be made.
+  ZuOutputFile* makeOutputFile(int p_run, const QString& p_target);
+  // The file of a finished run, taken over by the caller; null when there is none.
+  std::unique_ptr<ZuOutputFile> takeOutputFile(int p_run);
+  // The files of the runs not finished go.
+  void dropOutputFiles();
+
   QString m_qpdf;
   ProcessingState m_state = Idle;
   QWidget* m_statusArea = nullptr;
@@ -120,4 +133,5 @@ class ZuQPDFToolWidget : public QWidget {
  private:
   bool m_firstShow = true;
   QIcon m_statusIcons[9];
+  std::map<int, std::unique_ptr<ZuOutputFile>> m_outputFiles;
 };

@@ -307,6 +307,11 @@ struct ZuPDFDocumentFormFieldCallbacks {
     if (F* f = of(b))
       f->focusChanged(a, page);
   }
+  static void submitFormatRefused(FPDF_FORMFILLINFO* b, FPDF_WIDESTRING format) {
+    const ZuEngineCallback callback;
+    if (F* f = of(b))
+      f->submitFormatRefused(format);
+  }
   static void doURIActionWithKeyboardModifier(FPDF_FORMFILLINFO* b,
                                               FPDF_BYTESTRING uri,
                                               int modifiers) {
@@ -467,6 +472,7 @@ void ZuPDFDocumentFormField::fillCallbacks(bool p_xfa) {
   ffi.FFI_PutRequestURL = &C::putRequestURL;
   ffi.FFI_OnFocusChange = &C::onFocusChange;
   ffi.FFI_DoURIActionWithKeyboardModifier = &C::doURIActionWithKeyboardModifier;
+  ffi.FFI_SubmitFormatRefused = &C::submitFormatRefused;
 }
 
 // ---- Document, page and widget actions ----

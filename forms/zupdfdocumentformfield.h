@@ -169,6 +169,9 @@ class ZuPDFDocumentFormField : public QObject, public ZuPDFFormEnvironment {
   virtual FPDF_BOOL putRequestURL(FPDF_WIDESTRING, FPDF_WIDESTRING, FPDF_WIDESTRING) {
     return false;
   }
+  // A submission asked for its data in a format nothing writes (such as "XFDF"); nothing
+  // was sent.
+  virtual void submitFormatRefused(FPDF_WIDESTRING) {}
 
   // Text helpers shared by the flavours.
   static QString fromWide(FPDF_WIDESTRING p_text);

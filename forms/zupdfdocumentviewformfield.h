@@ -167,6 +167,7 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
                      FPDF_BOOL p_reverse,
                      FPDF_BOOL p_annotations) override;
   void submitForm(void* p_data, int p_length, FPDF_WIDESTRING p_url) override;
+  void submitFormatRefused(FPDF_WIDESTRING p_format) override;
   void gotoPage(int p_pageIndex) override;
   int browseFile(void* p_buffer, int p_length) override;
 
@@ -216,6 +217,11 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
   // A left or right button press or release to the engine; true when a widget took it.
   bool forwardButton(ZuPDFDocumentSingleView* p_view, QMouseEvent* p_event, bool p_press);
   int focusedPageIndex() const;
+  // The focused widget's dictionary; null for none. Under the engine lock.
+  FPDF_ZU_ANNOTATION focusedWidget() const;
+  // Marks the document once the focused text or combo box shows a text other than its
+  // field's value: typing is a change from its first key, before it is committed.
+  void markTypedText();
   void synthesizeMouseMove();
   // The form page follows the view's page once no other page came for kPageSettleMs.
   void followPageWhenSettled(int p_page);

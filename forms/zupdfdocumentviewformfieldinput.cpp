@@ -20,6 +20,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfscopedhandles.h"
+#include "pdf/annot/fpdf_zu_annot.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 
@@ -210,6 +211,7 @@ void ZuPDFDocumentViewFormField::keyPress(ZuPDFDocumentSingleView* p_view, QKeyE
           const QByteArray bytes = utf16WithZero(text);
           FORM_ReplaceSelection(formHandle(), page->handle(),
                                 reinterpret_cast<FPDF_WIDESTRING>(bytes.constData()));
+          markTypedText();
           p_event->accept();
           return;
         }
@@ -219,6 +221,10 @@ void ZuPDFDocumentViewFormField::keyPress(ZuPDFDocumentSingleView* p_view, QKeyE
   QSharedPointer<ZuPDFPage> page = keyTargetPage(focused);
   if (!page)
     return;
+  // Tab moves on to the next field, which commits the text typed; the only field of a form
+  // is its own next field, so it is committed and focused again.
+  const FPDF_ZU_ANNOTATION tabbedFrom =
+      focused >= 0 && entersForm(p_event) ? focusedWidget() : nullptr;
   const int code = virtualKeyCode(p_event->key());
   if (code != 0)
     handled = FORM_OnKeyDown(formHandle(), page->handle(), code, flags) || handled;
@@ -226,8 +232,62 @@ void ZuPDFDocumentViewFormField::keyPress(ZuPDFDocumentSingleView* p_view, QKeyE
     for (QChar unit : p_event->text())
       handled = FORM_OnChar(formHandle(), page->handle(), unit.unicode(), flags) || handled;
   }
+  if (tabbedFrom && focusedWidget() == tabbedFrom) {
+    int pageIndex = -1;
+    FPDF_ANNOTATION annot = nullptr;
+    if (FORM_GetFocusedAnnot(formHandle(), &pageIndex, &annot)) {
+      const ZuScopedAnnotation owned(annot);
+      FORM_ForceToKillFocus(formHandle());
+      if (owned)
+        FORM_SetFocusedAnnot(formHandle(), owned.get());
+      handled = true;
+    }
+  }
+  markTypedText();
   if (handled)
     p_event->accept();
+}
+
+FPDF_ZU_ANNOTATION ZuPDFDocumentViewFormField::focusedWidget() const {
+  int pageIndex = -1;
+  FPDF_ANNOTATION annot = nullptr;
+  if (!formHandle() || !FORM_GetFocusedAnnot(formHandle(), &pageIndex, &annot))
+    return nullptr;
+  const ZuScopedAnnotation owned(annot);
+  return owned ? FPDFAnnot_GetAnnotDict(owned.get()) : nullptr;
+}
+
+void ZuPDFDocumentViewFormField::markTypedText() {
+  ZuPDFDocument* doc = document();
+  if (!doc || doc->isModified() || !formHandle())
+    return;
+  int pageIndex = -1;
+  FPDF_ANNOTATION annot = nullptr;
+  if (!FORM_GetFocusedAnnot(formHandle(), &pageIndex, &annot))
+    return;
+  const ZuScopedAnnotation owned(annot);
+  QSharedPointer<ZuPDFPage> page = loadedPage(pageIndex);
+  if (!owned || !page)
+    return;
+  const int type = FPDFAnnot_GetFormFieldType(formHandle(), owned.get());
+  if (type != FPDF_FORMFIELD_TEXTFIELD && type != FPDF_FORMFIELD_COMBOBOX)
+    return;
+  auto utf16 = [](QByteArray p_bytes) {
+    QString text = QString::fromUtf16(reinterpret_cast<const ushort*>(p_bytes.constData()),
+                                      p_bytes.size() / 2);
+    while (text.endsWith(QChar(0)))
+      text.chop(1);
+    return text;
+  };
+  QByteArray shown(int(FORM_GetFocusedText(formHandle(), page->handle(), nullptr, 0)), '\0');
+  if (!shown.isEmpty())
+    FORM_GetFocusedText(formHandle(), page->handle(), shown.data(), shown.size());
+  QByteArray value(int(FPDFAnnot_GetFormFieldValue(formHandle(), owned.get(), nullptr, 0)), '\0');
+  if (!value.isEmpty())
+    FPDFAnnot_GetFormFieldValue(formHandle(), owned.get(),
+                                reinterpret_cast<FPDF_WCHAR*>(value.data()), value.size());
+  if (utf16(shown) != utf16(value))
+    formChanged();
 }
 
 void ZuPDFDocumentViewFormField::tabKeyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {

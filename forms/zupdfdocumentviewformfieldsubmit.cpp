@@ -114,6 +114,19 @@ void ZuPDFDocumentViewFormField::setMailRunner(MailRunner p_runner) {
   mailRunner() = std::move(p_runner);
 }
 
+void ZuPDFDocumentViewFormField::submitFormatRefused(FPDF_WIDESTRING p_format) {
+  if (!m_view)
+    return;
+  const ZuPDFLibrary::NestedLoopGuards guards;
+  ZuMessageBox::showMessage(
+      m_view->window(), tr("Error"),
+      tr("Sending document form data failed") + QStringLiteral(":\n\n") +
+          tr("The document asks for its form data as %1, which this program cannot write. "
+             "Nothing was sent.")
+              .arg(fromWide(p_format)),
+      ZuMessageBox::Ok, ZuMessageBox::Error);
+}
+
 void ZuPDFDocumentViewFormField::submitForm(void* p_data, int p_length, FPDF_WIDESTRING p_url) {
   if (!m_view)
     return;

@@ -5,6 +5,7 @@
 #include <QIODevice>
 
 #include <cmath>
+#include <memory>
 
 #include "model/zupdflibrary.h"
 #include "pdf/doc/fpdf_zu_privdata.h"
@@ -127,14 +128,39 @@ void ZuPDFBasePrivateData::ItemManager::writeItems(bool p_all, int p_id) {
   }
   if (matching.isEmpty())
     return;
+  // Only items that differ from what the PDF holds are written: an unchanged page or catalog
+  // keeps its dictionary, so that a save rewrites neither (a signed document's later revision
+  // then shows only what was edited). An entry the PDF lacks reads as an item with nothing in
+  // it.
+  FPDF_DICTIONARY stored = page ? FPDFPage_GetPieceInfo(page, ApplicationName)
+                                : FPDF_GetPieceInfo(document, ApplicationName);
+  QList<QPair<QByteArray, QByteArray>> changed;
+  for (const Item* entry : matching) {
+    const QByteArray key = entry->name.toUtf8();
+    const QByteArray bytes = entry->write(false);
+    QByteArray before;
+    if (stored && FPDFDict_GetValueType(stored, key.constData()) == FPDF_DICTVALUE_STRING) {
+      before = readDictionaryBytes(stored, key);
+    } else if (factory) {
+      const std::unique_ptr<Item> empty(factory->create(entry->id));
+      if (empty) {
+        empty->read(QByteArray(), false);
+        before = empty->write(false);
+      }
+    }
+    if (bytes != before)
+      changed.append({key, bytes});
+  }
+  if (changed.isEmpty())
+    return;
   const QByteArray date = currentPdfDate();
   FPDF_DICTIONARY dict =
       page ? FPDFPage_GetOrCreatePieceInfo(page, ApplicationName, date.constData())
            : FPDF_GetOrCreatePieceInfo(document, ApplicationName, date.constData());
   if (!dict)
     return;
-  for (const Item* entry : matching)
-    writeDictionaryBytes(dict, entry->name.toUtf8(), entry->write(false));
+  for (const auto& entry : changed)
+    writeDictionaryBytes(dict, entry.first, entry.second);
 }
 
 bool ZuPDFBasePrivateData::ItemManager::loadBlob(const QByteArray& p_blob, bool p_flag) {

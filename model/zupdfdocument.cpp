@@ -55,24 +55,25 @@ QByteArray enginePath(const QString& p_path) {
   return QFile::encodeName(p_path);
 }
 
-// Copies |p_source| to |p_target|, which must not exist yet, with the source's mode. The copy
-// shares the source's blocks where the file system can (a reflink clone), and is otherwise
-// made by the kernel without a round trip through user memory; neither waits for the disk.
-bool copyForBackup(const QString& p_source, const QString& p_target) {
+// Copies |p_source| to |p_target|, which must not exist yet (not even as a link), with the
+// source's mode; the copy's open file, or -1. The copy shares the source's blocks where the
+// file system can (a reflink clone), and is otherwise made by the kernel without a round trip
+// through user memory; neither waits for the disk.
+int copyForBackup(const QString& p_source, const QString& p_target) {
   const int in = ::open(QFile::encodeName(p_source).constData(), O_RDONLY | O_CLOEXEC);
   if (in < 0)
-    return false;
+    return -1;
   struct stat info;
   if (::fstat(in, &info) != 0) {
     ::close(in);
-    return false;
+    return -1;
   }
   const QByteArray target = QFile::encodeName(p_target);
-  const int out =
-      ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+  const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         info.st_mode & 0777);
   if (out < 0) {
     ::close(in);
-    return false;
+    return -1;
   }
   bool copied = ::ioctl(out, FICLONE, in) == 0;
   if (!copied) {
@@ -120,11 +121,11 @@ bool copyForBackup(const QString& p_source, const QString& p_target) {
     }
   }
   ::close(in);
-  if (::close(out) != 0)
-    copied = false;
-  if (!copied)
-    ::unlink(target.constData());
-  return copied;
+  if (copied)
+    return out;
+  ::close(out);
+  ::unlink(target.constData());
+  return -1;
 }
 
 }  // namespace
@@ -497,24 +498,26 @@ void ZuPDFDocument::releaseFileBytes() {
 bool ZuPDFDocument::loadFromBackup() {
   for (int n = 0; n < 1000; ++n) {
     const QString name = QStringLiteral("%1.%2.bak").arg(m_path).arg(n, 3, 10, QLatin1Char('0'));
-    if (!copyForBackup(m_filePath, name))
+    const int fd = copyForBackup(m_filePath, name);
+    if (fd < 0)
       continue;
-    m_backupPath = name;
-    const QByteArray password = m_password.toUtf8();
-    m_document = FPDF_LoadDocument(enginePath(name).constData(),
-                                   password.isEmpty() ? nullptr : password.constData());
-    // The copy is read through open files only: its name leaves the user's folder at once, so
-    // that no copy stays beside the file when the program ends without closing it (killed,
-    // crashed). The document reaches it as /proc/self/fd/N for as long as it lives.
-    const int fd = ::open(enginePath(name).constData(), O_RDONLY | O_CLOEXEC);
+    // The copy is read through its open file only: in a folder that another account may write,
+    // its name may become a link to any file meanwhile. And its name leaves the user's folder
+    // at once, so that no copy stays beside the file when the program ends without closing it
+    // (killed, crashed). The document reaches it as /proc/self/fd/N for as long as it lives.
     const QString byDescriptor = QStringLiteral("/proc/self/fd/%1").arg(fd);
-    if (fd >= 0 && QFileInfo(byDescriptor).size() == QFileInfo(name).size() &&
-        ::unlink(enginePath(name).constData()) == 0) {
-      m_backupFd = fd;
-      m_backupPath = byDescriptor;
-    } else if (fd >= 0) {
-      ::close(fd);
+    const QByteArray password = m_password.toUtf8();
+    m_document = FPDF_LoadDocument(enginePath(byDescriptor).constData(),
+                                   password.isEmpty() ? nullptr : password.constData());
+    // Only our copy goes: a name that holds another file now is left alone.
+    struct stat copy = {};
+    struct stat named = {};
+    if (::fstat(fd, &copy) == 0 && ::lstat(enginePath(name).constData(), &named) == 0 &&
+        copy.st_dev == named.st_dev && copy.st_ino == named.st_ino) {
+      ::unlink(enginePath(name).constData());
     }
+    m_backupFd = fd;
+    m_backupPath = byDescriptor;
     return true;
   }
   return false;

@@ -34,6 +34,7 @@ class ZuPDFFormEnvironment;
 class ZuPDFPage;
 class ZuPDFPageText;
 class ZuEngineLock;
+class ZuOutputFile;
 class ZuProgressReportInterface;
 class ZuProgressReportInterface;
 struct ZuPDFTextBlackenResult;
@@ -516,7 +517,7 @@ class ZuPDFDocument : public ZuDocument {
                        int p_target = 0);
   // The packing step of a full save on the staged file (ZuQPDFRun::packObjects); *p_packed
   // tells whether qpdf wrote the file, or it stays as the engine wrote it.
-  SaveResult packStagedFile(const QString& p_staging,
+  SaveResult packStagedFile(ZuOutputFile& p_staging,
                             int p_pageCount,
                             ZuProgressReportInterface* p_progress,
                             bool* p_packed);

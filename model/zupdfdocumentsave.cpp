@@ -5,9 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "fpdf_save.h"
 #include "model/zupdfdocument.h"
@@ -18,28 +19,12 @@
 #include "model/zupdfscopedhandles.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 #include "pdf/doc/fpdf_zu_savecheck.h"
-#include "qpdf/zufilereplace.h"
 #include "qpdf/zupdffilesizereduceroptions.h"
 #include "qpdf/zuqpdfrun.h"
+#include "services/zuoutputfile.h"
 #include "services/zuprogressreportinterface.h"
 
 namespace {
-
-// A name beside |p_target| that no file has: the save is written there first.
-QString stagingPath(const QString& p_target) {
-  const QFileInfo target(p_target);
-  const QDir folder = target.absoluteDir();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const QString name =
-        QStringLiteral(".%1.%2.~zusave")
-            .arg(target.fileName())
-            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-    const QString path = folder.filePath(name);
-    if (!QFileInfo::exists(path))
-      return path;
-  }
-  return QString();
-}
 
 // A qpdf step's output is the document asked for: the engine opens it with |p_password| and
 // finds |p_pageCount| pages.
@@ -76,6 +61,24 @@ bool writtenFileHoldsDocument(const QString& p_written,
   return whole;
 }
 
+// Where the links of this user's own that p_path is, or leads to, end: p_path itself when it
+// is no link, or a link of another account.
+QString ownLinkTarget(const QString& p_path) {
+  QString path = p_path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISLNK(info.st_mode) ||
+        info.st_uid != ::geteuid()) {
+      break;
+    }
+    const QString next = QFileInfo(path).symLinkTarget();
+    if (next.isEmpty())
+      break;
+    path = QDir::cleanPath(next);
+  }
+  return path;
+}
+
 }  // namespace
 
 ZuPDFDocument::SaveResult ZuPDFDocument::save(const QString& p_path,
@@ -103,19 +106,15 @@ ZuPDFDocument::SaveResult ZuPDFDocument::save(const QString& p_path,
   // encrypted, and are written as they are, without the broken entry.
   if (FPDF_HasUnreadableEncryption(m_document) && !FPDF_StreamsReadPlain(m_document))
     return SaveUnreadableEncryption;
-  if (QFileInfo::exists(p_path)) {
-    QFile probe(p_path);
-    if (!probe.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::ExistingOnly))
-      return QFileInfo(p_path).isWritable() ? SaveFileInUse : SaveWriteProtected;
-  }
-
   // A link stays a link: the file it leads to is replaced, at the end of a chain of links too.
-  const QFileInfo info(p_path);
-  QString target = p_path;
-  if (info.isSymLink()) {
-    target = info.canonicalFilePath();
-    if (target.isEmpty())
-      target = info.symLinkTarget();
+  // Only this user's own links are followed: one that another account put into a folder it
+  // may write is no choice of the user's and may lead to any file of the user's; it is
+  // replaced itself.
+  const QString target = ownLinkTarget(p_path);
+  if (QFileInfo::exists(target) && !QFileInfo(target).isSymLink()) {
+    QFile probe(target);
+    if (!probe.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::ExistingOnly))
+      return QFileInfo(target).isWritable() ? SaveFileInUse : SaveWriteProtected;
   }
   // The write takes the lock for the engine's part only: the qpdf steps wait for their process
   // in a nested event loop, and the render threads go on meanwhile.
@@ -147,12 +146,18 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
                                                        ZuProgressReportInterface* p_progress,
                                                        bool p_reduceSize,
                                                        int p_reduceProfile) {
-  const QString staging = stagingPath(p_targetPath);
-  if (staging.isEmpty())
+  // The file is written beside the target, through a file of ours that has no name in the
+  // folder until it takes the target's: the folder may be one that another account writes.
+  ZuOutputFile staged(p_targetPath);
+  if (!staged.isValid()) {
+    qWarning() << "[ZuPDFDocument::save] Can't create a file beside the target:"
+               << staged.errorString();
     return SaveIOError;
+  }
+  const QString staging = staged.path();
   bool wholeFile = true;
   int pageCount = 0;
-  // The packer's qpdf is asked outside the engine lock: it runs in a nested event loop.
+  // The packer's qpdf is asked before the engine lock is taken.
   const bool namesForPacker =
       savesWholeFile(p_saveFlags, p_reduceSize) && ZuQPDFRun::dropsNameEscapes();
   const auto writeStaged = [&](bool p_namesForPacker) {
@@ -175,28 +180,24 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
       return SaveIncompleteFile;
     return Saved;
   };
-  const SaveResult staged = writeStaged(namesForPacker);
+  const SaveResult stagedResult = writeStaged(namesForPacker);
   if (p_progress)
     p_progress->addProgress(1);
-  if (staged != Saved) {
-    QFile::remove(staging);
-    return staged;
-  }
+  if (stagedResult != Saved)
+    return stagedResult;
 
   if (wholeFile) {
     bool packedByQpdf = false;
-    SaveResult packed = packStagedFile(staging, pageCount, p_progress, &packedByQpdf);
+    SaveResult packed = packStagedFile(staged, pageCount, p_progress, &packedByQpdf);
     // A file that stays as the engine wrote it holds its names as the engine writes them.
     if (packed == Saved && namesForPacker && !packedByQpdf)
       packed = writeStaged(false);
-    if (packed != Saved) {
-      QFile::remove(staging);
+    if (packed != Saved)
       return packed;
-    }
   }
 
   const SaveResult reduced =
-      p_reduceSize && !ZuQPDFRun::reduceFileSize(staging, p_reduceProfile, m_password, p_progress,
+      p_reduceSize && !ZuQPDFRun::reduceFileSize(staged, p_reduceProfile, m_password, p_progress,
                                                  sameDocumentCheck(m_password, pageCount))
           ? SaveReductionFailed
           : Saved;
@@ -206,7 +207,7 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
                                       : QString();
   const SaveResult secured =
       m_plannedSecurity.needsRun() &&
-              !ZuQPDFRun::applyPlannedSecurity(staging, m_plannedSecurity, m_password, p_progress,
+              !ZuQPDFRun::applyPlannedSecurity(staged, m_plannedSecurity, m_password, p_progress,
                                                sameDocumentCheck(securedPassword, pageCount))
           ? SaveSecurityFailed
           : Saved;
@@ -215,24 +216,20 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
     result = secured;
   else if (secured == SaveSecurityFailed)
     result = SaveReductionAndSecurityFailed;
-  if (result != Saved) {
-    // The target keeps what it held: a file that can't be made as asked isn't half saved.
-    QFile::remove(staging);
+  // The target keeps what it held: a file that can't be made as asked isn't half saved.
+  if (result != Saved)
     return result;
-  }
 
   // A replaced file keeps its mode; a new one has the mode new files get.
-  if (QFileInfo::exists(p_targetPath))
-    QFile::setPermissions(staging, QFile::permissions(p_targetPath));
-  if (!ZuFileReplace::replace(staging, p_targetPath)) {
-    qWarning() << "[ZuPDFDocument::save] Can't replace the target by the saved file.";
-    QFile::remove(staging);
+  if (!staged.commit(ZuOutputFile::Replace)) {
+    qWarning() << "[ZuPDFDocument::save] Can't replace the target by the saved file:"
+               << staged.errorString();
     return SaveIOError;
   }
   return Saved;
 }
 
-ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(const QString& p_staging,
+ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(ZuOutputFile& p_staging,
                                                         int p_pageCount,
                                                         ZuProgressReportInterface* p_progress,
                                                         bool* p_packed) {

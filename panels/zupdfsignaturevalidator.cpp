@@ -247,9 +247,18 @@ QStringList revisionChanges(const QByteArray& p_signed, const QByteArray& p_afte
     entries.remove(QStringLiteral("/Annots"));
     return entries;
   };
+  static const QRegularExpression widget(QStringLiteral("/Subtype\\s*/Widget(?![A-Za-z0-9])"));
+  // A widget whose entries are the same but for its value and appearance was filled in.
+  const auto withoutValue = [](const QString& p_body) {
+    QMap<QString, QString> entries = dictionaryEntries(p_body);
+    for (const char* key : {"/V", "/AP", "/AS"})
+      entries.remove(QLatin1String(key));
+    return entries;
+  };
   bool newSignature = false;
   bool pageChanged = false;
   bool annotationsChanged = false;
+  bool formFilled = false;
   for (auto it = added.cbegin(); it != added.cend(); ++it) {
     const QString& body = it.value();
     if (body.contains(signature)) {
@@ -262,6 +271,13 @@ QStringList revisionChanges(const QByteArray& p_signed, const QByteArray& p_afte
         annotationsChanged = true;
       else
         pageChanged = true;
+      continue;
+    }
+    if (body.contains(widget) || old.contains(widget)) {
+      if (!old.isEmpty() && withoutValue(body) == withoutValue(old))
+        formFilled = true;
+      else
+        annotationsChanged = true;
       continue;
     }
     // A page's content stream given new bytes.
@@ -281,6 +297,8 @@ QStringList revisionChanges(const QByteArray& p_signed, const QByteArray& p_afte
     changes << tr("A later revision added a signature.");
   else if (annotationsChanged)
     changes << tr("A later revision changed the annotations of a page.");
+  if (formFilled && !newSignature)
+    changes << tr("A later revision filled in form fields.");
   if (changes.isEmpty())
     changes << tr("A later revision changed the document.");
   return changes;

@@ -14,6 +14,8 @@
 int main(int argc, char* argv[]) {
   // Before anything can start a program: no folder of the search path is the working folder.
   ZuOwnPrograms::keepAbsoluteSearchPath();
+  // Nor are settings, plugins, fonts, caches or temporary files looked for there.
+  ZuOwnPrograms::keepAbsoluteFolderVariables();
   ZuProgressWindowChrome::install();
   // Every nested modal loop of the kit holds the library's guards.
   ZuWidgetServices::setNestedLoopGuardFactory(

@@ -10,46 +10,17 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
-
-#include <stdio.h>
-#include <sys/stat.h>
 
 #include <memory>
 
-#include "qpdf/zufilereplace.h"
 #include "qpdf/zupdffilesizereduceroptions.h"
 #include "qpdf/zupdfplannedsecurity.h"
 #include "qpdf/zuqpdfasynctaskprogressimplementation.h"
 #include "services/zuasynctask.h"
+#include "services/zuoutputfile.h"
 #include "services/zuownprograms.h"
 #include "services/zuprogressreportinterface.h"
 #include "services/zuwaitwatch.h"
-
-namespace {
-
-// The file mode a newly created file gets under the process's umask.
-QFileDevice::Permissions newFilePermissions() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  const mode_t mode = 0666 & ~mask;
-  QFileDevice::Permissions permissions;
-  if (mode & S_IRUSR)
-    permissions |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-  if (mode & S_IWUSR)
-    permissions |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-  if (mode & S_IRGRP)
-    permissions |= QFileDevice::ReadGroup;
-  if (mode & S_IWGRP)
-    permissions |= QFileDevice::WriteGroup;
-  if (mode & S_IROTH)
-    permissions |= QFileDevice::ReadOther;
-  if (mode & S_IWOTH)
-    permissions |= QFileDevice::WriteOther;
-  return permissions;
-}
-
-}  // namespace
 
 QString ZuQPDFRun::programRelativePath() {
   return QStringLiteral("tools/qpdf/qpdf");
@@ -69,6 +40,27 @@ ZuQPDFRun::ZuQPDFRun(const QString& p_program,
 bool ZuQPDFRun::run(const ArgumentBuilder& p_builder,
                     ZuProgressReportInterface* p_progress,
                     const OutputCheck& p_check) {
+  // qpdf's output goes to a file of ours beside the target, so that the rename stays on one
+  // file system and nothing touches the target before qpdf has finished.
+  ZuOutputFile output(m_targetPath);
+  if (!runInto(output, p_builder, p_progress, p_check))
+    return false;
+  m_success = false;
+  if (!output.commit(ZuOutputFile::Replace)) {
+    qWarning() << "[ZuQPDFRun::run] Can't replace" << m_targetPath
+               << "by qpdf's output:" << output.errorString();
+    m_failureReason =
+        QCoreApplication::translate("ZuQPDFRun", "Unable to replace %1.").arg(m_targetPath);
+    return false;
+  }
+  m_success = true;
+  return true;
+}
+
+bool ZuQPDFRun::runInto(ZuOutputFile& p_output,
+                        const ArgumentBuilder& p_builder,
+                        ZuProgressReportInterface* p_progress,
+                        const OutputCheck& p_check) {
   m_success = false;
   m_exitCode = -1;
   m_failureReason.clear();
@@ -77,23 +69,17 @@ bool ZuQPDFRun::run(const ArgumentBuilder& p_builder,
     m_failureReason = QCoreApplication::translate("ZuQPDFRun", "qpdf was not found.");
     return false;
   }
-
-  // qpdf's output goes to a fresh file beside the target, so that the rename stays on one file
-  // system and nothing touches the target before qpdf has finished.
-  const QFileInfo target(m_targetPath);
-  QTemporaryFile output(
-      target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX.tmp")));
-  if (!output.open()) {
-    qWarning() << "[ZuQPDFRun::run] Can't create a temporary file beside" << m_targetPath << ":"
-               << output.errorString();
+  if (!p_output.isValid()) {
+    qWarning() << "[ZuQPDFRun::run] Can't create a file beside" << m_targetPath << ":"
+               << p_output.errorString();
     m_failureReason =
         QCoreApplication::translate("ZuQPDFRun", "Unable to write into the folder of %1.")
             .arg(m_targetPath);
     return false;
   }
-  const QString outputPath = output.fileName();
-  output.close();
-
+  // qpdf opens its output by name: the name of our open file, which no other account can
+  // change.
+  const QString outputPath = p_output.path();
   const QStringList arguments = p_builder(m_inputPath, outputPath);
 
   ZuQPDFArgumentFile argumentFile;
@@ -125,40 +111,38 @@ bool ZuQPDFRun::run(const ArgumentBuilder& p_builder,
   if (!task->isSuccess())
     return false;
   // A qpdf that "succeeds" without writing the file must not replace the target.
-  if (QFileInfo(outputPath).size() <= 0 || (p_check && !p_check(outputPath))) {
+  if (p_output.size() <= 0 || (p_check && !p_check(outputPath))) {
     qWarning() << "[ZuQPDFRun::run] qpdf reported success but its output is no usable file.";
     m_failureReason = QCoreApplication::translate("ZuQPDFRun", "qpdf did not write a valid file.");
     return false;
   }
-
-  // The replaced file keeps its mode; a new file gets the mode files are made with.
-  const QFileDevice::Permissions permissions =
-      target.exists() ? QFile::permissions(m_targetPath) : newFilePermissions();
-  QFile::setPermissions(outputPath, permissions);
-  if (!ZuFileReplace::replace(outputPath, m_targetPath)) {
-    qWarning() << "[ZuQPDFRun::run] Can't replace" << m_targetPath << "by qpdf's output.";
-    m_failureReason =
-        QCoreApplication::translate("ZuQPDFRun", "Unable to replace %1.").arg(m_targetPath);
-    return false;
-  }
-  output.setAutoRemove(false);
   m_success = true;
   m_failureReason.clear();
   return true;
 }
 
-bool ZuQPDFRun::rewriteInPlace(const QString& p_path,
+bool ZuQPDFRun::rewriteInPlace(const FileToRewrite& p_path,
                                const ArgumentBuilder& p_builder,
                                ZuProgressReportInterface* p_progress,
                                const OutputCheck& p_check) {
   const QString program = locateProgram();
   if (program.isEmpty())
     return false;
-  ZuQPDFRun run(program, p_path, p_path);
-  return run.run(p_builder, p_progress, p_check);
+  if (!p_path.file) {
+    ZuQPDFRun run(program, p_path.path, p_path.path);
+    return run.run(p_builder, p_progress, p_check);
+  }
+  // A file of ours not yet placed: qpdf reads it through its descriptor and writes a new one
+  // beside its target, which takes its place.
+  ZuOutputFile next(p_path.file->targetPath());
+  ZuQPDFRun run(program, p_path.file->path(), p_path.file->targetPath());
+  if (!run.runInto(next, p_builder, p_progress, p_check))
+    return false;
+  *p_path.file = std::move(next);
+  return true;
 }
 
-bool ZuQPDFRun::reduceFileSize(const QString& p_path,
+bool ZuQPDFRun::reduceFileSize(const FileToRewrite& p_path,
                                int p_profile,
                                const QString& p_password,
                                ZuProgressReportInterface* p_progress,
@@ -197,7 +181,7 @@ QStringList ZuQPDFRun::packArguments(bool p_objectStreams,
   return args;
 }
 
-bool ZuQPDFRun::packObjects(const QString& p_path,
+bool ZuQPDFRun::packObjects(const FileToRewrite& p_path,
                             bool p_objectStreams,
                             const QString& p_password,
                             ZuProgressReportInterface* p_progress,
@@ -296,7 +280,7 @@ bool ZuQPDFRun::rebuildCopy(const QString& p_input,
   return rebuilt;
 }
 
-bool ZuQPDFRun::applyPlannedSecurity(const QString& p_path,
+bool ZuQPDFRun::applyPlannedSecurity(const FileToRewrite& p_path,
                                      const ZuPDFPlannedSecurity& p_security,
                                      const QString& p_password,
                                      ZuProgressReportInterface* p_progress,

@@ -5,13 +5,16 @@
 
 #include <functional>
 
+class ZuOutputFile;
 class ZuProgressReportInterface;
 struct ZuPDFPlannedSecurity;
 
 // One qpdf run that writes a PDF file.
 //
-// qpdf writes into a temporary file beside the target; that file replaces the target only when
-// qpdf succeeded (exit code 0, or 3 for success with warnings), so a failed run leaves the
+// qpdf writes into a file of ours beside the target, made without a name or under a random one
+// and handed to qpdf as its open descriptor (ZuOutputFile), so that no name in the folder,
+// which another account may write, is ever opened by name; that file replaces the target only
+// when qpdf succeeded (exit code 0, or 3 for success with warnings), so a failed run leaves the
 // target as it was. The arguments reach qpdf through an argument file that only the user can
 // read and that is removed after the run, so that no password shows in the process list.
 class ZuQPDFRun {
@@ -21,6 +24,14 @@ class ZuQPDFRun {
       std::function<QStringList(const QString& p_inputPath, const QString& p_outputPath)>;
   // Looks at what qpdf wrote before it replaces the target: true when it is the file asked for.
   using OutputCheck = std::function<bool(const QString& p_outputPath)>;
+  // The file an in-place step rewrites: a file by its path, which the result replaces, or a
+  // file of ours not yet placed (ZuOutputFile), which the result takes the place of.
+  struct FileToRewrite {
+    FileToRewrite(const QString& p_path) : path(p_path) {}
+    FileToRewrite(ZuOutputFile& p_file) : file(&p_file) {}
+    QString path;
+    ZuOutputFile* file = nullptr;
+  };
 
   // The program's path under a folder: "tools/qpdf/qpdf".
   static QString programRelativePath();
@@ -38,6 +49,12 @@ class ZuQPDFRun {
   bool run(const ArgumentBuilder& p_builder,
            ZuProgressReportInterface* p_progress,
            const OutputCheck& p_check = OutputCheck());
+  // The same run into p_output, a file of ours that the caller places; the target path only
+  // names the run then.
+  bool runInto(ZuOutputFile& p_output,
+               const ArgumentBuilder& p_builder,
+               ZuProgressReportInterface* p_progress,
+               const OutputCheck& p_check = OutputCheck());
 
   int exitCode() const { return m_exitCode; }
   // qpdf succeeded but reported warnings (exit code 3).
@@ -47,7 +64,7 @@ class ZuQPDFRun {
 
   // The size-reduction step of a save: rewrites p_path with a reduction profile (0 to 4; the
   // custom code -1 fails at once). p_password is the password the file opens with, or empty.
-  static bool reduceFileSize(const QString& p_path,
+  static bool reduceFileSize(const FileToRewrite& p_path,
                              int p_profile,
                              const QString& p_password,
                              ZuProgressReportInterface* p_progress,
@@ -57,7 +74,7 @@ class ZuQPDFRun {
   // cross-reference stream. The engine writes every object on its own and each one it ever
   // held, so its full save of a large file is twice the size and still holds what an edit
   // removed. p_password is the password the file opens with, or empty.
-  static bool packObjects(const QString& p_path,
+  static bool packObjects(const FileToRewrite& p_path,
                           bool p_objectStreams,
                           const QString& p_password,
                           ZuProgressReportInterface* p_progress,
@@ -89,7 +106,7 @@ class ZuQPDFRun {
                                       const QString& p_input,
                                       const QString& p_output);
   // The security step of a save: applies p_security to p_path. True at once for Keep.
-  static bool applyPlannedSecurity(const QString& p_path,
+  static bool applyPlannedSecurity(const FileToRewrite& p_path,
                                    const ZuPDFPlannedSecurity& p_security,
                                    const QString& p_password,
                                    ZuProgressReportInterface* p_progress,
@@ -98,7 +115,7 @@ class ZuQPDFRun {
  private:
   // The steps of a save: one run of the qpdf that comes with the program that rewrites p_path
   // in place; false when there is no qpdf.
-  static bool rewriteInPlace(const QString& p_path,
+  static bool rewriteInPlace(const FileToRewrite& p_path,
                              const ArgumentBuilder& p_builder,
                              ZuProgressReportInterface* p_progress,
                              const OutputCheck& p_check);

@@ -4,6 +4,8 @@
 int main(int argc, char** argv) {
   // Before SANE and Qt start anything: no folder of the search path is the working folder.
   ZuOwnPrograms::keepAbsoluteSearchPath();
+  // Nor are settings, plugins, fonts, caches or temporary files looked for there.
+  ZuOwnPrograms::keepAbsoluteFolderVariables();
   const int code = scanHelperMain(argc, argv);
   // The exit status is one byte.
   if (code == SCAN_HELPER_EXIT_LIST_NOT_WRITABLE)

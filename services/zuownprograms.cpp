@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 
 QString& setFolder() {
@@ -21,15 +24,18 @@ const char kFallbackPath[] = "/usr/local/bin:/usr/bin:/bin";
 
 // The absolute folders of a search path; relative and empty entries stand for the working
 // folder.
-QStringList absoluteSearchFolders(const QByteArray& p_path) {
-  const QString searchPath =
-      p_path.isNull() ? QString::fromLatin1(kFallbackPath) : QString::fromLocal8Bit(p_path);
+QStringList absoluteFolders(const QString& p_list) {
   QStringList folders;
-  for (const QString& entry : searchPath.split(QLatin1Char(':'), Qt::KeepEmptyParts)) {
+  for (const QString& entry : p_list.split(QLatin1Char(':'), Qt::KeepEmptyParts)) {
     if (entry.startsWith(QLatin1Char('/')))
       folders << QDir::cleanPath(entry);
   }
   return folders;
+}
+
+QStringList absoluteSearchFolders(const QByteArray& p_path) {
+  return absoluteFolders(p_path.isNull() ? QString::fromLatin1(kFallbackPath)
+                                         : QString::fromLocal8Bit(p_path));
 }
 
 }  // namespace
@@ -81,6 +87,42 @@ void keepAbsoluteSearchPath() {
       folders.isEmpty() ? QByteArray(kFallbackPath) : folders.join(QLatin1Char(':')).toLocal8Bit();
   if (kept != path)
     qputenv("PATH", kept);
+}
+
+void keepAbsoluteFolderVariables() {
+  // One folder each.
+  static const char* const kFolders[] = {"XDG_DATA_HOME",
+                                         "XDG_CONFIG_HOME",
+                                         "XDG_STATE_HOME",
+                                         "XDG_CACHE_HOME",
+                                         "XDG_RUNTIME_DIR",
+                                         "TMPDIR",
+                                         "QT_QPA_PLATFORM_PLUGIN_PATH",
+                                         "QT_QPA_FONTDIR"};
+  // Lists of folders, separated by colons.
+  static const char* const kLists[] = {"XDG_DATA_DIRS", "XDG_CONFIG_DIRS", "QT_PLUGIN_PATH"};
+  for (const char* name : kFolders) {
+    if (qEnvironmentVariableIsSet(name) && !qgetenv(name).startsWith('/'))
+      qunsetenv(name);
+  }
+  for (const char* name : kLists) {
+    if (!qEnvironmentVariableIsSet(name))
+      continue;
+    const QByteArray value = qgetenv(name);
+    const QStringList folders = absoluteFolders(QString::fromLocal8Bit(value));
+    if (folders.isEmpty())
+      qunsetenv(name);
+    else if (folders.join(QLatin1Char(':')).toLocal8Bit() != value)
+      qputenv(name, folders.join(QLatin1Char(':')).toLocal8Bit());
+  }
+  // The rules' defaults lie below the home folder: a relative one gives way to the account's.
+  if (qEnvironmentVariableIsSet("HOME") && !qgetenv("HOME").startsWith('/')) {
+    const struct passwd* account = ::getpwuid(::getuid());
+    if (account && account->pw_dir && account->pw_dir[0] == '/')
+      qputenv("HOME", account->pw_dir);
+    else
+      qunsetenv("HOME");
+  }
 }
 
 }  // namespace ZuOwnPrograms

@@ -28,5 +28,14 @@ QString findSystem(const QString& p_name);
 // program: children get this environment, and what Qt and the libraries it loads start by
 // name (the desktop's link opener, the D-Bus autolaunch) is looked up there too.
 void keepAbsoluteSearchPath();
+// Drops every folder variable of the XDG base-directory rules (XDG_DATA_HOME, XDG_CONFIG_HOME,
+// XDG_STATE_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR, and the relative entries of XDG_DATA_DIRS
+// and XDG_CONFIG_DIRS), TMPDIR, and Qt's plugin and font folders (QT_PLUGIN_PATH,
+// QT_QPA_PLATFORM_PLUGIN_PATH, QT_QPA_FONTDIR) that is not absolute: a relative folder is
+// invalid by those rules and would be the folder the program was started from, whose settings,
+// plugins and fonts would be read and where caches and temporary files would be written. A
+// relative HOME, below which the rules' defaults lie, gives way to the account's home folder.
+// Called first thing in each program's main, before the application object.
+void keepAbsoluteFolderVariables();
 
 }  // namespace ZuOwnPrograms

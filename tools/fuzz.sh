@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target (the PDF layer's, the text-document stream's, the image file
-# check's, the template files', the converter's, the program's records inside a PDF, the
+# check's, the template files', the converter's, the program's records inside a PDF, search
+# and blackening over a document's text, the signature check's, the reading positions', the
 # font-face cache's, the settings file's, the texts file's and the update news') at the same
 # time, each for the same number of seconds, on a working copy of the seed corpus that the
 # tests write; fails when any target finds a crash, a sanitizer report, a timeout or runs out
@@ -16,18 +17,19 @@ seeds=$2
 seconds=${3:-60}
 run="$fdir/fuzz-run"
 targets=(document_load content annotations import save text_stream image_probe templates converter
-  private_data font_face_cache settings texts update_news)
+  private_data page_text signature view_state font_face_cache settings texts update_news)
 # Inputs per target in a run: about what each reaches in a minute on eight cores.
 declare -A runs=([document_load]=30000 [content]=2500 [annotations]=2500 [import]=4000 [save]=10000
   [text_stream]=200000 [image_probe]=20000 [templates]=20000 [converter]=3000
-  [private_data]=50000 [font_face_cache]=12000 [settings]=8000 [texts]=100000 [update_news]=50000)
+  [private_data]=50000 [page_text]=2500 [signature]=4000 [view_state]=50000 [font_face_cache]=12000 [settings]=8000 [texts]=100000 [update_news]=50000)
 # Where each target's program lies in the fuzz build.
 declare -A dirs=([text_stream]=tests/text [image_probe]=tests/model [templates]=tests/templates
-  [converter]=tests/converter [private_data]=tests/model [font_face_cache]=tests/text
+  [converter]=tests/converter [private_data]=tests/model [page_text]=tests/model
+  [signature]=tests/panels [view_state]=tests/view [font_face_cache]=tests/text
   [settings]=tests/services [texts]=tests/shell [update_news]=tests/shell)
-# Targets that start from another target's seeds: the converter reads the documents the PDF
-# layer's loader does.
-declare -A seedsof=([converter]=document_load)
+# Targets that start from another target's seeds: the converter, search and blackening read
+# the documents the PDF layer's loader does.
+declare -A seedsof=([converter]=document_load [page_text]=document_load)
 seed=${PDFQ_FUZZ_SEED:-1}
 rm -rf "$run"
 mkdir -p "$run"

@@ -161,23 +161,11 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_DoResetFormAction(FPDF_FORMHANDLE hHand
   CPDF_InteractiveForm* form = FormOf(env);
   if (!form || !ZuDictFromHandle(action))
     return false;
-  // The engine's own reset finds the listed fields by name only; a field listed by a
-  // reference to its dictionary counts as well.
-  int has_fields = 0, exclude = 0, count = 0;
-  if (!FPDFAction_GetResetFormFields(hHandle, action, &has_fields, &exclude, nullptr, &count,
-                                     nullptr)) {
+  // The engine's own reset, whose field list takes references and names alike.
+  const CPDF_Action reset(ZuDictFromHandle(action));
+  if (reset.GetType() != CPDF_Action::Type::kResetForm)
     return false;
-  }
-  if (!has_fields) {
-    form->ResetForm();
-    return true;
-  }
-  std::vector<FPDF_ZU_ACROFORM_FIELD> widgets(std::max(count, 1));
-  std::vector<int> by_name(std::max(count, 1));
-  FPDFAction_GetResetFormFields(hHandle, action, &has_fields, &exclude, widgets.data(), &count,
-                                by_name.data());
-  std::vector<CPDF_FormField*> fields = FieldsOf(form, widgets.data(), count);
-  form->ResetForm(fields, !exclude);
+  env->GetInteractiveForm()->DoAction_ResetForm(reset);
   return true;
 }
 

@@ -34,32 +34,6 @@ namespace {
 
 using Widget = ZuPDFFileSizeReducerWidget;
 
-// A document of |p_pages| pages, each with an uncompressed content stream and an unused
-// resource, so that every profile has something to shrink.
-std::string bulkyDocument(int p_pages) {
-  testpdf::Builder b;
-  b.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-  b.Object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
-  std::string kids;
-  for (int i = 0; i < p_pages; ++i) {
-    const int page = 10 + 2 * i;
-    kids += std::to_string(page) + " 0 R ";
-    b.Object(page,
-             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 3 0 "
-             "R /F2 4 0 R >> >> /Contents " +
-                 std::to_string(page + 1) + " 0 R >>");
-    std::string content;
-    for (int line = 0; line < 40; ++line)
-      content += "BT /F1 8 Tf 10 " + std::to_string(280 - 7 * line) + " Td (Line " +
-                 std::to_string(line) + " of page " + std::to_string(i) +
-                 " with some words to compress) Tj ET\n";
-    b.Stream(page + 1, "", content);
-  }
-  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages) + " >>");
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  return b.Build();
-}
-
 // Whether the box's text, as it is drawn, holds red letters.
 bool showsRedText(QWidget* p_box) {
   QCoreApplication::processEvents();
@@ -76,6 +50,7 @@ bool showsRedText(QWidget* p_box) {
   return false;
 }
 
+using filetooltest::bulkyDocument;
 using filetooltest::qpdfRun;
 
 class FileSizeReducerTest : public filetooltest::FileToolWindowTest<Widget> {

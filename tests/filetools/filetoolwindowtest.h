@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 #include "appcommands/zuappcommandservices.h"
 #include "mainwindow/zumainwidget.h"
@@ -27,6 +29,42 @@ inline int qpdfRun(const QStringList& p_arguments, QString* p_out = nullptr) {
   if (p_out)
     *p_out = QString::fromLocal8Bit(qpdf.readAllStandardOutput()).trimmed();
   return qpdf.exitCode();
+}
+
+// A document of |p_pages| pages, each with an uncompressed content stream and an unused
+// resource, so that every profile has something to shrink.
+inline std::string bulkyDocument(int p_pages) {
+  testpdf::Builder b;
+  b.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+  b.Object(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+  std::string kids;
+  for (int i = 0; i < p_pages; ++i) {
+    const int page = 10 + 2 * i;
+    kids += std::to_string(page) + " 0 R ";
+    b.Object(page,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Resources << /Font << /F1 3 0 "
+             "R /F2 4 0 R >> >> /Contents " +
+                 std::to_string(page + 1) + " 0 R >>");
+    std::string content;
+    for (int line = 0; line < 40; ++line)
+      content += "BT /F1 8 Tf 10 " + std::to_string(280 - 7 * line) + " Td (Line " +
+                 std::to_string(line) + " of page " + std::to_string(i) +
+                 " with some words to compress) Tj ET\n";
+    b.Stream(page + 1, "", content);
+  }
+  b.Object(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(p_pages) + " >>");
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  return b.Build();
+}
+
+// The first button of |p_tool| that shows |p_text|.
+template <typename T>
+T* findButton(QWidget* p_tool, const QString& p_text) {
+  for (T* button : p_tool->findChildren<T*>())
+    if (button->text() == p_text)
+      return button;
+  ADD_FAILURE() << "no button " << p_text.toStdString();
+  return nullptr;
 }
 
 template <typename Widget>
@@ -56,15 +94,17 @@ class FileToolWindowTest : public ::testing::Test {
 
   // Runs |p_open|, which opens the tool, and |p_body| on the tool's widget once its own window
   // (not the main widget it stands over) is up; then closes that window.
-  static void whileToolIsUp(const std::function<void()>& p_open,
-                            const std::function<void(Widget*)>& p_body) {
+  template <typename Tool = Widget>
+  static void whileToolIsUp(
+      const std::function<void()>& p_open,
+      const std::function<void(typename std::common_type<Tool>::type*)>& p_body) {
     bool ran = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&]() {
       if (ran)
         return;
       for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* widget = top->findChild<Widget*>();
+        auto* widget = top->findChild<Tool*>();
         if (!widget || widget->window() != top || !top->isVisible())
           continue;
         ran = true;

@@ -62,6 +62,7 @@ std::string numberedDocument(int p_pages, int p_tag = 0) {
   return b.Build();
 }
 
+using filetooltest::findButton;
 using filetooltest::qpdfRun;
 
 // The pages of a file as the engine draws them.
@@ -75,15 +76,6 @@ QList<QImage> renderPages(const QString& p_path, const QString& p_password = QSt
     images << (page ? page->render(1.0, 0, nullptr, false, false, false) : QImage());
   }
   return images;
-}
-
-template <typename T>
-T* findButton(QWidget* p_tool, const QString& p_text) {
-  for (T* button : p_tool->findChildren<T*>())
-    if (button->text() == p_text)
-      return button;
-  ADD_FAILURE() << "no button " << p_text.toStdString();
-  return nullptr;
 }
 
 class SplitMergeTest : public filetooltest::FileToolWindowTest<Widget> {

@@ -108,6 +108,8 @@ void openFolderToOthers(const testpdf::TempDir& p_dir) {
   QFile::setPermissions(ToQ(p_dir.path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                                QFileDevice::ExeOther);
+  // The run's own temporary folder may be closed to others (a private TMPDIR).
+  letOthersReach(ToQ(p_dir.path()));
 }
 
 TEST_F(DocumentTest, UnreadableFileIsReported) {

@@ -262,9 +262,18 @@ TEST(PrivateDataPdf, OnlyAbsentEntriesWriteNothing) {
     EXPECT_EQ(FPDF_GetPieceInfo(doc.handle(), "ZUPDF"), nullptr);
   }
 
-  // A real item makes the entry, with a date of the form "D:" and fourteen digits.
+  // An item with nothing in it is what a missing entry reads as: it writes nothing either.
   ASSERT_TRUE(data->load(QByteArray(blobOf([](QDataStream& s) { s << qint32(0); })), false));
-  data->item(0);
+  auto* item = static_cast<Data::TextDocumentsItem*>(data->item(0));
+  ASSERT_NE(item, nullptr);
+  data->writeToPdf();
+  {
+    const ZuEngineLock locker;
+    EXPECT_EQ(FPDF_GetPieceInfo(doc.handle(), "ZUPDF"), nullptr);
+  }
+
+  // A real item makes the entry, with a date of the form "D:" and fourteen digits.
+  item->footer();
   data->writeToPdf();
   const QByteArray date = lastModifiedOf(doc.handle());
   EXPECT_TRUE(date.startsWith("D:"));

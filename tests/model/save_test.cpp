@@ -466,6 +466,7 @@ TEST_F(SaveTest, ReadOnlyFileIsReportedWriteProtected) {
   QFile::setPermissions(ToQ(dir_.path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                               QFileDevice::WriteOther | QFileDevice::ExeOther);
+  letOthersReach(ToQ(dir_.path()));
   // The superuser writes any file: the saves run as an ordinary user.
   EXPECT_EQ(
       runUnprivileged([&] {

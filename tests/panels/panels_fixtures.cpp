@@ -150,6 +150,21 @@ QByteArray signedPdf(const Identity& p_signer,
   return signLast(panelstest::buildPdf(objects), p_signer, p_chain, p_skipStart, p_leaveOutEnd);
 }
 
+QByteArray signedFormPdf(const Identity& p_signer, const Identity* p_chain) {
+  QList<QByteArray> objects;
+  objects << "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 6 0 R] /SigFlags 3 "
+             "/DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 7 0 R >> >> >> >>"
+          << "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"
+          << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [4 0 R 6 0 R] >>"
+          << "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /Rect [0 0 0 0] /P 3 0 R "
+             "/F 132 /V 5 0 R >>"
+          << signatureDictionary("adbe.pkcs7.detached")
+          << "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Anna) /Rect [40 200 260 230] "
+             "/F 4 /P 3 0 R /DA (/Helv 12 Tf 0 g) /MK << /BG [1 1 1] >> >>"
+          << "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+  return signLast(panelstest::buildPdf(objects), p_signer, p_chain);
+}
+
 QByteArray signLast(QByteArray p_pdf,
                     const Identity& p_signer,
                     const Identity* p_chain,

@@ -35,6 +35,9 @@ QByteArray signedPdf(const Identity& p_signer,
                      const char* p_subFilter,
                      int p_skipStart = 0,
                      int p_leaveOutEnd = 0);
+// A one-page form signed as signedPdf signs: the signature field and the text field "name"
+// (value "Anna", its widget at [40 200 260 230]) on the page.
+QByteArray signedFormPdf(const Identity& p_signer, const Identity* p_chain);
 // Fills the last signature placeholder of p_pdf, the byte range as signedPdf makes it.
 QByteArray signLast(QByteArray p_pdf,
                     const Identity& p_signer,

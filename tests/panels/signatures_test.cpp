@@ -21,9 +21,12 @@
 #include <openssl/x509.h>
 
 #include "appcommands/zuappcommandservices.h"
+#include "fpdfview.h"
 #include "interaction/zupdftool.h"
+#include "model/zuenginelock.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfsignaturehelper.h"
 #include "panels/zupdfdigitalsignaturessidemenu.h"
 #include "panels/zupdfpagessidemenu.h"
 #include "panels/zupdfpagesview.h"
@@ -115,6 +118,20 @@ TEST_F(SignaturesPanelTest, EachFileShowsItsState) {
   const char* changedText = "changed after it was signed";
   const char* pageText = "A later revision changed a page.";
   const char* noMarkerText = "has no end-of-file marker";
+  // A later revision of the signed form that gives its text field a value and an appearance,
+  // or moves the field.
+  const QByteArray form = panelstest::signedFormPdf(s_issued, &s_ca);
+  const QByteArray widget =
+      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Anna Lee) /Rect [40 200 260 230] "
+      "/F 4 /P 3 0 R /DA (/Helv 12 Tf 0 g) /MK << /BG [1 1 1] >> /AP << /N 9 0 R >> >>";
+  const QByteArray filled = panelstest::withRevision(
+      form, {{6, widget},
+             {9,
+              "<< /Type /XObject /Subtype /Form /BBox [0 0 220 30] /Length 0 >>\n"
+              "stream\n\nendstream"}});
+  QByteArray movedWidget = widget;
+  movedWidget.replace("/Rect [40 200 260 230]", "/Rect [40 100 260 130]");
+  const QByteArray moved = panelstest::withRevision(form, {{6, movedWidget}});
   const struct {
     const char* name;
     QByteArray pdf;
@@ -128,6 +145,10 @@ TEST_F(SignaturesPanelTest, EachFileShowsItsState) {
       {"a later revision ended by %%eof", withPageChange(issued, "%%eof\n"), changed, noMarkerText},
       {"a later revision without an end-of-file marker", withPageChange(issued, ""), changed,
        pageText},
+      {"a form field filled in by a later revision", filled, changed,
+       "A later revision filled in form fields."},
+      {"a form field moved by a later revision", moved, changed,
+       "A later revision changed the annotations of a page."},
       {"objects after the range and nothing else", issued + "6 0 obj\n(x)\nendobj\n", changed,
        noMarkerText},
       {"a range that does not start at 0", signedPdf(s_issued, &s_ca, "adbe.pkcs7.detached", 9),
@@ -305,3 +326,47 @@ TEST_F(SignaturesPanelTest, SigningTimesFollowTheProgramsLocale) {
 }
 
 }  // namespace
+
+#ifdef PDFQ_FUZZ_CORPUS_DIR
+namespace {
+
+// The seeds of the signature check's fuzz target (tools/fuzz.sh): signed files of each shape
+// the panel tells apart, each checked first so that a seed reaches the whole check.
+TEST(SignatureSeeds, SignedFilesOfEachShape) {
+  const QString dir = QStringLiteral(PDFQ_FUZZ_CORPUS_DIR "/signature");
+  ASSERT_TRUE(QDir().mkpath(dir));
+  Identity ca;
+  Identity signer;
+  makeIdentity(ca, "Seeds CA", nullptr, true);
+  makeIdentity(signer, "Erin Seed", &ca, false);
+  const QByteArray detached = signedPdf(signer, &ca, "adbe.pkcs7.detached");
+  const QList<QPair<const char*, QByteArray>> seeds = {
+      {"detached", detached},
+      {"cades", signedPdf(signer, nullptr, "ETSI.CAdES.detached")},
+      {"range-short", signedPdf(signer, &ca, "adbe.pkcs7.detached", 7, 20)},
+      {"updated", withIncrementalUpdate(detached)},
+      {"page-changed", withPageChange(detached)},
+      {"second", withSecondSignature(detached, signer, &ca)},
+  };
+  for (const auto& seed : seeds) {
+    SCOPED_TRACE(seed.first);
+    QList<ZuPDFSignatureData> signatures;
+    {
+      const ZuEngineLock locker;
+      FPDF_DOCUMENT document =
+          FPDF_LoadMemDocument64(seed.second.constData(), size_t(seed.second.size()), nullptr);
+      ASSERT_NE(document, nullptr);
+      signatures = ZuPDFSignatureHelper::readSignatures(document);
+      FPDF_CloseDocument(document);
+    }
+    ASSERT_FALSE(signatures.isEmpty());
+    EXPECT_NE(ZuPDFSignatureValidator::validate(signatures.first(), seed.second).state,
+              ZuPDFSignatureValidation::Error);
+    QFile file(QStringLiteral("%1/%2.pdf").arg(dir, QString::fromLatin1(seed.first)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(seed.second);
+  }
+}
+
+}  // namespace
+#endif

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -368,6 +369,70 @@ pid_t tracedChild(const QString& p_traceLog) {
   return pid_t(file.readLine().split(' ').value(0).toInt());
 }
 
+// A page whose document's open action mails the document, then runs p_next (entries of the
+// action's dictionary, or nothing).
+std::string mailingDocument(const std::string& p_next) {
+  testpdf::Builder b;
+  b.Object(1,
+           "<< /Type /Catalog /Pages 2 0 R /OpenAction << /S /JavaScript /JS "
+           "(this.mailDoc\\(false, 'reader@example.org'\\);)" +
+               p_next + " >> >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>");
+  return b.Build();
+}
+
+// strace's command line for a run of p_program that logs its file calls into p_log.
+QStringList traced(const QString& p_log, const QString& p_program, const QStringList& p_args) {
+  return QStringList{"-f", "-qq", "-o", p_log, "-e", "trace=%file", p_program} + p_args;
+}
+const QString kStrace = QStringLiteral("/usr/bin/strace");
+
+// The scanning helper, started in p_work and traced into p_trace, scans one page from SANE's
+// test backend, with a configuration folder whose separator at the end adds SANE's default
+// folders (the working folder among them).
+void scanTraced(World& p_world, const QString& p_work, const QString& p_trace) {
+  const QString sane = p_world.path("sane");
+  QDir().mkpath(sane);
+  for (const auto& [name, content] :
+       {std::pair<const char*, const char*>{"dll.conf", "test\nnet\n"},
+        {"test.conf", "number_of_devices 1\n"}}) {
+    QFile file(sane + '/' + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+  }
+  p_world.set("SANE_CONFIG_DIR", sane + ':');
+  p_world.set("ZU_SCAN_UNATTENDED", "mode=Gray;resolution=75;scans=1");
+  const QString scans = p_world.path("scans");
+  QDir().mkpath(scans);
+  {
+    ProgramRun run(p_world, traced(p_trace, QStringLiteral(ZU_SCAN_HELPER), {scans}), p_work,
+                   kStrace);
+    EXPECT_EQ(run.waitForExit(60000), 1) << run.log().toStdString();
+  }
+  EXPECT_TRUE(QFileInfo::exists(scans + "/scan1.png"));
+}
+
+// The converter, started in p_work (traced into p_trace when given), turns a text into a PDF
+// through LibreOffice.
+void convertTraced(const World& p_world, const QString& p_work, const QString& p_trace) {
+  {
+    QFile text(p_world.path("notes.txt"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Plain notes\n");
+  }
+  const QStringList arguments{"--in-fmt=TXT", "--out-fmt=PDF", p_world.path("notes.txt"),
+                              p_world.path("notes.pdf")};
+  {
+    ProgramRun run(
+        p_world,
+        p_trace.isEmpty() ? arguments : traced(p_trace, QStringLiteral(ZU_CONVERTER), arguments),
+        p_work, p_trace.isEmpty() ? QStringLiteral(ZU_CONVERTER) : kStrace);
+    EXPECT_EQ(run.waitForExit(120000), 0) << run.log().toStdString();
+  }
+  EXPECT_TRUE(QFileInfo::exists(p_world.path("notes.pdf")));
+}
+
 // Started from a folder that holds programs of the names the program and its helpers start,
 // SANE's configuration naming a scanner server, fonts, texts and translations, with a search
 // path of "", ".", a relative folder and the system's, and no session bus: the program starts
@@ -424,25 +489,14 @@ TEST(ProgramTest, NothingRunsFromTheFolderItStartsIn) {
       "{\"security/javascript\": 1, \"security/uri_action\": 1, "
       "\"security/ask_before_send_form_doc_mail\": false}");
   const std::string link = "http://" + host.toStdString() + ":6566/link";
-  testpdf::Builder b;
-  b.Object(1,
-           "<< /Type /Catalog /Pages 2 0 R /OpenAction << /S /JavaScript /JS "
-           "(this.mailDoc\\(false, 'reader@example.org'\\);) /Next << /S /URI /URI (" +
-               link + ") >> >> >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>");
-  ASSERT_TRUE(testpdf::WriteFile(world.path("actions.pdf").toStdString(), b.Build()));
-
-  auto traced = [&](const QString& p_log, const QString& p_program, const QStringList& p_args) {
-    return QStringList{"-f", "-qq", "-o", p_log, "-e", "trace=%file", p_program} + p_args;
-  };
-  const QString strace = QStringLiteral("/usr/bin/strace");
+  ASSERT_TRUE(testpdf::WriteFile(world.path("actions.pdf").toStdString(),
+                                 mailingDocument(" /Next << /S /URI /URI (" + link + ") >>")));
 
   // The program, its document's mail and link.
   const QString programTrace = world.path("program.trace");
   {
     ProgramRun run(world, traced(programTrace, kProgram, {world.path("actions.pdf")}), work,
-                   strace);
+                   kStrace);
     ASSERT_TRUE(run.waitForLog(kShown, 60000)) << run.log().toStdString();
     // The mail program and the link opener are looked for in the system's folders.
     EXPECT_TRUE(waitFor([&] { return traceNames(programTrace, "/usr/bin/xdg-email"); }, 20000));
@@ -456,52 +510,107 @@ TEST(ProgramTest, NothingRunsFromTheFolderItStartsIn) {
   const QStringList programTouched = plantedFilesTouched(programTrace, work, plantedFiles);
   EXPECT_TRUE(programTouched.isEmpty()) << programTouched.join('\n').toStdString();
 
-  // The scanning helper, from SANE's test backend, with a configuration folder whose
-  // separator at the end adds SANE's default folders (the working folder among them).
-  const QString sane = world.path("sane");
-  QDir().mkpath(sane);
-  {
-    QFile dll(sane + "/dll.conf");
-    ASSERT_TRUE(dll.open(QIODevice::WriteOnly));
-    dll.write("test\nnet\n");
-  }
-  {
-    QFile test(sane + "/test.conf");
-    ASSERT_TRUE(test.open(QIODevice::WriteOnly));
-    test.write("number_of_devices 1\n");
-  }
-  world.set("SANE_CONFIG_DIR", sane + ':');
-  world.set("ZU_SCAN_UNATTENDED", "mode=Gray;resolution=75;scans=1");
-  const QString scans = world.path("scans");
-  QDir().mkpath(scans);
+  // The scanning helper, from SANE's test backend, and the converter, through LibreOffice.
   const QString helperTrace = world.path("helper.trace");
-  {
-    ProgramRun run(world, traced(helperTrace, QStringLiteral(ZU_SCAN_HELPER), {scans}), work,
-                   strace);
-    EXPECT_EQ(run.waitForExit(60000), 1) << run.log().toStdString();
-  }
-  EXPECT_TRUE(QFileInfo::exists(scans + "/scan1.png"));
+  scanTraced(world, work, helperTrace);
   const QStringList helperTouched = plantedFilesTouched(helperTrace, work, plantedFiles);
   EXPECT_TRUE(helperTouched.isEmpty()) << helperTouched.join('\n').toStdString();
-
-  // The converter, through LibreOffice.
-  {
-    QFile text(world.path("notes.txt"));
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("Plain notes\n");
-  }
-  {
-    ProgramRun run(
-        world, {"--in-fmt=TXT", "--out-fmt=PDF", world.path("notes.txt"), world.path("notes.pdf")},
-        work, QStringLiteral(ZU_CONVERTER));
-    EXPECT_EQ(run.waitForExit(120000), 0) << run.log().toStdString();
-  }
-  EXPECT_TRUE(QFileInfo::exists(world.path("notes.pdf")));
+  convertTraced(world, work, QString());
 
   QCoreApplication::processEvents();
   EXPECT_EQ(connections, 0);
   const QStringList ran = testprograms::plantedThatRan(markers);
   EXPECT_TRUE(ran.isEmpty()) << "ran: " << ran.join(QStringLiteral(", ")).toStdString();
+}
+
+// Started from a folder that holds settings under data/ (scripts run and mail goes without a
+// question), fonts under share/, an image-format plugin under plugins/ and empty cache/,
+// config/, runtime/ and tmp/ folders, with every folder variable of the XDG rules, TMPDIR and
+// QT_PLUGIN_PATH naming them relatively: the program, the scanning helper and the converter
+// (through LibreOffice) open nothing there, the program maps nothing of it, nothing is written
+// there, and the program keeps its settings in the account's own data folder.
+TEST(ProgramTest, RelativeFolderVariablesAreIgnored) {
+  World world;
+  const QString work = world.path("work");
+  QDir().mkpath(work);
+  auto plantCopy = [&](const QString& p_from, const QString& p_relative) {
+    QDir().mkpath(QFileInfo(work + '/' + p_relative).absolutePath());
+    ASSERT_TRUE(QFile::copy(p_from, work + '/' + p_relative)) << p_from.toStdString();
+  };
+  {
+    QDir().mkpath(work + "/data/ZuSoftware/PDFQuillmark2");
+    QFile settings(work + "/data/ZuSoftware/PDFQuillmark2/settings.json");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(
+        "{\"security/javascript\": 1, \"security/ask_before_send_form_doc_mail\": false}");
+  }
+  plantCopy("/usr/lib/x86_64-linux-gnu/qt5/plugins/imageformats/libqgif.so",
+            "plugins/imageformats/libqgif.so");
+  plantCopy("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "share/fonts/planted.ttf");
+  for (const char* folder : {"cache", "config", "runtime", "tmp"})
+    QDir().mkpath(work + '/' + folder);
+  QFile::setPermissions(work + "/runtime",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QStringList planted = {"data", "share", "plugins", "cache", "config", "runtime", "tmp"};
+  auto filesThere = [&]() {
+    QStringList files;
+    QDirIterator it(work, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+      files << it.next().mid(work.size() + 1);
+    files.sort();
+    return files;
+  };
+  const QStringList before = filesThere();
+  world.set("XDG_DATA_HOME", "data");
+  world.set("XDG_DATA_DIRS", "share");
+  world.set("XDG_CACHE_HOME", "cache");
+  world.set("XDG_CONFIG_HOME", "config");
+  world.set("XDG_CONFIG_DIRS", "config");
+  world.set("XDG_RUNTIME_DIR", "runtime");
+  world.set("TMPDIR", "tmp");
+  world.set("QT_PLUGIN_PATH", "plugins");
+  world.unset("DBUS_SESSION_BUS_ADDRESS");
+
+  // A document whose open action mails it: with the planted settings it would go unasked.
+  ASSERT_TRUE(testpdf::WriteFile(world.path("mail.pdf").toStdString(), mailingDocument("")));
+
+  const QString programTrace = world.path("program.trace");
+  {
+    ProgramRun run(world, traced(programTrace, kProgram, {world.path("mail.pdf")}), work, kStrace);
+    ASSERT_TRUE(run.waitForLog(kShown, 60000)) << run.log().toStdString();
+    const pid_t program = tracedChild(programTrace);
+    ASSERT_GT(program, 0);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QString mapped = QString::fromLocal8Bit(maps.readAll());
+    EXPECT_TRUE(mapped.contains("/libQt5Core.so")) << "cannot judge: no libraries in the maps";
+    const QStringList fromWork = mapped.split('\n').filter(work + '/');
+    EXPECT_TRUE(fromWork.isEmpty()) << fromWork.join('\n').toStdString();
+    ::kill(program, SIGTERM);
+    EXPECT_EQ(run.waitForExit(30000), 0) << run.log().toStdString();
+  }
+  const QStringList programTouched = plantedFilesTouched(programTrace, work, planted);
+  EXPECT_TRUE(programTouched.isEmpty()) << programTouched.join('\n').toStdString();
+  // The mail question was asked, or the mail went nowhere: no mail program was started
+  // without one.
+  EXPECT_FALSE(traceNames(programTrace, "xdg-email")) << "the document was mailed unasked";
+  // The settings live in the account's data folder, below its home.
+  EXPECT_TRUE(
+      QFileInfo::exists(world.path("home/.local/share/ZuSoftware/PDFQuillmark2/settings.json")));
+
+  // The scanning helper, from SANE's test backend, and the converter, through LibreOffice,
+  // which it starts with its own environment.
+  const QString helperTrace = world.path("helper.trace");
+  scanTraced(world, work, helperTrace);
+  const QStringList helperTouched = plantedFilesTouched(helperTrace, work, planted);
+  EXPECT_TRUE(helperTouched.isEmpty()) << helperTouched.join('\n').toStdString();
+  const QString converterTrace = world.path("converter.trace");
+  convertTraced(world, work, converterTrace);
+  const QStringList converterTouched = plantedFilesTouched(converterTrace, work, planted);
+  EXPECT_TRUE(converterTouched.isEmpty()) << converterTouched.join('\n').toStdString();
+
+  EXPECT_EQ(filesThere().join(' ').toStdString(), before.join(' ').toStdString());
 }
 
 // The second start comes while the first still starts up (its update check takes a while):

@@ -190,4 +190,22 @@ TEST(ViewDatabasePath, IsTheCleanedAppDataFile) {
   EXPECT_EQ(viewDatabasePath(), QDir::cleanPath(viewDatabasePath()));
 }
 
+#ifdef PDFQ_FUZZ_CORPUS_DIR
+// The seeds of the reading positions' fuzz target (tools/fuzz.sh): a file of a few entries as
+// the program writes it, and one that breaks inside its second entry.
+TEST(ViewStateSeeds, AWholeFileAndABrokenOne) {
+  const QString dir = QStringLiteral(PDFQ_FUZZ_CORPUS_DIR "/view_state");
+  ASSERT_TRUE(QDir().mkpath(dir));
+  ZuPDFViewStateStore store;
+  store.insert(QStringLiteral("/home/a/report.pdf"), state(3, 1, 90, 1.25, {12.5, 40}, 2));
+  store.insert(QStringLiteral("/home/a/b\u00e4r.pdf"), state(0, 0, 0, 0.5, {0, 0}, 0));
+  store.insert(QStringLiteral("/tmp/x.pdf"), state(41, 2, 270, 4, {-3, 1e6}, 1));
+  const QString whole = dir + QStringLiteral("/whole.db");
+  ASSERT_TRUE(saveViewDatabase(store, whole));
+  const QByteArray bytes = readFile(whole);
+  ASSERT_GT(bytes.size(), 40);
+  writeFile(dir + QStringLiteral("/broken.db"), bytes.left(bytes.size() - 30));
+}
+#endif
+
 }  // namespace

@@ -55,6 +55,10 @@
 #             graphics state and a font named with "#", typed into, a click beside it and
 #             Ctrl+S: poppler draws the saved page as it drew the file read, but for the box,
 #             and qpdf finds no fault.
+#   caretsave a click into a form's text field, typing and the caret left in it: the title has
+#             its "*" at once, and Ctrl+S writes the typed text; the same in a form of one field,
+#             where Tab commits the text too (the field's validate script runs); then typing
+#             again and SIGTERM with the caret still in the field: the kept copy holds the text.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -63,7 +67,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys savedshapes}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys caretsave savedshapes}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -1342,6 +1346,106 @@ checked=$(qpdf --check "$work/doc.pdf" 2>&1 | grep -c WARNING || true)
 echo "saved page: $differing pixels differ outside the box, qpdf warnings $checked" >> "$log"
 verdict savedshapes-what-is-saved-is-what-was-drawn "$([ "$differing" = 0 ] && [ "$checked" = 0 ] && echo 1)" \
   "a text box typed above outlined text under a matrix, a graphics state's font and a '#' name, Ctrl+S: poppler draws $differing pixels otherwise outside the box (-2: the box's text is not in the file), qpdf warns $checked times"
+# ---- caretsave ----
+# Three forms of one page each: "doc.pdf" with the text fields "name" (Anna, inside a black frame
+# drawn on the page) and "city" (Bonn) below it; "one.pdf" with "name" alone, framed so too; and
+# "tab.pdf" like "one.pdf", its field's validate script saying "Committed" in an alert.
+caretsave_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work" <<'PY'
+import sys
+from capture_pdf import write_pdf
+field = "<< /Type /Annot /Subtype /Widget /FT /Tx /T ({0}) /V ({1}) /Rect [60 {2} 340 {3}] /F 4 /P 3 0 R /DA (/Helv 14 Tf 0 g){4} >>"
+alert = " /AA << /V << /S /JavaScript /JS (app.alert\\({cMsg: 'Committed', cTitle: 'Committed'}\\);) >> >>"
+forms = (("doc.pdf", [("name", "Anna", 190, ""), ("city", "Bonn", 110, "")]),
+         ("one.pdf", [("name", "Anna", 190, "")]),
+         ("tab.pdf", [("name", "Anna", 190, alert)]))
+for name, fields in forms:
+    refs = " ".join(f"{6 + i} 0 R" for i in range(len(fields)))
+    font = 6 + len(fields)
+    objs = [f"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [{refs}] /DA (/Helv 14 Tf 0 g) /DR << /Font << /Helv {font} 0 R >> >> >> >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            f"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R /Annots [{refs}] >>",
+            None,
+            "<< /Producer (caretsave) >>"]
+    objs += [field.format(n, v, y, y + 40, aa) for n, v, y, aa in fields]
+    objs.append("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+    write_pdf(f"{sys.argv[1]}/{name}", objs, b"0 g 3 w 58 188 284 44 re S\n")
+PY
+}
+caretsave_steps=$(cat <<'SH'
+title() { xdotool getwindowname "$main" 2> /dev/null || true; }
+starred() { case $(title) in *"*"*) echo 1 ;; *) echo 0 ;; esac; }
+value() { qpdf --qdf --object-streams=disable "$1" - 2> /dev/null | grep -ao "/V ([^)]*)" | head -1; }
+# Whether the title shows the "*" within three seconds.
+wait_starred() {
+  for _ in $(seq 30); do
+    [ "$(starred)" = 1 ] && echo 1 && return 0
+    sleep 0.1
+  done
+  echo 0
+}
+# Ctrl+S, then the value FILE holds once the title has lost its "*" (ten seconds at most).
+save_and_read() { # FILE
+  xdotool key --clearmodifiers ctrl+s
+  for _ in $(seq 100); do
+    [ "$(starred)" = 0 ] && break
+    sleep 0.1
+  done
+  value "$1"
+}
+# A click into the framed field, End and the typing: the caret stays in the field.
+type_into_field() { # SHOT TEXT
+  xdotool mousemove 640 470
+  sleep 0.5
+  shot "$1"
+  read -r fx fy fn <<< "$(px centre "$outdir/userruns_$1.png" 242 155 796 640 80)"
+  [ "$fn" -gt 200 ] || return 1
+  xdotool mousemove "$fx" "$fy" click 1
+  sleep 0.5
+  xdotool key --clearmodifiers End
+  sleep 0.2
+  xdotool type --delay 60 "$2"
+  sleep 0.5
+  shot "$1_typed"
+}
+# The program on DOCUMENT, TEXT typed into the framed field with the caret left there: the
+# title's "*" at once, and Ctrl+S writes the value EXPECTED.
+caret_then_save() { # CHECK DOCUMENT SHOT TEXT EXPECTED WHICH
+  start "$2"
+  type_into_field "$3" "$4" || true
+  local star saved
+  star=$(wait_starred)
+  saved=$(save_and_read "$2")
+  verdict "$1" "$([ "$star" = 1 ] && [ "$saved" = "$5" ] && echo 1)" \
+    "$6 typed into, the caret left in it: title \"*\" $star; after Ctrl+S the file has $saved"
+}
+caret_then_save caretsave-two-fields "$work/doc.pdf" caretsave_two " Caret" "/V (Anna Caret)" \
+  "one field of two"
+capture_session_end
+# Tab in the only field commits the text: its validate script says so.
+start "$work/tab.pdf"
+type_into_field caretsave_tab "x" || true
+xdotool key --clearmodifiers Tab
+box=$(wait_window "^Committed$" || true)
+shot caretsave_tab_alert
+[ -n "$box" ] && { xdotool windowactivate --sync "$box"; xdotool key --clearmodifiers Return; sleep 0.5; }
+verdict caretsave-tab-commits-the-only-field "$([ -n "$box" ] && echo 1)" \
+  "x typed into the only field, Tab: the validate script's alert $([ -n "$box" ] && echo came || echo "did not come")"
+# Saved, so that the end keeps no copy whose report would greet the next start.
+save_and_read "$work/tab.pdf" > /dev/null
+capture_session_end
+caret_then_save caretsave-one-field "$work/one.pdf" caretsave_one " One" "/V (Anna One)" \
+  "the only field"
+type_into_field caretsave_term " Term" || true
+term_star=$(wait_starred)
+kill -TERM "$pid"
+for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+ended=$(kill -0 "$pid" 2> /dev/null && echo 0 || echo 1)
+capture_session_end() { wait "$pid" 2> /dev/null || true; }
+copy=$(ls "$XDG_DATA_HOME/ZuSoftware/PDFQuillmark2/unsaved changes/"*.pdf 2> /dev/null | head -1)
+kept=$([ -n "$copy" ] && value "$copy")
+verdict caretsave-sigterm-keeps-a-copy "$([ "$term_star" = 1 ] && [ "$ended" = 1 ] && [ "$kept" = "/V (Anna One Term)" ] && echo 1)" \
+  "typed, the caret left in the field (title \"*\" $term_star), SIGTERM: ended $ended, the kept copy ${copy:-none} has ${kept:-nothing}"
 SH
 )
 
@@ -1365,6 +1469,7 @@ for check in $checks; do
     cjkbox) run_user cjkbox cjkbox_doc "$cjkbox_steps" ;;
     imagekeys) run_user imagekeys imagekeys_doc "$imagekeys_steps" ;;
     savedshapes) run_user savedshapes savedshapes_doc "$savedshapes_steps" ;;
+    caretsave) run_user caretsave caretsave_doc "$caretsave_steps" '{"security/javascript": 1}' ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done

@@ -2,12 +2,15 @@
 
 #include "pdf/annot/engine/zu_script_submit.h"
 
+#include "core/fpdfapi/parser/cpdf_dictionary.h"
+#include "core/fpdfdoc/cpdf_action.h"
 #include "core/fpdfdoc/cpdf_formfield.h"
 #include "core/fpdfdoc/cpdf_interactiveform.h"
 #include "fpdfsdk/cpdfsdk_formfillenvironment.h"
 #include "fpdfsdk/cpdfsdk_interactiveform.h"
 #include "fxjs/cjs_runtime.h"
 #include "fxjs/js_resources.h"
+#include "pdf/annot/engine/zu_action_fields.h"
 #include "v8/include/v8-container.h"
 #include "v8/include/v8-object.h"
 
@@ -17,7 +20,8 @@ struct SubmitArguments {
   WideString url;
   bool fdf = true;
   bool empty = false;
-  bool urlEncoded = false;
+  // "HTML", "FDF" or the format the script named.
+  WideString format;
   std::vector<WideString> names;
 };
 
@@ -69,11 +73,12 @@ SubmitArguments readArguments(CJS_Runtime* runtime,
     if (params.size() > 3)
       addNames(runtime, params[3], &args);
   }
+  submitAs.Trim();
   submitAs.MakeUpper();
-  if (submitAs == L"HTML")
-    args.urlEncoded = true;
-  else if (submitAs.IsEmpty())
-    args.urlEncoded = !args.fdf;
+  if (submitAs.IsEmpty())
+    args.format = args.fdf ? L"FDF" : L"HTML";
+  else
+    args.format = submitAs;
   return args;
 }
 
@@ -107,10 +112,60 @@ CJS_Result ZuScriptSubmitForm(CJS_Runtime* runtime,
   for (const WideString& name : args.names)
     take(name);
 
-  if (form->CheckRequiredFields(&fields, true)) {
-    runtime->BeginBlock();
-    sdkForm->SubmitFields(args.url, fields, true, args.urlEncoded);
-    runtime->EndBlock();
-  }
+  runtime->BeginBlock();
+  ZuSubmitFields(env, args.url, fields, true, args.format);
+  runtime->EndBlock();
   return CJS_Result::Success();
+}
+
+bool ZuSubmitFields(CPDFSDK_FormFillEnvironment* env,
+                    const WideString& url,
+                    const std::vector<CPDF_FormField*>& fields,
+                    bool include,
+                    const WideString& format) {
+  CPDFSDK_InteractiveForm* sdkForm = env ? env->GetInteractiveForm() : nullptr;
+  CPDF_InteractiveForm* form = sdkForm ? sdkForm->GetInteractiveForm() : nullptr;
+  if (!form || url.IsEmpty())
+    return false;
+  const bool html = format == L"HTML";
+  if (!html && !format.IsEmpty() && format != L"FDF") {
+    FPDF_FORMFILLINFO* info = env->GetFormFillInfo();
+    if (info && info->FFI_SubmitFormatRefused) {
+      const ByteString utf16 = format.ToUTF16LE();
+      info->FFI_SubmitFormatRefused(info, reinterpret_cast<FPDF_WIDESTRING>(utf16.c_str()));
+    }
+    return false;
+  }
+  if (!form->CheckRequiredFields(&fields, include))
+    return false;
+  return sdkForm->SubmitFields(url, fields, include, html);
+}
+
+bool ZuDoSubmitFormAction(CPDFSDK_FormFillEnvironment* env, const CPDF_Action& action) {
+  CPDFSDK_InteractiveForm* sdkForm = env ? env->GetInteractiveForm() : nullptr;
+  CPDF_InteractiveForm* form = sdkForm ? sdkForm->GetInteractiveForm() : nullptr;
+  const CPDF_Dictionary* dict = action.GetDict();
+  if (!form || !dict)
+    return false;
+  const WideString url = action.GetFilePath();
+  if (url.IsEmpty())
+    return false;
+  // The flags' formats: SubmitPDF (bit 9) before XFDF (bit 6) before ExportFormat (bit 3).
+  const uint32_t flags = action.GetFlags();
+  WideString format = L"FDF";
+  if (flags & 0x100)
+    format = L"PDF";
+  else if (flags & 0x20)
+    format = L"XFDF";
+  else if (flags & 0x4)
+    format = L"HTML";
+  if (!dict->KeyExist("Fields"))
+    return ZuSubmitFields(env, url, {}, false, format);
+  const std::vector<CPDF_FormField*> fields = ZuFieldsOfObjects(form, action.GetAllFields());
+  const bool include = !(flags & 0x1);
+  if (include && fields.empty()) {
+    env->SubmitForm({}, url);
+    return false;
+  }
+  return ZuSubmitFields(env, url, fields, include, format);
 }

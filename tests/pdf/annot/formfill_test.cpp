@@ -246,6 +246,58 @@ TEST_F(FormFillTest, ResetsChecksAndFdfExport) {
   EXPECT_EQ(alpha, 0);
 }
 
+// A reset action's field list as the PDF allows it: a reference to a field with kids stands for
+// the fields below it, one to a widget for its field, a name for the field of that name and
+// the fields below it; the Exclude flag resets all others. Fields: A (annotation 0) and, below
+// the field "p", "p.a" (its own widget, annotation 1) and "p.b" (field and widget in one,
+// annotation 2).
+TEST_F(FormFillTest, AResetActionsListTakesReferencesToParentsAndWidgetsAndNames) {
+  const struct {
+    const char* list;
+    const wchar_t* a;
+    const wchar_t* pa;
+    const wchar_t* pb;
+  } cases[] = {
+      {"/Fields [20 0 R]", L"old", L"", L""},
+      {"/Fields [23 0 R]", L"old", L"", L"vb"},
+      {"/Fields [(p)]", L"old", L"", L""},
+      {"/Fields [(p.b)]", L"old", L"va", L""},
+      {"/Fields [(p.b) 21 0 R] /Flags 1", L"def", L"va", L"vb"},
+      {"/Fields [(nothing) 99 0 R]", L"old", L"va", L"vb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    testpdf::Builder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 20 0 R 8 0 R] >> >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] "
+             "/Annots [5 0 R 23 0 R 22 0 R 8 0 R] >>");
+    b.Object(5,
+             "<< /Type /Annot /Subtype /Widget /FT /Tx /T (A) /V (old) /DV (def) "
+             "/Rect [10 250 100 270] /P 3 0 R >>");
+    b.Object(20, "<< /T (p) /FT /Tx /Kids [21 0 R 22 0 R] >>");
+    b.Object(21, "<< /T (a) /Parent 20 0 R /V (va) /Kids [23 0 R] >>");
+    b.Object(22,
+             "<< /Type /Annot /Subtype /Widget /T (b) /Parent 20 0 R /V (vb) "
+             "/Rect [10 150 100 170] /P 3 0 R >>");
+    b.Object(23,
+             "<< /Type /Annot /Subtype /Widget /Parent 21 0 R /Rect [10 200 100 220] /P 3 0 R >>");
+    b.Object(8,
+             "<< /Type /Annot /Subtype /Widget /FT /Btn /Ff 65536 /T (Go) /Rect [10 10 100 50] "
+             "/P 3 0 R /A << /S /ResetForm " +
+                 std::string(c.list) + " >> >>");
+    Reopen(b.Build());
+    // The button hands the action to the host, which resets through the layer.
+    ClickButton();
+    ASSERT_EQ(host_.actions.size(), 1u);
+    EXPECT_TRUE(FORM_DoResetFormAction(form_, host_.actions[0]));
+    EXPECT_EQ(Value(0), c.a);
+    EXPECT_EQ(Value(1), c.pa);
+    EXPECT_EQ(Value(2), c.pb);
+  }
+}
+
 TEST_F(FormFillTest, WidgetPageActionsRunTheirChainOnceAndOnlyForKnownTriggers) {
   // The page-open action appends "x" and names itself as its Next action.
   Open(FormPdf(

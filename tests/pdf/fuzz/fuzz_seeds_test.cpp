@@ -7,6 +7,7 @@
 #include <ctype.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <utility>
@@ -197,6 +198,43 @@ std::string DegenerateTilings() {
   return b.Build();
 }
 
+// A picture of 2 by 2 pixels whose soft mask is 34,816 by 4,320 one-bit pixels (a few
+// kilobytes compressed), drawn by a form that the page draws forty times, each time a few
+// pixels wide: stretching the whole mask for every draw took a minute per input.
+std::string HugeMaskDrawnOften() {
+  const std::vector<unsigned char> mask(34816 / 8 * 4320, 0xF0);
+  uLongf packed_size = compressBound(mask.size());
+  std::string packed(packed_size, '\0');
+  EXPECT_EQ(
+      compress2(reinterpret_cast<Bytef*>(&packed[0]), &packed_size, mask.data(), mask.size(), 9),
+      Z_OK);
+  packed.resize(packed_size);
+  std::string content;
+  for (int i = 0; i < 40; ++i)
+    content += "q 1 0 0 1 " + std::to_string(10 + (i % 5) * 38) + " " +
+               std::to_string(10 + (i / 5) * 24) + " cm /Fm Do Q ";
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3,
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+           "/Resources << /XObject << /Fm 5 0 R >> >> >>");
+  b.Stream(4, "", content);
+  b.Stream(5,
+           "/Type /XObject /Subtype /Form /BBox [0 0 40 20] "
+           "/Resources << /XObject << /Im 6 0 R >> >>",
+           "q 36 0 0 4 2 8 cm /Im Do Q");
+  b.Stream(6,
+           "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+           "/BitsPerComponent 8 /SMask 7 0 R",
+           std::string("\x00\x00\x00\xff\xff\xff\x00\x00\x00\xff\xff\xff", 12));
+  b.Stream(7,
+           "/Type /XObject /Subtype /Image /Width 34816 /Height 4320 /ColorSpace /DeviceGray "
+           "/BitsPerComponent 1 /Filter /FlateDecode",
+           packed);
+  return b.Build();
+}
+
 Seeds DocumentSeeds() {
   Seeds seeds = {
       {"simple", testpdf::SimpleDocument(3)},
@@ -204,6 +242,7 @@ Seeds DocumentSeeds() {
       {"annotations", AnnotatedDocument()},
       {"form fields", FieldDocument()},
       {"degenerate tilings", DegenerateTilings()},
+      {"huge mask drawn often", HugeMaskDrawnOften()},
       // Text of size 0 under a text matrix that the page's scale makes infinite: infinity
       // times zero makes the glyph matrix and the glyph origins NaN.
       {"zero-size text on a small page",
