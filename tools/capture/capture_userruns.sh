@@ -1346,6 +1346,9 @@ checked=$(qpdf --check "$work/doc.pdf" 2>&1 | grep -c WARNING || true)
 echo "saved page: $differing pixels differ outside the box, qpdf warnings $checked" >> "$log"
 verdict savedshapes-what-is-saved-is-what-was-drawn "$([ "$differing" = 0 ] && [ "$checked" = 0 ] && echo 1)" \
   "a text box typed above outlined text under a matrix, a graphics state's font and a '#' name, Ctrl+S: poppler draws $differing pixels otherwise outside the box (-2: the box's text is not in the file), qpdf warns $checked times"
+SH
+)
+
 # ---- caretsave ----
 # Three forms of one page each: "doc.pdf" with the text fields "name" (Anna, inside a black frame
 # drawn on the page) and "city" (Bonn) below it; "one.pdf" with "name" alone, framed so too; and
