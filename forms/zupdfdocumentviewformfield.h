@@ -50,6 +50,7 @@ class ZuPDFDocumentViewFormField : public ZuPDFDocumentFormField,
   void restoreFocusStates(const QVariantHash& p_states) override;
   bool doResetFormAction(FPDF_ACTION p_action) override;
   ZuPDFViewInputHandler* inputHandler() override { return this; }
+  bool takesShortcutKey(QKeyEvent* p_event) override;
 
   void prepareClose(bool p_keepState);
   void killFocus(bool p_force);

@@ -21,6 +21,7 @@
 #include "model/zupdfpage.h"
 #include "model/zupdfscopedhandles.h"
 #include "pdf/annot/fpdf_zu_annot.h"
+#include "services/zuguiutils.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 
@@ -172,6 +173,27 @@ void ZuPDFDocumentViewFormField::focusChanged(FPDF_ANNOTATION, int) {
   m_focusReported = true;
 }
 
+bool ZuPDFDocumentViewFormField::takesShortcutKey(QKeyEvent* p_event) {
+  // A text field with the focus keeps its editing keys, as every text field of the program
+  // does: Ctrl+Z undoes its typing, not the document's last change.
+  if (!p_event || !m_focusReported || !ZuGuiUtils::isFieldEditingKey(*p_event))
+    return false;
+  const ZuEngineLock locker;
+  if (editorActive() || hasXfaForm() || !formHandle())
+    return false;
+  int pageIndex = -1;
+  FPDF_ANNOTATION annot = nullptr;
+  if (!FORM_GetFocusedAnnot(formHandle(), &pageIndex, &annot))
+    return false;
+  const ZuScopedAnnotation owned(annot);
+  if (!owned)
+    return false;
+  const int type = FPDFAnnot_GetFormFieldType(formHandle(), owned.get());
+  return type == FPDF_FORMFIELD_TEXTFIELD ||
+         (type == FPDF_FORMFIELD_COMBOBOX &&
+          (FPDFAnnot_GetFormFieldFlags(formHandle(), owned.get()) & FPDF_FORMFLAG_CHOICE_EDIT));
+}
+
 void ZuPDFDocumentViewFormField::keyPress(ZuPDFDocumentSingleView* p_view, QKeyEvent* p_event) {
   // Without a focused field the engine takes only Tab (which focuses the page's first field);
   // every other key, such as a page turn, stays away from the engine and its lock.
@@ -205,6 +227,14 @@ void ZuPDFDocumentViewFormField::keyPress(ZuPDFDocumentSingleView* p_view, QKeyE
                                   reinterpret_cast<FPDF_WIDESTRING>(empty.constData()));
           }
         }
+      } else if (ZuGuiUtils::isUndoKey(*p_event) || ZuGuiUtils::isRedoKey(*p_event)) {
+        // The field's own typing; the engine's edit knows no Ctrl+Y.
+        if (ZuGuiUtils::isUndoKey(*p_event))
+          FORM_Undo(formHandle(), page->handle());
+        else
+          FORM_Redo(formHandle(), page->handle());
+        p_event->accept();
+        return;
       } else if (p_event->matches(QKeySequence::Paste)) {
         const QString text = QApplication::clipboard()->text();
         if (!text.isEmpty()) {

@@ -765,10 +765,11 @@ void ZuPDFCommentInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_
   FPDF_DOCUMENT document = pdfDocument();
   if (!document)
     return;
-  // A double click opens the comment's pop-up, making one when it has none, or closes it.
+  // A double click opens the comment's pop-up, making one when it has none. An open pop-up
+  // stays open and the document unchanged (its close button closes it).
   FPDF_ZU_ANNOTATION popup = nullptr;
   bool created = false;
-  bool nowOpen = false;
+  bool changed = false;
   {
     const ZuEngineLock lock;
     const QDateTime oldDate = ZuPDFAnnotationHelper::modificationDate(m_annotation, QDateTime());
@@ -783,11 +784,13 @@ void ZuPDFCommentInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_
                                  ZuReportChangeNew, pageIndex(), {popup});
     }
     const bool wasOpen = FPDFAnnotDict_GetPopupOpen(popup);
-    nowOpen = !wasOpen;
-    FPDFAnnotDict_SetPopupOpen(popup, nowOpen);
-    ZuPDFAnnotationHelper::setModificationDate(m_annotation, now);
+    changed = created || !wasOpen;
+    if (changed) {
+      FPDFAnnotDict_SetPopupOpen(popup, true);
+      ZuPDFAnnotationHelper::setModificationDate(m_annotation, now);
+    }
     const int id = annotationId();
-    if (id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled()) {
+    if (changed && id >= 0 && ZuPDFEditRecording::isUndoRecordingEnabled()) {
       if (created) {
         const ZuPDFAnnotationIdMarking popups = ZuPDFAnnotationIdMarking::popups();
         if (popups.assignId(document, pageIndex(), popup, false, -1) && popups.idOf(popup) >= 0)
@@ -795,19 +798,18 @@ void ZuPDFCommentInteractable::mouseDoubleClickEvent(ZuPDFDocumentSingleView* p_
               documentView(), new ZuPDFCommentPopupCreateUndoRedoCmd(
                                   pageIndex(), id, m_subtype, popups.idOf(popup), oldDate, now));
       } else {
-        ZuPDFEditRecording::push(documentView(),
-                                 new ZuPDFCommentPopupOpenCloseUndoRedoCmd(
-                                     pageIndex(), id, m_subtype, oldDate, now, wasOpen, nowOpen));
+        ZuPDFEditRecording::push(
+            documentView(), new ZuPDFCommentPopupOpenCloseUndoRedoCmd(pageIndex(), id, m_subtype,
+                                                                      oldDate, now, wasOpen, true));
       }
     }
   }
   p_view->updateView(false, false);
-  if (nowOpen)
-    if (auto* popups =
-            dynamic_cast<ZuPDFCommentPopupManager*>(documentView()->commentPopupManager()))
-      popups->showPopup(p_view, popup, pageIndex());
-  ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Interaction, -1,
-                             ZuReportChangeChanged, pageIndex(), {m_annotation, popup});
+  if (auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(documentView()->commentPopupManager()))
+    popups->showPopup(p_view, popup, pageIndex());
+  if (changed)
+    ZuPDFEditRecording::report(documentView(), ZuChangeReportOrigin::Interaction, -1,
+                               ZuReportChangeChanged, pageIndex(), {m_annotation, popup});
   p_event->accept();
 }
 

@@ -166,6 +166,10 @@ class ZuMainWidget : public QWidget, public ZuCommandContext {
   void dropEvent(QDropEvent* p_event) override;
 
  private:
+  enum class SaveAnswer { Saved, NotSaved, SaveFailed, Cancelled };
+  // The save question for a modified document and, on Yes, its save. A save that ends
+  // without writing (its file dialog cancelled) counts as Cancel.
+  SaveAnswer askToSave(ZuDocumentView* p_view, ZuPDFDocument* p_document);
   ZuDocumentGroupView* createGroupView(bool p_connectSplit);
   void registerApplicationCommands();
   int totalTabCount() const;

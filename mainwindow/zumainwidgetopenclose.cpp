@@ -314,20 +314,40 @@ void ZuMainWidget::onDocumentGroupViewPreTabClose(ZuDocumentGroupView* p_groupVi
   // Ended from outside: the changes were kept as copies before, nobody is asked.
   if (!document || !document->isModified() || m_closingWithoutQuestions)
     return;
+  switch (askToSave(p_docView, document)) {
+    case SaveAnswer::Saved:
+    case SaveAnswer::NotSaved:
+      break;
+    case SaveAnswer::SaveFailed:
+      canCloseThisTab = false;
+      break;
+    case SaveAnswer::Cancelled:
+      canCloseThisTab = false;
+      canContinueCloseOtherTabs = false;
+      break;
+  }
+}
+
+ZuMainWidget::SaveAnswer ZuMainWidget::askToSave(ZuDocumentView* p_view,
+                                                 ZuPDFDocument* p_document) {
   const int answer = ZuMessageBox::showMessage(
       window(), tr("Warning"),
       tr("%1 has been modified. Do you want to save the changes?")
-          .arg(p_docView->titleText(false, false, false)),
+          .arg(p_view->titleText(false, false, false)),
       ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel, ZuMessageBox::Question);
-  if (answer == ZuMessageBox::Yes) {
-    ZuSaveDocumentViewArguments arguments;
-    arguments.view = p_docView;
-    const int id = document->isOpenedInPlace() ? Ids::savePDFDocument(6) : Ids::savePDFDocument(4);
-    canCloseThisTab = m_commandManager.executeCommand(id, &arguments) == ZuCommandResult::Done;
-  } else if (answer != ZuMessageBox::No) {
-    canCloseThisTab = false;
-    canContinueCloseOtherTabs = false;
-  }
+  if (answer == ZuMessageBox::No)
+    return SaveAnswer::NotSaved;
+  if (answer != ZuMessageBox::Yes)
+    return SaveAnswer::Cancelled;
+  ZuSaveDocumentViewArguments arguments;
+  arguments.view = p_view;
+  const int id = p_document->isOpenedInPlace() ? Ids::savePDFDocument(6) : Ids::savePDFDocument(4);
+  if (m_commandManager.executeCommand(id, &arguments) != ZuCommandResult::Done)
+    return SaveAnswer::SaveFailed;
+  // The save command ends without saving, and without an error, when the user cancels its
+  // file dialog (a document that has no file yet) or one of its questions: the changes are
+  // still only in the document, which must not be closed then.
+  return p_document->isModified() ? SaveAnswer::Cancelled : SaveAnswer::Saved;
 }
 
 void ZuMainWidget::onCustomTitlebarWindowWindowClosing(bool& p_preventClose) {
@@ -386,21 +406,9 @@ bool ZuMainWidget::askToSaveModifiedDocuments() {
   for (ZuDocumentView* view : modifiedPDFDocumentViews()) {
     activateDocumentView(view);
     ZuPDFDocument* document = ZuDocumentGroupView::pdfInterfaceOf(view)->pdfDocument();
-    const int answer = ZuMessageBox::showMessage(
-        window(), tr("Warning"),
-        tr("%1 has been modified. Do you want to save the changes?")
-            .arg(view->titleText(false, false, false)),
-        ZuMessageBox::Yes | ZuMessageBox::No | ZuMessageBox::Cancel, ZuMessageBox::Question);
-    if (answer == ZuMessageBox::Yes) {
-      ZuSaveDocumentViewArguments arguments;
-      arguments.view = view;
-      const int id =
-          document->isOpenedInPlace() ? Ids::savePDFDocument(6) : Ids::savePDFDocument(4);
-      if (m_commandManager.executeCommand(id, &arguments) != ZuCommandResult::Done)
-        return false;
-    } else if (answer != ZuMessageBox::No) {
+    const SaveAnswer answer = askToSave(view, document);
+    if (answer != SaveAnswer::Saved && answer != SaveAnswer::NotSaved)
       return false;
-    }
   }
   return true;
 }

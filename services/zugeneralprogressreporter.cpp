@@ -50,6 +50,26 @@ void ZuGeneralProgress::bringToFront() {
   }
 }
 
+namespace {
+std::function<bool(const QWidget*)>& inputKeeper() {
+  static std::function<bool(const QWidget*)> s_keeper;
+  return s_keeper;
+}
+}  // namespace
+
+void ZuGeneralProgress::setInputKeeper(
+    const std::function<bool(const QWidget* p_topLevel)>& p_keeper) {
+  inputKeeper() = p_keeper;
+}
+
+QWidget* ZuGeneralProgress::frontWindow() {
+  const QList<const QWidget*>& windows = progressWindows();
+  for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+    if ((*it)->isVisible())
+      return const_cast<QWidget*>(*it);
+  return nullptr;
+}
+
 ZuGeneralProgress::ZuGeneralProgress(QWidget* p_parentWidget,
                                      double p_showDelayMs,
                                      int p_alignment,
@@ -110,6 +130,9 @@ void ZuGeneralProgress::createWindow(const QString& p_text,
     row->addWidget(cancel);
     layout->addLayout(row);
   }
+
+  if (topLevel && inputKeeper() && inputKeeper()(topLevel))
+    m_window->setWindowModality(Qt::NonModal);
 
   // Shown once so that the layout gives the content its size.
   m_window->show();

@@ -43,6 +43,13 @@ class ZuGeneralProgress : public QObject {
   static bool isProgressWindow(const QWindow* p_window);
   // Raises the progress windows that show and gives the newest the keyboard.
   static void bringToFront();
+  // The newest progress window that shows, or null.
+  static QWidget* frontWindow();
+  // The application says which top-level windows it keeps the user's input from while work
+  // runs (refusing the clicks, keeping the keys for the work's end). A progress window over
+  // such a window does not block it: a key the window system gives it (after a click gave it
+  // the keyboard) would be dropped unseen. Over any other window it is window-modal.
+  static void setInputKeeper(const std::function<bool(const QWidget* p_topLevel)>& p_keeper);
   QLabel* label() const { return m_label; }
   QProgressBar* progressBar() const { return m_progressBar; }
 

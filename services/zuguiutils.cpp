@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLocale>
 #include <QLockFile>
 #include <QRegularExpression>
@@ -121,6 +123,29 @@ int trailingNumber(const QString& p_text) {
   bool ok = false;
   const int value = p_text.mid(start).toInt(&ok);
   return ok ? value : -1;
+}
+
+bool isUndoKey(const QKeyEvent& p_event) {
+  return p_event.matches(QKeySequence::Undo);
+}
+
+bool isRedoKey(const QKeyEvent& p_event) {
+  if (p_event.matches(QKeySequence::Redo))
+    return true;
+  const int combined = p_event.key() | int(p_event.modifiers() & ~Qt::KeypadModifier);
+  return combined == int(Qt::CTRL | Qt::Key_Y) || combined == int(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
+bool isFieldEditingKey(const QKeyEvent& p_event) {
+  if (isUndoKey(p_event) || isRedoKey(p_event))
+    return true;
+  for (QKeySequence::StandardKey standard :
+       {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll,
+        QKeySequence::Delete}) {
+    if (p_event.matches(standard))
+      return true;
+  }
+  return false;
 }
 
 void closeHostWindow(QWidget* p_widget) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QKeyEvent;
 class QLockFile;
 class QWidget;
 
@@ -39,6 +40,13 @@ bool splitFilePath(const QString& p_path,
 QString byteSizeText(qint64 p_bytes);
 // The decimal number a text ends with; -1 when it ends with no digit.
 int trailingNumber(const QString& p_text);
+
+// The editing keys of a text field. Undo: the platform's undo key. Redo: the platform's redo
+// key, and Ctrl+Y and Ctrl+Shift+Z, which redo in the program whatever the platform's keys are.
+bool isUndoKey(const QKeyEvent& p_event);
+bool isRedoKey(const QKeyEvent& p_event);
+// Undo, redo, cut, copy, paste, select all, delete.
+bool isFieldEditingKey(const QKeyEvent& p_event);
 
 // Closes the title-bar window a dialog widget lives in, or the widget itself when it lives in
 // none.

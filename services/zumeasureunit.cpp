@@ -26,6 +26,9 @@ const double factors[UnitCount][UnitCount] = {
 };
 
 double convert(double p_value, int p_from, int p_to) {
+  // A unit of no index converts nothing (its row would be read from outside the table).
+  if (p_from < 0 || p_from >= UnitCount || p_to < 0 || p_to >= UnitCount)
+    return p_value;
   return p_value * factors[p_from][p_to];
 }
 
@@ -48,7 +51,7 @@ ParsedValue parse(const QString& p_text) {
 }
 
 QString name(int p_unit) {
-  return unitNames.at(p_unit);
+  return p_unit >= 0 && p_unit < unitNames.size() ? unitNames.at(p_unit) : QString();
 }
 
 }  // namespace ZuMeasureUnit

@@ -108,6 +108,7 @@ ZuApplication::ZuApplication() : QObject(nullptr) {
 
 ZuApplication::~ZuApplication() {
   shutdown();
+  ZuGeneralProgress::setInputKeeper(nullptr);
   ZuGeneralProgressReporter::setPendingInputRunner(nullptr);
   if (s_instance == this)
     s_instance = nullptr;
@@ -512,11 +513,14 @@ void ZuApplication::setMainWindow(ZuCustomTitlebarWindow* p_window,
   if (qApp) {
     if (p_window && p_mainWidget) {
       qApp->installEventFilter(this);
+      ZuGeneralProgress::setInputKeeper(
+          [this](const QWidget* p_topLevel) { return p_topLevel && p_topLevel == m_mainWindow; });
       ZuGeneralProgressReporter::setPendingInputRunner([this]() { runAllPendingShortcuts(); });
       connect(qApp, &QGuiApplication::commitDataRequest, this, &ZuApplication::onCommitDataRequest,
               Qt::UniqueConnection);
     } else {
       qApp->removeEventFilter(this);
+      ZuGeneralProgress::setInputKeeper(nullptr);
       ZuGeneralProgressReporter::setPendingInputRunner(nullptr);
     }
   }
@@ -670,7 +674,8 @@ void ZuReceiveHandOver(ZuApplication* p_app) {
   block->unlock();
   if (!waiting) {
     // Hand-overs that waited for a modal window open once it is gone.
-    if (!p_app->pendingHandOvers().isEmpty() && !QApplication::activeModalWidget())
+    if (!p_app->pendingHandOvers().isEmpty() && !QApplication::activeModalWidget() &&
+        !ZuGeneralProgressReporter::isWorkRunning())
       QMetaObject::invokeMethod(
           p_app, [p_app]() { p_app->openPendingHandOvers(); }, Qt::QueuedConnection);
     return;
@@ -687,6 +692,15 @@ void ZuReceiveHandOver(ZuApplication* p_app) {
 }
 
 void ZuApplication::queueHandOver(const QStringList& p_arguments) {
+  // Handed over while work runs, or while keys pressed during it wait: the files open after
+  // the work, in their place among the keys (a Ctrl+Q pressed after the hand-over comes
+  // after the opening).
+  if (ZuGeneralProgressReporter::isWorkRunning() || !m_pendingInput.isEmpty()) {
+    PendingInput input;
+    input.handOver = p_arguments;
+    queueInput(input);
+    return;
+  }
   m_pendingHandOvers.append(p_arguments);
   QMetaObject::invokeMethod(
       this, [this]() { openPendingHandOvers(); }, Qt::QueuedConnection);
@@ -703,7 +717,7 @@ void ZuApplication::openPendingHandOvers() {
       m_pendingHandOvers.clear();
       break;
     }
-    if (QApplication::activeModalWidget()) {
+    if (QApplication::activeModalWidget() || ZuGeneralProgressReporter::isWorkRunning()) {
       // Said once per wait: the modal window flashes and the fail sound plays.
       if (!m_handOverWaitShown) {
         m_handOverWaitShown = true;
@@ -764,15 +778,7 @@ QList<QKeySequence> ZuApplication::shortcutCandidates(const QKeyEvent& p_event) 
 }
 
 bool ZuApplication::isFieldEditingKey(const QKeyEvent& p_event) {
-  for (QKeySequence::StandardKey standard :
-       {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
-        QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Delete}) {
-    if (p_event.matches(standard))
-      return true;
-  }
-  // The keys redo answers in the program whatever the platform's own are.
-  const int combined = p_event.key() | int(p_event.modifiers() & ~Qt::KeypadModifier);
-  return combined == int(Qt::CTRL | Qt::Key_Y) || combined == int(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+  return ZuGuiUtils::isFieldEditingKey(p_event);
 }
 
 bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
@@ -780,6 +786,8 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
     return false;
   if (isClickRefusedDuringWork(p_watched, p_event))
     return true;
+  if (m_replayingKey)
+    return false;
   if (p_event->type() == QEvent::KeyPress && m_consumedKey) {
     // The key press that follows a shortcut the commands took goes nowhere else: the line
     // edit with the focus would act on it a second time.
@@ -789,6 +797,19 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
     m_consumedKey = 0;
     if (consumed)
       return true;
+  }
+  if (translatesRedoKey(p_watched, p_event))
+    return true;
+  if (p_event->type() == QEvent::KeyPress || p_event->type() == QEvent::KeyRelease) {
+    // Keys that are no command's shortcut wait for the work's end too, in their place among
+    // the others: a Page Down pressed during a copy turns the page after it. Their releases
+    // go nowhere; the key is sent on with its own.
+    auto* keyEvent = static_cast<QKeyEvent*>(p_event);
+    if (!isKeyKeptForLater(p_watched, *keyEvent))
+      return QObject::eventFilter(p_watched, p_event);
+    if (p_event->type() == QEvent::KeyPress && !keyEvent->isAutoRepeat())
+      queueKey(*keyEvent, QKeySequence());
+    return true;
   }
   if (p_event->type() != QEvent::ShortcutOverride)
     return QObject::eventFilter(p_watched, p_event);
@@ -812,35 +833,25 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
   // A text field with the focus (a line edit, a spin box, an editable combo box, a text box
   // being edited on the page) keeps its own editing keys: Ctrl+Z in the search box undoes the
   // typing, not the last change to the document. The field says so by taking the override.
-  // A key from the keyboard comes to the window before its focus widget: the field asked is
-  // then the window's focus widget.
-  QWidget* field = QApplication::focusWidget();
-  if (widget ? widget != field : !window || !field || field->window()->windowHandle() != window)
-    field = nullptr;
-  if (field && isFieldEditingKey(*keyEvent)) {
-    QKeyEvent probe(QEvent::ShortcutOverride, keyEvent->key(), keyEvent->modifiers(),
-                    keyEvent->nativeScanCode(), keyEvent->nativeVirtualKey(),
-                    keyEvent->nativeModifiers(), keyEvent->text(), false, keyEvent->count());
-    probe.ignore();
-    m_askingFocusWidget = true;
-    QCoreApplication::sendEvent(field, &probe);
-    m_askingFocusWidget = false;
-    if (probe.isAccepted())
-      return false;
-  }
-  if (ZuGeneralProgressReporter::isWorkRunning() || !m_pendingShortcuts.isEmpty()) {
+  QWidget* field = keyField(p_watched);
+  if (field && isFieldEditingKey(*keyEvent) && fieldTakes(field, *keyEvent))
+    return false;
+  if (ZuGeneralProgressReporter::isWorkRunning() || !m_pendingInput.isEmpty()) {
     // Work under way lets events through (its progress window, its Cancel button): a command
     // run now would run inside it. The shortcut waits for the work to end and runs then; so
     // does one pressed after the end while earlier ones still wait, to keep the keys' order.
     for (const QKeySequence& candidate : shortcutCandidates(*keyEvent)) {
       if (mainWidget->hasShortcut(candidate)) {
-        m_pendingShortcuts.append(candidate);
+        queueKey(*keyEvent, candidate);
         keyEvent->accept();
         m_consumedKey = keyEvent->key() | int(keyEvent->modifiers());
-        if (m_pendingShortcuts.size() == 1)
-          QTimer::singleShot(50, this, &ZuApplication::runPendingShortcuts);
         return true;
       }
+    }
+    // No other shortcut acts now either: the key comes as a key press, which waits as well.
+    if (isKeyKeptForLater(p_watched, *keyEvent)) {
+      keyEvent->accept();
+      return true;
     }
   }
   for (const QKeySequence& candidate : shortcutCandidates(*keyEvent)) {
@@ -853,18 +864,101 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
   return false;
 }
 
+QWidget* ZuApplication::keyField(QObject* p_watched) {
+  // A key from the keyboard comes to the window before its focus widget: the field asked is
+  // then the window's focus widget.
+  QWidget* field = QApplication::focusWidget();
+  QWidget* widget = qobject_cast<QWidget*>(p_watched);
+  QWindow* window = qobject_cast<QWindow*>(p_watched);
+  if (widget ? widget != field : !window || !field || field->window()->windowHandle() != window)
+    return nullptr;
+  return field;
+}
+
+bool ZuApplication::fieldTakes(QWidget* p_field, const QKeyEvent& p_key) {
+  QKeyEvent probe(QEvent::ShortcutOverride, p_key.key(), p_key.modifiers(), p_key.nativeScanCode(),
+                  p_key.nativeVirtualKey(), p_key.nativeModifiers(), p_key.text(), false,
+                  p_key.count());
+  probe.ignore();
+  m_askingFocusWidget = true;
+  QCoreApplication::sendEvent(p_field, &probe);
+  m_askingFocusWidget = false;
+  return probe.isAccepted();
+}
+
+bool ZuApplication::translatesRedoKey(QObject* p_watched, QEvent* p_event) {
+  const QEvent::Type type = p_event->type();
+  if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+    return false;
+  auto* keyEvent = static_cast<QKeyEvent*>(p_event);
+  const int combined = keyEvent->key() | int(keyEvent->modifiers() & ~Qt::KeypadModifier);
+  const bool ctrlY = combined == int(Qt::CTRL | Qt::Key_Y);
+  if (type == QEvent::KeyPress) {
+    // The press of a Ctrl+Y whose override a text field took: the field gets its own redo key.
+    QPointer<QWidget> field = m_redoKeyField;
+    m_redoKeyField.clear();
+    if (!ctrlY || !field)
+      return false;
+    QKeyEvent redo(QEvent::KeyPress, m_redoKey[0] & ~int(Qt::KeyboardModifierMask),
+                   Qt::KeyboardModifiers(m_redoKey[0] & int(Qt::KeyboardModifierMask)), QString(),
+                   keyEvent->isAutoRepeat(), 1);
+    QCoreApplication::sendEvent(field, &redo);
+    return true;
+  }
+  // Ctrl+Y redoes in every text field of the program, in every window. Where the platform's
+  // own redo key is another one (Ctrl+Shift+Z on X11), a field refuses Ctrl+Y, and the
+  // document's Redo would run behind it; the field that takes its own redo key gets that
+  // in its place. A field that takes Ctrl+Y itself, or has no redo, is left as it is.
+  if (!ctrlY)
+    return false;
+  QWidget* field = keyField(p_watched);
+  if (!field || fieldTakes(field, *keyEvent))
+    return false;
+  m_redoKey = QKeySequence();
+  for (const QKeySequence& binding : QKeySequence::keyBindings(QKeySequence::Redo)) {
+    if (binding.count() == 1 && binding != QKeySequence(Qt::CTRL | Qt::Key_Y)) {
+      m_redoKey = binding;
+      break;
+    }
+  }
+  if (m_redoKey.isEmpty())
+    return false;
+  const int redo = m_redoKey[0];
+  const QKeyEvent asRedo(QEvent::ShortcutOverride, redo & ~int(Qt::KeyboardModifierMask),
+                         Qt::KeyboardModifiers(redo & int(Qt::KeyboardModifierMask)));
+  if (!fieldTakes(field, asRedo))
+    return false;
+  m_redoKeyField = field;
+  keyEvent->accept();
+  return true;
+}
+
 bool ZuApplication::isClickRefusedDuringWork(QObject* p_watched, QEvent* p_event) const {
   const QEvent::Type type = p_event->type();
-  if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-       type != QEvent::MouseButtonDblClick) ||
-      !m_mainWindow || !ZuGeneralProgressReporter::isWorkRunning())
+  if (!m_mainWindow || !ZuGeneralProgressReporter::isWorkRunning())
+    return false;
+  if (type == QEvent::Close && p_event->spontaneous() &&
+      (p_watched == m_mainWindow || p_watched == m_mainWindow->windowHandle())) {
+    // The window system's close (the window manager's close button, Alt+F4) waits for the
+    // user to ask again once the work is done.
+    p_event->ignore();
+    QApplication::beep();
+    ZuGeneralProgress::bringToFront();
+    return true;
+  }
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+      type != QEvent::MouseButtonDblClick && type != QEvent::Wheel && type != QEvent::DragEnter &&
+      type != QEvent::DragMove && type != QEvent::Drop)
     return false;
   auto* widget = qobject_cast<QWidget*>(p_watched);
   if (!widget || widget->window() != m_mainWindow)
     return false;
+  // A file dropped on the window during the work is refused as well.
+  if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)
+    p_event->ignore();
   // A click on the main window while work runs would act inside the work, on pages it is
-  // rewriting; it is refused, and the progress window comes to the front with the keyboard:
-  // the keys pressed next wait there for the work's end instead of going to the page.
+  // rewriting; it is refused, and the progress window comes to the front with the keyboard.
+  // The keys pressed next wait for the work's end, in either window.
   if (type == QEvent::MouseButtonPress) {
     QApplication::beep();
     ZuGeneralProgress::bringToFront();
@@ -872,8 +966,82 @@ bool ZuApplication::isClickRefusedDuringWork(QObject* p_watched, QEvent* p_event
   return true;
 }
 
+bool ZuApplication::isKeyKeptForLater(QObject* p_watched, const QKeyEvent& p_event) const {
+  if (!m_mainWindow || (!ZuGeneralProgressReporter::isWorkRunning() && m_pendingInput.isEmpty()))
+    return false;
+  auto* widget = qobject_cast<QWidget*>(p_watched);
+  if (!widget)
+    return false;
+  const QWidget* window = widget->window();
+  if (window == m_mainWindow)
+    return true;
+  if (!ZuGeneralProgressReporter::isWorkRunning() || !ZuGeneralProgress::isProgressWindow(window))
+    return false;
+  // The progress window keeps the keys it answers itself: its Cancel button and its close.
+  switch (p_event.key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void ZuApplication::queueKey(const QKeyEvent& p_event, const QKeySequence& p_shortcut) {
+  PendingInput input;
+  input.shortcut = p_shortcut;
+  input.key = p_event.key();
+  input.modifiers = int(p_event.modifiers());
+  input.text = p_event.text();
+  input.nativeScanCode = p_event.nativeScanCode();
+  input.nativeVirtualKey = p_event.nativeVirtualKey();
+  input.nativeModifiers = p_event.nativeModifiers();
+  queueInput(input);
+}
+
+void ZuApplication::queueInput(const PendingInput& p_input) {
+  m_pendingInput.append(p_input);
+  if (m_pendingInput.size() == 1)
+    QTimer::singleShot(50, this, &ZuApplication::runPendingShortcuts);
+}
+
+void ZuApplication::runPendingInput(const PendingInput& p_input) {
+  if (!p_input.handOver.isEmpty()) {
+    m_pendingHandOvers.append(p_input.handOver);
+    openPendingHandOvers();
+    return;
+  }
+  // A question or dialog that an earlier key opened takes the keys typed after it.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal && !p_input.shortcut.isEmpty()) {
+    if (ZuMainWidgetInterface* mainWidget = this->mainWidget())
+      mainWidget->triggerShortcut(p_input.shortcut);
+    return;
+  }
+  QWidget* window = modal ? modal : m_mainWindow.data();
+  if (!window)
+    return;
+  QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+  const auto modifiers = Qt::KeyboardModifiers(p_input.modifiers);
+  QPointer<QWidget> guard(target);
+  m_replayingKey = true;
+  QKeyEvent press(QEvent::KeyPress, p_input.key, modifiers, p_input.nativeScanCode,
+                  p_input.nativeVirtualKey, p_input.nativeModifiers, p_input.text);
+  QCoreApplication::sendEvent(target, &press);
+  if (guard) {
+    QKeyEvent release(QEvent::KeyRelease, p_input.key, modifiers, p_input.nativeScanCode,
+                      p_input.nativeVirtualKey, p_input.nativeModifiers, p_input.text);
+    QCoreApplication::sendEvent(target, &release);
+  }
+  m_replayingKey = false;
+}
+
 void ZuApplication::runPendingShortcuts() {
-  if (m_pendingShortcuts.isEmpty())
+  if (m_pendingInput.isEmpty())
     return;
   if (ZuGeneralProgressReporter::isWorkRunning()) {
     QTimer::singleShot(50, this, &ZuApplication::runPendingShortcuts);
@@ -881,20 +1049,16 @@ void ZuApplication::runPendingShortcuts() {
   }
   // One at a time, in the order pressed: a command that starts work of its own makes the
   // next ones wait for it.
-  const QKeySequence sequence = m_pendingShortcuts.takeFirst();
-  if (ZuMainWidgetInterface* mainWidget = this->mainWidget())
-    mainWidget->triggerShortcut(sequence);
-  if (!m_pendingShortcuts.isEmpty())
+  const PendingInput input = m_pendingInput.takeFirst();
+  runPendingInput(input);
+  if (!m_pendingInput.isEmpty())
     QTimer::singleShot(0, this, &ZuApplication::runPendingShortcuts);
 }
 
 void ZuApplication::runAllPendingShortcuts() {
   // In the order pressed, until one starts work that lets the rest wait for it again.
-  while (!m_pendingShortcuts.isEmpty() && !ZuGeneralProgressReporter::isWorkRunning()) {
-    const QKeySequence sequence = m_pendingShortcuts.takeFirst();
-    if (ZuMainWidgetInterface* mainWidget = this->mainWidget())
-      mainWidget->triggerShortcut(sequence);
-  }
+  while (!m_pendingInput.isEmpty() && !ZuGeneralProgressReporter::isWorkRunning())
+    runPendingInput(m_pendingInput.takeFirst());
 }
 
 // ---- Ended from outside ----

@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QLocale>
 #include <QObject>
@@ -20,7 +21,6 @@
 #include "services/zustylesheetpreprocessor.h"
 
 class QKeyEvent;
-class QKeySequence;
 class QSessionManager;
 class ZuSharedBlock;
 class QTimer;
@@ -204,14 +204,23 @@ class ZuApplication : public QObject {
   // Whether the key is one of a text field's own editing keys: undo, redo, cut, copy, paste,
   // select all, delete.
   static bool isFieldEditingKey(const QKeyEvent& p_event);
-  // Runs the shortcuts pressed while work ran, once no work runs any more.
+  // The text field a key event for p_watched is offered to: the focus widget when the event
+  // is for it or for its window; null otherwise.
+  static QWidget* keyField(QObject* p_watched);
+  // Whether the field takes the key itself (accepts its shortcut override).
+  bool fieldTakes(QWidget* p_field, const QKeyEvent& p_key);
+  // Ctrl+Y in a text field whose redo key is another one: the field redoes (true: the event
+  // was dealt with here).
+  bool translatesRedoKey(QObject* p_watched, QEvent* p_event);
+  // Runs the keys pressed while work ran, once no work runs any more.
   void runPendingShortcuts();
-  // Runs every waiting shortcut now, unless work runs (ZuGeneralProgressReporter::runPendingInput).
+  // Runs every waiting key now, unless work runs (ZuGeneralProgressReporter::runPendingInput).
   void runAllPendingShortcuts();
-  // Whether the event is a click on the main window while work runs, which is refused.
+  // Whether the event is a click on the main window while work runs, which is refused (as
+  // its wheel, a drop and the window system's close are).
   bool isClickRefusedDuringWork(QObject* p_watched, QEvent* p_event) const;
-  // Whether shortcuts pressed during work still wait to run.
-  bool hasPendingShortcuts() const { return !m_pendingShortcuts.isEmpty(); }
+  // Whether keys pressed (or files handed over) during work still wait to run.
+  bool hasPendingShortcuts() const { return !m_pendingInput.isEmpty(); }
 
   // The folder the copies of modified documents go to when the program is ended from
   // outside, and the record that names them at the next start.
@@ -265,8 +274,34 @@ class ZuApplication : public QObject {
   int m_consumedKey = 0;
   // Set while the focused widget is asked whether it takes an editing key itself.
   bool m_askingFocusWidget = false;
-  // Shortcuts pressed while work ran, to run once it has ended (runPendingShortcuts).
-  QList<QKeySequence> m_pendingShortcuts;
+  // The field whose Ctrl+Y goes to it as its own redo key, and that key.
+  QPointer<QWidget> m_redoKeyField;
+  QKeySequence m_redoKey;
+  // What the user asked for while work ran, in order, to run once it has ended
+  // (runPendingShortcuts): a key, taken as the commands' shortcut when it is one, or a
+  // command line another start handed over.
+  struct PendingInput {
+    QKeySequence shortcut;
+    int key = 0;
+    int modifiers = 0;
+    QString text;
+    quint32 nativeScanCode = 0;
+    quint32 nativeVirtualKey = 0;
+    quint32 nativeModifiers = 0;
+    QStringList handOver;
+  };
+  // Keeps the key for the work's end: |p_shortcut| is the command it runs, or empty.
+  void queueKey(const QKeyEvent& p_event, const QKeySequence& p_shortcut);
+  void queueInput(const PendingInput& p_input);
+  // Whether the key event of the main window or of a progress window waits for the work's
+  // end instead of going on now.
+  bool isKeyKeptForLater(QObject* p_watched, const QKeyEvent& p_event) const;
+  // Carries out one kept entry: the shortcut's command, or the key sent to the window that
+  // has the keyboard now (a question a command before it opened takes it).
+  void runPendingInput(const PendingInput& p_input);
+  QList<PendingInput> m_pendingInput;
+  // Set while a kept key is sent on: it goes where it is sent.
+  bool m_replayingKey = false;
   double m_dpi = 96.0;
   bool m_viewDatabaseLoaded = false;
   bool m_pdfLibraryStarted = false;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <fontconfig/fontconfig.h>
@@ -656,6 +657,48 @@ bool hasTextLetters(FcCharSet* p_charset) {
   return false;
 }
 
+// Whether the face of a font file draws its letters, digits and stops all of one width: a
+// typewriter face whose few wider signs keep fontconfig from calling it monospaced (Latin
+// Modern Mono). Read once per file.
+bool lettersOfOneWidth(FcPattern* p_pattern) {
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (FcPatternGetString(p_pattern, FC_FILE, 0, &file) != FcResultMatch || !file)
+    return false;
+  FcPatternGetInteger(p_pattern, FC_INDEX, 0, &index);
+  static QHash<QPair<QByteArray, int>, bool> s_known;
+  const QPair<QByteArray, int> key(QByteArray(reinterpret_cast<const char*>(file)), index);
+  const auto known = s_known.constFind(key);
+  if (known != s_known.constEnd())
+    return known.value();
+  bool same = false;
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) == 0) {
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, key.first.constData(), index, &face) == 0) {
+      long width = -1;
+      same = true;
+      for (const char c : {'a', 'i', 'l', 'm', 'w', 'M', 'W', '0', '1', '.'}) {
+        const FT_UInt glyph = FT_Get_Char_Index(face, FT_ULong(c));
+        if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) {
+          same = false;
+          break;
+        }
+        const long advance = face->glyph->metrics.horiAdvance;
+        if (width >= 0 && advance != width) {
+          same = false;
+          break;
+        }
+        width = advance;
+      }
+      FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+  }
+  s_known.insert(key, same);
+  return same;
+}
+
 // The design of a face fontconfig lists: its spacing, its letters, its family's name.
 int designOfPattern(FcPattern* p_pattern) {
   FcCharSet* charset = nullptr;
@@ -671,7 +714,7 @@ int designOfPattern(FcPattern* p_pattern) {
     const int design =
         ZuFTFontDatabase::designOfName(QString::fromUtf8(reinterpret_cast<const char*>(family)));
     // A proportional face is no monospaced one whatever its name says.
-    if (design != ZuFTFontDatabase::MonoDesign)
+    if (design != ZuFTFontDatabase::MonoDesign || lettersOfOneWidth(p_pattern))
       return design;
   }
   return ZuFTFontDatabase::UnknownDesign;
@@ -692,10 +735,174 @@ bool designsAgree(int p_wanted, int p_face) {
 }
 }  // namespace
 
+namespace {
+// The Computer Modern fonts by the letters between "CM" and the design size, longest first:
+// the Latin Modern family that redraws each ("%1" the size), its design, weight and slant.
+// The math fonts (symbols, extensions, their bold) are drawn from a math face.
+struct TeXFont {
+  const char* letters;
+  const char* family;
+  int design;
+  int bold;
+  int italic;
+};
+const TeXFont kTeXFonts[] = {
+    {"BXSL", "LM Roman Slanted %1", ZuFTFontDatabase::SerifDesign, 1, 1},
+    {"BXTI", "LM Roman %1", ZuFTFontDatabase::SerifDesign, 1, 1},
+    {"BX", "LM Roman %1", ZuFTFontDatabase::SerifDesign, 1, 0},
+    {"SLTT", "LM Mono Slanted %1", ZuFTFontDatabase::MonoDesign, 0, 1},
+    {"ITT", "LM Mono %1", ZuFTFontDatabase::MonoDesign, 0, 1},
+    {"TCSC", "LM Mono Caps %1", ZuFTFontDatabase::MonoDesign, 0, 0},
+    {"TT", "LM Mono %1", ZuFTFontDatabase::MonoDesign, 0, 0},
+    {"SSBX", "LM Sans %1", ZuFTFontDatabase::SansDesign, 1, 0},
+    {"SSDC", "LM Sans Demi Cond %1", ZuFTFontDatabase::SansDesign, 1, 0},
+    {"SSQI", "LM Sans Quot %1", ZuFTFontDatabase::SansDesign, 0, 1},
+    {"SSQ", "LM Sans Quot %1", ZuFTFontDatabase::SansDesign, 0, 0},
+    {"SSI", "LM Sans %1", ZuFTFontDatabase::SansDesign, 0, 1},
+    {"SS", "LM Sans %1", ZuFTFontDatabase::SansDesign, 0, 0},
+    {"CSC", "LM Roman Caps %1", ZuFTFontDatabase::SerifDesign, 0, 0},
+    {"DUNH", "LM Roman Dunhill %1", ZuFTFontDatabase::SerifDesign, 0, 0},
+    {"SL", "LM Roman Slanted %1", ZuFTFontDatabase::SerifDesign, 0, 1},
+    {"TI", "LM Roman %1", ZuFTFontDatabase::SerifDesign, 0, 1},
+    {"MIB", "LM Roman %1", ZuFTFontDatabase::SerifDesign, 1, 1},
+    {"MI", "LM Roman %1", ZuFTFontDatabase::SerifDesign, 0, 1},
+    {"BSY", "Latin Modern Math", ZuFTFontDatabase::UnknownDesign, 1, 0},
+    {"SY", "Latin Modern Math", ZuFTFontDatabase::UnknownDesign, 0, 0},
+    {"EX", "Latin Modern Math", ZuFTFontDatabase::UnknownDesign, 0, 0},
+    {"U", "LM Roman Unslanted %1", ZuFTFontDatabase::SerifDesign, 0, 0},
+    // CMB is the bold of CMR's width, which Latin Modern calls its demi.
+    {"B", "LM Roman Demi %1", ZuFTFontDatabase::SerifDesign, 1, 0},
+    {"R", "LM Roman %1", ZuFTFontDatabase::SerifDesign, 0, 0},
+};
+
+// URW's fonts before their renaming (the names of the gsfonts files), by the start of their
+// PostScript names: the family fontconfig's own aliases know them by, and their design.
+struct URWFont {
+  const char* prefix;
+  const char* family;
+  int design;
+};
+const URWFont kURWFonts[] = {
+    {"nimbusromno9l", "Nimbus Roman No9 L", ZuFTFontDatabase::SerifDesign},
+    {"nimbussanl", "Nimbus Sans L", ZuFTFontDatabase::SansDesign},
+    {"nimbusmonl", "Nimbus Mono L", ZuFTFontDatabase::MonoDesign},
+    {"urwgothicl", "URW Gothic L", ZuFTFontDatabase::SansDesign},
+    {"urwbookmanl", "URW Bookman L", ZuFTFontDatabase::SerifDesign},
+    {"centuryschl", "Century Schoolbook L", ZuFTFontDatabase::SerifDesign},
+    {"urwpalladiol", "URW Palladio L", ZuFTFontDatabase::SerifDesign},
+    {"urwchanceryl", "URW Chancery L", ZuFTFontDatabase::UnknownDesign},
+    {"standardsyml", "Standard Symbols L", ZuFTFontDatabase::SymbolDesign},
+};
+
+// Latin Modern's PostScript names ("LMRomanDemi10-Regular") by the parts of their families
+// ("LM Roman Demi 10").
+const char* const kLatinModernParts[][2] = {
+    {"DemiCond", " Demi Cond"}, {"PropLt", " Prop Light"}, {"LtCond", " Light Cond"},
+    {"Slant", " Slanted"},      {"Unsl", " Unslanted"},    {"Dunh", " Dunhill"},
+    {"Demi", " Demi"},          {"Caps", " Caps"},         {"Prop", " Prop"},
+    {"Quot", " Quot"},          {"Lt", " Light"}};
+}  // namespace
+
+ZuFTFontDatabase::NameTraits ZuFTFontDatabase::traitsOfName(const QString& p_name) {
+  NameTraits traits;
+  QString name = p_name.trimmed().section(QLatin1Char('+'), -1);
+  const QString style = name.section(QLatin1Char('-'), 1).toLower();
+  name = name.section(QLatin1Char('-'), 0, 0).section(QLatin1Char(','), 0, 0);
+
+  static const QRegularExpression texName(QStringLiteral("^CM([A-Z]+)(\\d+)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch tex = texName.match(name);
+  if (tex.hasMatch()) {
+    const QString letters = tex.captured(1).toUpper();
+    for (const TeXFont& font : kTeXFonts) {
+      if (letters != QLatin1String(font.letters))
+        continue;
+      const QString family = QLatin1String(font.family);
+      if (family.contains(QLatin1String("%1"))) {
+        traits.families << family.arg(tex.captured(2));
+        // Latin Modern has few sizes of most designs: the 10-point one, then the family.
+        if (tex.captured(2) != QLatin1String("10"))
+          traits.families << family.arg(10);
+        const QString whole = QString(family).remove(QStringLiteral(" %1"));
+        traits.families << QString(whole).replace(QLatin1String("LM "),
+                                                  QLatin1String("Latin Modern "));
+      } else {
+        traits.families << family;
+      }
+      // The Computer Modern Unicode fonts, and for the math fonts a math face of the system.
+      static const char* const kCMU[] = {nullptr, "CMU Serif", "CMU Sans Serif",
+                                         "CMU Typewriter Text"};
+      if (font.design >= SerifDesign && font.design <= MonoDesign)
+        traits.families << QLatin1String(kCMU[font.design]);
+      else
+        traits.families << QStringLiteral("DejaVu Math TeX Gyre");
+      traits.design = font.design;
+      traits.bold = font.bold;
+      traits.italic = font.italic;
+      return traits;
+    }
+    return traits;
+  }
+
+  static const QRegularExpression lmName(QStringLiteral("^LM(Roman|Sans|Mono)([A-Za-z]*)(\\d+)$"));
+  const QRegularExpressionMatch lm = lmName.match(name);
+  if (lm.hasMatch()) {
+    QString family = QStringLiteral("LM ") + lm.captured(1);
+    QString rest = lm.captured(2);
+    while (!rest.isEmpty()) {
+      bool known = false;
+      for (const auto& part : kLatinModernParts) {
+        if (rest.startsWith(QLatin1String(part[0]))) {
+          family += QLatin1String(part[1]);
+          rest = rest.mid(int(qstrlen(part[0])));
+          known = true;
+          break;
+        }
+      }
+      if (!known)
+        break;
+    }
+    traits.families << family + QLatin1Char(' ') + lm.captured(3);
+    traits.families << QString(family).replace(QLatin1String("LM "),
+                                               QLatin1String("Latin Modern "));
+    traits.design = lm.captured(1) == QLatin1String("Roman")  ? SerifDesign
+                    : lm.captured(1) == QLatin1String("Sans") ? SansDesign
+                                                              : MonoDesign;
+  } else {
+    const QString compact = compactName(name);
+    for (const URWFont& font : kURWFonts) {
+      if (!compact.startsWith(QLatin1String(font.prefix)))
+        continue;
+      traits.families << QLatin1String(font.family);
+      // "NimbusSanL-ReguCond": the narrow cut has a family of its own.
+      if (style.contains(QLatin1String("cond")) && font.design == SansDesign)
+        traits.families.prepend(QStringLiteral("Nimbus Sans Narrow"));
+      traits.design = font.design;
+      break;
+    }
+    if (traits.families.isEmpty())
+      return traits;
+  }
+  // The styles of both namings: URW's "Regu", "Medi" (Times' bold), "Demi", "Ligh", "Book",
+  // "Roma", "Ital", "Obli"; Latin Modern's "Regular", "Bold", "Italic", "Oblique".
+  if (!style.isEmpty()) {
+    traits.bold = style.contains(QLatin1String("bold")) || style.contains(QLatin1String("medi")) ||
+                          style.contains(QLatin1String("demi"))
+                      ? 1
+                      : 0;
+    traits.italic =
+        style.contains(QLatin1String("ital")) || style.contains(QLatin1String("obli")) ? 1 : 0;
+  }
+  return traits;
+}
+
 int ZuFTFontDatabase::designOfName(const QString& p_name) {
   const QString name = compactName(familyOfName(p_name));
   if (name.isEmpty())
     return UnknownDesign;
+  const NameTraits traits = traitsOfName(p_name);
+  if (!traits.families.isEmpty())
+    return traits.design;
   if (startsWithAny(name, kMonoFamilies, sizeof(kMonoFamilies) / sizeof(*kMonoFamilies)))
     return MonoDesign;
   if (startsWithAny(name, kSymbolFamilies, sizeof(kSymbolFamilies) / sizeof(*kSymbolFamilies)))
@@ -791,8 +998,9 @@ const ZuFTFontDBFace* ZuFTFontDatabase::nearestFace(const QString& p_postScriptN
     p_missing->clear();
   // The style the name carries counts too ("…-Bold" with a regular weight is bold).
   const QString lower = p_postScriptName.toLower();
-  const bool bold = p_bold || lower.contains(QLatin1String("bold"));
-  const bool italic = p_italic || lower.contains(QLatin1String("italic")) ||
+  const NameTraits traits = traitsOfName(p_postScriptName);
+  const bool bold = p_bold || traits.bold == 1 || lower.contains(QLatin1String("bold"));
+  const bool italic = p_italic || traits.italic == 1 || lower.contains(QLatin1String("italic")) ||
                       lower.contains(QLatin1String("oblique"));
   const int style = (bold ? 1 : 0) | (italic ? 2 : 0);
   const int design = p_design != UnknownDesign ? p_design : designOfName(p_postScriptName);
@@ -820,6 +1028,11 @@ const ZuFTFontDBFace* ZuFTFontDatabase::nearestFace(const QString& p_postScriptN
   // its metric aliases ("Calibri" finds Carlito); a name no installed family has falls back to
   // the generic family of its design, not to fontconfig's default face.
   const QString family = familyOfName(p_postScriptName);
+  // TeX's and URW's older names by the families that stand for them ("CMR10" is "LM Roman
+  // 10", "NimbusRomNo9L" the "Nimbus Roman No9 L" fontconfig's aliases turn into Nimbus Roman).
+  for (const QString& known : traits.families)
+    FcPatternAddString(pattern, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(known.toUtf8().constData()));
   // The name with the maker's ending first: "Nimbus Mono PS" is a family of its own.
   const QString whole = p_postScriptName.section(QLatin1Char('+'), -1)
                             .section(QLatin1Char('-'), 0, 0)
@@ -834,7 +1047,9 @@ const ZuFTFontDBFace* ZuFTFontDatabase::nearestFace(const QString& p_postScriptN
   if (design >= SerifDesign && design <= MonoDesign)
     FcPatternAddString(pattern, FC_FAMILY,
                        reinterpret_cast<const FcChar8*>(kDesignFamilies[design]));
-  if (design == MonoDesign)
+  // Asked for monospaced, fontconfig puts its generic monospaced family first: not for a name
+  // whose family is known.
+  if (design == MonoDesign && traits.families.isEmpty())
     FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
@@ -890,7 +1105,9 @@ const ZuFTFontDBFace* ZuFTFontDatabase::nearestFace(const QString& p_postScriptN
     if (p_missing)
       *p_missing = partialMissing;
   }
-  if (found) {
+  // The face fontconfig found keeps its place when it is of the style already: a family of
+  // many design sizes ("Latin Modern Roman") has one bold face of each.
+  if (found && (found->isItalic() != italic || (found->effectiveWeight() >= 600) != bold)) {
     if (const ZuFTFontDBFace* styled = styledFace(found, style))
       return styled;
   }
@@ -901,12 +1118,10 @@ const ZuFTFontDBFace* ZuFTFontDatabase::standInFor(const QString& p_postScriptNa
                                                    bool p_bold,
                                                    bool p_italic) const {
   const int style = (p_bold ? 1 : 0) | (p_italic ? 2 : 0);
+  // Of the style asked for and of the one the name carries ("NimbusRomNo9L-Medi" is bold).
   const ZuFTFontDBFace* found = nearestFace(p_postScriptName, p_bold, p_italic, 0);
-  if (found) {
-    if (const ZuFTFontDBFace* styled = styledFace(found, style))
-      return styled;
+  if (found)
     return found;
-  }
   static const int kHelvetica[] = {4, 5, 7, 6};
   return faceById(kHelvetica[style]);
 }

@@ -120,6 +120,18 @@ class ZuFTFontDatabase {
   // The design a font or family name tells ("Calibri", "TimesNewRomanPSMT", "DejaVu Sans
   // Mono", "ZapfDingbats"): the families documents name most, then the words of the name.
   static int designOfName(const QString& p_name);
+  // What the naming of TeX's fonts and of URW's older fonts tells of a font: the families
+  // fontconfig knows for it, best first ("CMR10": "LM Roman 10", "Latin Modern Roman", "CMU
+  // Serif"; "NimbusRomNo9L-Medi": "Nimbus Roman No9 L", fontconfig's own alias of Nimbus
+  // Roman), its design, whether it is bold and whether italic (-1 where the name doesn't
+  // say). Empty families and UnknownDesign for a name of neither naming.
+  struct NameTraits {
+    QStringList families;
+    int design = UnknownDesign;
+    int bold = -1;
+    int italic = -1;
+  };
+  static NameTraits traitsOfName(const QString& p_name);
   // The family a PostScript or base font name stands for: without subset tag, style part and
   // the "MT"/"PS" endings ("ABCDEF+TimesNewRomanPS-BoldMT" gives "TimesNewRoman").
   static QString familyOfName(const QString& p_name);

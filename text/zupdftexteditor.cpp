@@ -933,8 +933,9 @@ QMenu* ZuPDFTextEditor::createContextMenu(QWidget* p_parent) {
   menu->addSeparator();
   QMenu* options = menu->addMenu(tr("Options"));
   options->setObjectName(QStringLiteral("options"));
+  // Points (unit 4), shown in the user's unit.
   auto* tabWidth = new ZuValueChooseMenu(options, m_document.tabStopDistance(), 3,
-                                         {10, 20, 30, 40, 50}, true, true, 1, 1000, true, -1);
+                                         {10, 20, 30, 40, 50}, true, true, 1, 1000, true, 4);
   tabWidth->setTitle(tr("Tabulator width"));
   options->addMenu(tabWidth);
   tabWidth->menuAction()->setEnabled(change);

@@ -629,22 +629,29 @@ void ZuPDFTextEditsFromFPDFTextReconstructor::generate() {
 }
 
 namespace {
-// 1 serif, 2 sans serif, 3 monospaced, 4 symbol: as the font's name tells when it is one of the
-// families documents name (descriptor flags are often wrong: many makers set "serif" or
-// "symbolic" on every font they write), else as the descriptor's flags say; 0 when neither
-// tells.
+// 1 serif, 2 sans serif, 3 monospaced, 4 symbol, 0 when nothing tells. An embedded program of
+// one width is monospaced whatever its names say (TeX's typewriter faces are of the family
+// "Computer Modern" as much as its roman ones). Then the font's names, when they are of the
+// families documents name or of TeX's or URW's naming (descriptor flags are often wrong: many
+// makers set "serif" or "symbolic" on every font they write); then the descriptor's flags:
+// fixed pitch, serif, and sans serif only where the font says it is a text font of the
+// standard character set (TeX's fonts say no more than "symbolic", which tells no design).
 int fontDesign(FPDF_PAGEOBJECT p_textObject, const QStringList& p_names) {
+  if (FPDFTextObj_GetFontProgramTraits(p_textObject) & FPDF_ZU_PROGRAM_FIXED_PITCH)
+    return ZuFTFontDatabase::MonoDesign;
   for (const QString& name : p_names) {
     const int design = ZuFTFontDatabase::designOfName(name);
     if (design != ZuFTFontDatabase::UnknownDesign)
       return design;
   }
   const int flags = FPDFFont_GetFlags(FPDFTextObj_GetFont(p_textObject));
-  if (flags > 0 && (flags & 1))
+  if (flags <= 0)
+    return ZuFTFontDatabase::UnknownDesign;
+  if (flags & 1)
     return ZuFTFontDatabase::MonoDesign;
-  if (flags > 0 && (flags & 2))
+  if (flags & 2)
     return ZuFTFontDatabase::SerifDesign;
-  return flags > 0 ? ZuFTFontDatabase::SansDesign : ZuFTFontDatabase::UnknownDesign;
+  return flags & 32 ? ZuFTFontDatabase::SansDesign : ZuFTFontDatabase::UnknownDesign;
 }
 
 // The characters of a text object as the text page reads them.
@@ -732,10 +739,12 @@ ZuFTFace* ZuPDFTextEditsFromFPDFTextReconstructor::mapFont(FPDF_PAGEOBJECT p_tex
         // family and design that has the object's characters (a Times design finds a serif
         // face, a Courier one a monospaced face, a Segoe UI line no symbol face).
         QString missing;
+        const int traits = FPDFTextObj_GetFontProgramTraits(p_textObject);
         entry = database->nearestFace(
             stripSubsetPrefix(pdfBase.isEmpty() ? faceBase : pdfBase),
-            weight >= 0 && std::abs(weight - 700) < std::abs(weight - 400), italic,
-            fontDesign(p_textObject, {pdfBase, faceBase, families.value(0)}),
+            (traits & FPDF_ZU_PROGRAM_BOLD) ||
+                (weight >= 0 && std::abs(weight - 700) < std::abs(weight - 400)),
+            italic, fontDesign(p_textObject, {pdfBase, faceBase, families.value(0)}),
             objectText(p_textObject, m_textPage), &missing);
         if (entry && !missing.isEmpty())
           lacking = missing;

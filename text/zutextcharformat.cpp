@@ -1,5 +1,6 @@
 #include "text/zutextcharformat.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QHash>
 #include <QPair>
@@ -24,6 +25,10 @@ struct ZuTextCharFormat::Data : public QSharedData {
   double size = 12.0;
   double characterSpacing = 0.0;
   int flags = 0;
+  // The face the text asks for while another one draws characters it lacks.
+  ZuFTFace* ownFace = nullptr;
+  // The key of a face this machine lacks, drawn by a stand-in.
+  QByteArray wantedKey;
 };
 
 ZuTextCharFormat::ZuTextCharFormat() : d(new Data) {}
@@ -38,7 +43,8 @@ bool ZuTextCharFormat::operator==(const ZuTextCharFormat& p_other) const {
          ZuGuiUtils::fuzzyEqual(d->size, p_other.d->size, 2) &&
          ZuGuiUtils::fuzzyEqual(d->characterSpacing * d->size,
                                 p_other.d->characterSpacing * p_other.d->size, 4) &&
-         d->flags == p_other.d->flags;
+         d->flags == p_other.d->flags && d->ownFace == p_other.d->ownFace &&
+         d->wantedKey == p_other.d->wantedKey;
 }
 
 QColor ZuTextCharFormat::color() const {
@@ -122,6 +128,8 @@ void ZuTextCharFormat::setStyle(int p_style, bool p_on) {
 
 void ZuTextCharFormat::setFontFace(ZuFTFace* p_face) {
   d->face = p_face;
+  d->ownFace = nullptr;
+  d->wantedKey.clear();
   if (!p_face) {
     d->flags &= ~(BoldStyle | ItalicStyle);
     return;
@@ -170,12 +178,50 @@ ZuFTFace* ZuTextCharFormat::styledFace(int p_style, bool p_on) const {
   return database ? libraryFace(database->styledFace(d->face->dbFace(), bits)) : nullptr;
 }
 
+void ZuTextCharFormat::setCoveringFace(ZuFTFace* p_face) {
+  if (!p_face || p_face == d->face)
+    return;
+  if (!d->ownFace)
+    d->ownFace = d->face;
+  // Bold and italic stay the text's own.
+  d->face = p_face;
+}
+
+ZuFTFace* ZuTextCharFormat::ownFontFace() const {
+  return d->ownFace ? d->ownFace : d->face;
+}
+
+ZuTextCharFormat ZuTextCharFormat::withoutCoveringFace() const {
+  if (!d->ownFace)
+    return *this;
+  ZuTextCharFormat own = *this;
+  own.d->face = d->ownFace;
+  own.d->ownFace = nullptr;
+  return own;
+}
+
+QByteArray ZuTextCharFormat::wantedFaceKey() const {
+  return d->wantedKey;
+}
+
+void ZuTextCharFormat::fitStandInTo(const QString& p_characters) {
+  if (d->wantedKey.isEmpty() || p_characters.isEmpty())
+    return;
+  const QByteArray key = d->wantedKey;
+  setStandInFace(key, p_characters);
+}
+
 QByteArray ZuTextCharFormat::toByteArray() const {
   QByteArray bytes;
   QDataStream stream(&bytes, QIODevice::WriteOnly);
   stream.setVersion(kStreamVersion);
   stream << d->color << d->size << d->characterSpacing << qint32(d->flags);
-  const QByteArray key = d->face && d->face->dbFace() ? d->face->dbFace()->key() : QByteArray();
+  // The face the text asks for: not a stand-in's of this machine, nor the face drawing
+  // characters the text's own face lacks.
+  ZuFTFace* own = ownFontFace();
+  const QByteArray key = !d->wantedKey.isEmpty() ? d->wantedKey
+                         : own && own->dbFace()  ? own->dbFace()->key()
+                                                 : QByteArray();
   stream << qint32(key.size());
   if (!key.isEmpty())
     stream.writeRawData(key.constData(), key.size());
@@ -211,7 +257,7 @@ bool ZuTextCharFormat::fromByteArray(const QByteArray& p_bytes) {
   return true;
 }
 
-void ZuTextCharFormat::setStandInFace(const QByteArray& p_key) {
+void ZuTextCharFormat::setStandInFace(const QByteArray& p_key, const QString& p_characters) {
   ZuFTLibrary* library = ZuFTLibrary::instance();
   ZuFTFontDatabase* database = library->database();
   if (!database)
@@ -224,21 +270,33 @@ void ZuTextCharFormat::setStandInFace(const QByteArray& p_key) {
   // A key that names no face is left to the document's default face.
   if (name.isEmpty())
     return;
-  // One match a key and style as long as the database lives.
-  static QHash<QPair<QByteArray, quintptr>, const ZuFTFontDBFace*> s_standIns;
-  const QPair<QByteArray, quintptr> cacheKey(p_key + char((bold ? 1 : 0) | (italic ? 2 : 0)),
-                                             reinterpret_cast<quintptr>(database));
-  const ZuFTFontDBFace* entry = s_standIns.value(cacheKey, nullptr);
-  if (!entry) {
-    entry = database->standInFor(name, bold, italic);
-    if (entry && database->isFilled())
-      s_standIns.insert(cacheKey, entry);
+  // One match a key, style and text as long as the database lives, with what it lacks.
+  struct StandIn {
+    const ZuFTFontDBFace* entry = nullptr;
+    QString missing;
+  };
+  static QHash<QPair<QByteArray, quintptr>, StandIn> s_standIns;
+  const QPair<QByteArray, quintptr> cacheKey(
+      p_key + char((bold ? 1 : 0) | (italic ? 2 : 0)) + p_characters.toUtf8(),
+      reinterpret_cast<quintptr>(database));
+  StandIn standIn = s_standIns.value(cacheKey);
+  if (!standIn.entry) {
+    if (!p_characters.isEmpty())
+      standIn.entry = database->nearestFace(name, bold, italic, 0, p_characters, &standIn.missing);
+    if (!standIn.entry)
+      standIn.entry = database->standInFor(name, bold, italic);
+    if (standIn.entry && database->isFilled())
+      s_standIns.insert(cacheKey, standIn);
   }
-  ZuFTFace* face = libraryFace(entry);
+  ZuFTFace* face = libraryFace(standIn.entry);
   if (!face)
     return;
   setFontFace(face);
-  library->noteStandIn(name, entry->displayName());
+  d->wantedKey = p_key;
+  QString shown = standIn.entry->displayName();
+  if (!standIn.missing.isEmpty())
+    shown += QCoreApplication::translate("ZuTextCharFormat", " (lacks %1)").arg(standIn.missing);
+  library->noteStandIn(name, shown);
 }
 
 double ZuTextCharFormat::scriptShift(int p_flags, ZuFTFace* p_face, double p_size) {

@@ -63,6 +63,20 @@ class ZuTextCharFormat {
   // The face of the same family with bold (style 0) or italic (style 1) switched; null when none.
   ZuFTFace* styledFace(int p_style, bool p_on) const;
 
+  // Characters the format's face lacks drawn with another face: the face the text asks for
+  // stays with the format (ownFontFace), so that text typed after them takes it again
+  // (withoutCoveringFace).
+  void setCoveringFace(ZuFTFace* p_face);
+  ZuFTFace* ownFontFace() const;
+  ZuTextCharFormat withoutCoveringFace() const;
+  // The key of the face the text asks for where this machine has none of it and a stand-in
+  // draws the text; empty otherwise. It is what the format stores, so that a machine that has
+  // the face shows it again.
+  QByteArray wantedFaceKey() const;
+  // The stand-in chosen again for the characters it must show (not only for Latin letters),
+  // told to the user with the characters it still lacks.
+  void fitStandInTo(const QString& p_characters);
+
   // The baseline shift of superscript (up, negative) or subscript text at the full size.
   static double scriptShift(int p_flags, ZuFTFace* p_face, double p_size);
 
@@ -71,8 +85,9 @@ class ZuTextCharFormat {
   bool fromByteArray(const QByteArray& p_bytes);
 
  private:
-  // The nearest installed face for a key this machine has no face of.
-  void setStandInFace(const QByteArray& p_key);
+  // The nearest installed face for a key this machine has no face of (for p_characters, the
+  // letters of the Latin alphabet when empty).
+  void setStandInFace(const QByteArray& p_key, const QString& p_characters = QString());
 
   struct Data;
   QSharedDataPointer<Data> d;

@@ -508,6 +508,9 @@ void ZuTextCursor::updateInsertionFormats() {
   } else if (block->unitCount() > 0) {
     m_insertionCharFormat = block->unit(0)->charFormat();
   }
+  // A face that drew characters the text's own face lacks is no face to type with: what
+  // follows a Chinese word in a Latin face is Latin again.
+  m_insertionCharFormat = m_insertionCharFormat.withoutCoveringFace();
   // A spacing that placed the page's characters means nothing for new ones: a word typed over
   // a word taken from a page has the face's own widths.
   if (m_insertionCharFormat.flags() & ZuTextCharFormat::FittedSpacing)

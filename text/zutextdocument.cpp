@@ -427,6 +427,11 @@ bool ZuTextDocument::fromByteArray(const QByteArray& p_bytes,
     };
     if (read()) {
       m_blocks = blocks;
+      // The text stores the faces it asks for; what of it they lack is drawn, on this machine,
+      // by the faces here that have it.
+      fitStandIns();
+      if (!m_blocks.isEmpty())
+        coverCharacters(0, endPosition() - 1);
     } else {
       qDeleteAll(blocks);
       ok = false;
@@ -770,8 +775,42 @@ void ZuTextDocument::coverCharacters(int p_from, int p_to) {
       if (!otherFace)
         continue;
       ZuTextCharFormat covered = unit->charFormat();
-      covered.setFontFace(otherFace);
+      covered.setCoveringFace(otherFace);
       block->setUnitCharFormat(covered, i);
+    }
+  }
+}
+
+void ZuTextDocument::fitStandIns() {
+  // The text of each format record that a stand-in draws, in the order of the text.
+  QHash<const void*, QString> texts;
+  QList<const void*> order;
+  for (const ZuTextBlock* block : qAsConst(m_blocks)) {
+    for (const ZuTextBlockUnit* unit : block->units()) {
+      const ZuTextCharFormat& format = unit->charFormat();
+      if (format.wantedFaceKey().isEmpty())
+        continue;
+      if (!texts.contains(format.recordId()))
+        order.append(format.recordId());
+      texts[format.recordId()] += unit->text();
+    }
+  }
+  if (order.isEmpty())
+    return;
+  QHash<const void*, ZuTextCharFormat> fitted;
+  for (ZuTextBlock* block : qAsConst(m_blocks)) {
+    for (int i = 0; i < block->unitCount(); ++i) {
+      const ZuTextCharFormat& format = block->unit(i)->charFormat();
+      const void* record = format.recordId();
+      if (!texts.contains(record))
+        continue;
+      auto it = fitted.find(record);
+      if (it == fitted.end()) {
+        ZuTextCharFormat fit = format;
+        fit.fitStandInTo(texts.value(record));
+        it = fitted.insert(record, fit);
+      }
+      block->setUnitCharFormat(it.value(), i);
     }
   }
 }

@@ -75,6 +75,9 @@ class ZuTextDocument : public QObject {
   // installed face nearest to its own that has one, the rest of its format kept; a character
   // no installed face has keeps its face. Part of the change that brought the text: no signal.
   void coverCharacters(int p_from, int p_to);
+  // The stand-ins of faces this machine lacks chosen again for the characters each draws:
+  // one choice for all the text of one format.
+  void fitStandIns();
   // The characters of the text that neither their face nor any installed face has a glyph
   // for, each once, in the order of the text.
   QString uncoveredCharacters() const;

@@ -26,6 +26,7 @@ PACKAGES=(
   libpng-dev libtiff-dev zlib1g-dev libabsl-dev libssl-dev libharfbuzz-dev
   libuv1 libc-ares2 libnghttp2-14 libbrotli1 libicu72 libssl3
   qpdf fonts-dejavu-core fonts-dejavu-extra fonts-liberation fonts-wqy-zenhei fonts-urw-base35
+  fonts-lmodern
   poppler-utils mupdf-tools xvfb xauth x11-utils openbox wmctrl xdotool xclip strace
   cups-daemon cups-client printer-driver-cups-pdf libcups2-dev
   qt5-image-formats-plugins libreoffice-writer-nogui libreoffice-calc-nogui qtmultimedia5-dev r-doc-pdf
@@ -209,6 +210,8 @@ main() {
   fetch_engine
   fetch_node
   fetch_xdelta3
+  # The manuals the text tests rebuild pages of, into the same cache.
+  PDFQ_CACHE="$CACHE" "$here/bench/fetch-manuals.sh" >/dev/null
   log "ready: engine in $CACHE/$ENGINE_CACHE_NAME, V8 in $CACHE/$NODE_CACHE_NAME"
 }
 

@@ -1143,7 +1143,10 @@ void ZuPDFDocumentView::updateFormattingCommands() {
 }
 
 bool ZuPDFDocumentView::takesShortcutKey(QKeyEvent* p_event) const {
-  return m_interactionManager && m_interactionManager->takesShortcutKey(p_event);
+  if (m_interactionManager && m_interactionManager->takesShortcutKey(p_event))
+    return true;
+  ZuPDFViewFormEnvironment* environment = formFieldHandler();
+  return environment && environment->takesShortcutKey(p_event);
 }
 
 bool ZuPDFDocumentView::inputMethodText(QWidget* p_widget, QInputMethodEvent* p_event) {

@@ -285,6 +285,9 @@ class ZuPDFViewFormEnvironment {
   virtual bool doResetFormAction(FPDF_ACTION p_action);
   // The input stage of the hand tool while it fills in forms; null when fields take no input.
   virtual ZuPDFViewInputHandler* inputHandler();
+  // The focused field takes the key before the window's shortcuts (a text field its editing
+  // keys); the base has no fields.
+  virtual bool takesShortcutKey(QKeyEvent*) { return false; }
 };
 
 struct ZuUndoRedoGlobalLimiter;

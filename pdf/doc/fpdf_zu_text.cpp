@@ -597,6 +597,18 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_IsItalic(FPDF_PAGEOBJECT text_object, 
   return font->GetFontFlags() & FXFONT_ITALIC;
 }
 
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontProgramTraits(FPDF_PAGEOBJECT text_object) {
+  RetainPtr<CPDF_Font> font = FontOf(text_object);
+  if (!font || !font->IsEmbedded())
+    return 0;
+  const CFX_Font* program = font->GetFont();
+  if (!program || !program->GetFace())
+    return 0;
+  return FPDF_ZU_PROGRAM_EMBEDDED | (program->IsFixedWidth() ? FPDF_ZU_PROGRAM_FIXED_PITCH : 0) |
+         (program->IsBold() ? FPDF_ZU_PROGRAM_BOLD : 0) |
+         (program->IsItalic() ? FPDF_ZU_PROGRAM_ITALIC : 0);
+}
+
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFTextObj_GetItemQuad(FPDF_PAGEOBJECT text_object,
                                                             int index,
                                                             FS_QUADPOINTSF* quad) {

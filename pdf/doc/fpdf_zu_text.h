@@ -132,6 +132,16 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontWeight(FPDF_PAGEOBJECT text_obj
 // Without: the italic bit of the descriptor's flags itself (64 or 0).
 FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_IsItalic(FPDF_PAGEOBJECT text_object, int fromProgram);
 
+// What the object's embedded font program says of its design, as bits: 1 its glyphs are of
+// one width (the program's fixed-pitch flag), 2 its style is bold, 4 it is italic, 8 always
+// (there is a program). 0 for a font without embedded program (the substitute drawn in its place
+// tells nothing of the font), a null or non-text object or one without font.
+#define FPDF_ZU_PROGRAM_FIXED_PITCH 1
+#define FPDF_ZU_PROGRAM_BOLD 2
+#define FPDF_ZU_PROGRAM_ITALIC 4
+#define FPDF_ZU_PROGRAM_EMBEDDED 8
+FPDF_EXPORT int FPDF_CALLCONV FPDFTextObj_GetFontProgramTraits(FPDF_PAGEOBJECT text_object);
+
 // Glyphs by place ------------------------------------------------------------------------
 
 // The loose box of the character item |index| (the advance along the baseline, the font's

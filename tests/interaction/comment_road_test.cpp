@@ -1033,7 +1033,7 @@ TEST(LineGrips, ShiftKeepsTheDraggedEndOnMultiplesOf45Degrees) {
   EXPECT_NEAR(end.x, 100 + std::hypot(90.0, 30.0), 1.5);
 }
 
-TEST(CommentPopups, DoubleClickMakesOpensAndClosesThePopupWithUndo) {
+TEST(CommentPopups, DoubleClickMakesAndOpensThePopupWithUndo) {
   Program program;
   ASSERT_TRUE(program.ready());
   program.activateTool(ZuPDFToolId::Rectangle);
@@ -1058,12 +1058,12 @@ TEST(CommentPopups, DoubleClickMakesOpensAndClosesThePopupWithUndo) {
   auto* popups = dynamic_cast<ZuPDFCommentPopupManager*>(program.view()->commentPopupManager());
   ASSERT_TRUE(popups);
   EXPECT_EQ(popups->popups(program.single()).size(), 1) << "shown";
-  // The pop-up opened over the square's edge: double-click the square where it shows.
+  // The pop-up opened over the square's edge: a double click on the square where it shows
+  // leaves the open pop-up open and the document as it is (its close button closes it;
+  // UserRun.noteopen opens a closed one with real clicks).
   program.doubleClick({200, 620});
-  EXPECT_FALSE(isOpen(popupOf())) << "closed again";
-  EXPECT_EQ(program.historySize(), entries + 2);
-  program.keys(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_TRUE(isOpen(popupOf()));
+  EXPECT_TRUE(isOpen(popupOf())) << "still open";
+  EXPECT_EQ(program.historySize(), entries + 1);
   program.keys(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_FALSE(popupOf()) << "undoing the creation takes it away";
   program.keys(Qt::Key_Y, Qt::ControlModifier);

@@ -27,6 +27,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpageprivatedata.h"
+#include "tests/common/fontsetups.h"
 #include "tests/common/messageboxanswer.h"
 #include "tests/interaction/roadprogram.h"
 #include "tests/interaction/textboxprogram.h"
@@ -34,6 +35,7 @@
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
 #include "text/zupdftexteditor.h"
+#include "text/zutextblock.h"
 #include "text/zutextdocument.h"
 #include "view/zupdfdocumentcommands.h"
 #include "view/zupdfdocumentsingleview.h"
@@ -66,6 +68,15 @@ class Program : public roadtest::TextBoxProgram {
   void leave() {
     interaction()->clearSelection();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  // Opens the page's box with a click of the hand editor, answering the message that names
+  // the faces standing in (its text in *p_told when given); null when no box opened.
+  ZuPDFTextEditInteractable* openBox(QString* p_told = nullptr) {
+    activateTool(ZuPDFToolId::HandEditor);
+    boxtest::answerNextMessageBox(ZuMessageBox::Ok, p_told);
+    click(QPointF(300, 650));
+    ZuPDFTextEditInteractable* opened = box();
+    return opened && opened->editor() ? opened : nullptr;
   }
 };
 
@@ -246,12 +257,9 @@ TEST(TextBoxFontFill, BoxOpenedWhileFontsAreScannedOrWithoutItsFontKeepsEveryCha
     ASSERT_TRUE(program.ready());
     for (const ZuFTFontDBFace* face : ZuFTLibrary::instance()->database()->fileFaces())
       ASSERT_NE(face->postScriptName(), QStringLiteral("AbsentSans"));
-    program.activateTool(ZuPDFToolId::HandEditor);
     QString told;
-    boxtest::answerNextMessageBox(ZuMessageBox::Ok, &told);
-    program.click(QPointF(300, 650));
-    ZuPDFTextEditInteractable* box = program.box();
-    ASSERT_TRUE(box && box->editor());
+    ZuPDFTextEditInteractable* box = program.openBox(&told);
+    ASSERT_TRUE(box);
     EXPECT_EQ(box->editor()->document()->toPlainText(), AbsentWords);
     settle(300);
     EXPECT_TRUE(told.contains(QStringLiteral("AbsentSans"))) << qPrintable(told);
@@ -264,6 +272,70 @@ TEST(TextBoxFontFill, BoxOpenedWhileFontsAreScannedOrWithoutItsFontKeepsEveryCha
     EXPECT_TRUE(pdfText(saved).contains(squeezed(AbsentWords + QStringLiteral(" too"))))
         << qPrintable(pdfText(saved));
   }
+}
+
+// A box in DejaVu Sans and WenQuanYi Zen Hei taken to a machine without either (a child under
+// a font setup of Liberation and URW faces only), typed into there and saved, and opened here
+// again. There the user is told which face stands in and what it lacks; back here the box
+// shows its Chinese in WenQuanYi Zen Hei again, and the page saved from it reads every
+// character. (The stand-in's key was saved in place of WenQuanYi's: back here the box drew
+// empty squares, and the page lacked the Chinese for good.)
+TEST(TextBoxFontFill, ABoxTakenToAMachineWithoutItsFacesShowsThemAgainBack) {
+  const QString into = qEnvironmentVariable("ZU_TRIP_IN");
+  const QString back = qEnvironmentVariable("ZU_TRIP_OUT");
+  if (!into.isEmpty()) {
+    // The machine without the faces.
+    Program program(into, roadtest::RoadProgram::Fonts::Started);
+    ASSERT_TRUE(program.ready());
+    ASSERT_FALSE(fileFace(QStringLiteral("WenQuanYiZenHei")));
+    QString told;
+    ZuPDFTextEditInteractable* box = program.openBox(&told);
+    ASSERT_TRUE(box);
+    settle(300);
+    EXPECT_TRUE(told.contains(QStringLiteral("WenQuanYiZenHei"))) << qPrintable(told);
+    EXPECT_TRUE(told.contains(QStringLiteral("lacks"))) << qPrintable(told);
+    program.keys(Qt::Key_End, Qt::ControlModifier);
+    program.type(QStringLiteral("Ok"));
+    program.pause();
+    ASSERT_TRUE(program.save(back));
+    return;
+  }
+  QTemporaryDir dir;
+  ASSERT_TRUE(writeBoxes(dir.path()));
+  const QString scripts = dir.filePath(QStringLiteral("scripts.pdf"));
+  const QString returned = dir.filePath(QStringLiteral("returned.pdf"));
+  QProcessEnvironment trip;
+  trip.insert(QStringLiteral("ZU_TRIP_IN"), scripts);
+  trip.insert(QStringLiteral("ZU_TRIP_OUT"), returned);
+  ASSERT_NO_FATAL_FAILURE(fontsetups::runUnderSetup(
+      true, "TextBoxFontFill.ABoxTakenToAMachineWithoutItsFacesShowsThemAgainBack", trip));
+  ASSERT_TRUE(QFile::exists(returned));
+
+  Program program(returned, roadtest::RoadProgram::Fonts::Started);
+  ASSERT_TRUE(program.ready());
+  const ZuFTFontDBFace* zenHei = fileFace(QStringLiteral("WenQuanYiZenHei"));
+  ASSERT_TRUE(zenHei);
+  ZuPDFTextEditInteractable* box = program.openBox();
+  ASSERT_TRUE(box);
+  const ZuTextDocument* text = box->editor()->document();
+  EXPECT_EQ(squeezed(text->toPlainText()), Latin + Greek + Cyrillic + Cjk + QStringLiteral("Ok"));
+  int inZenHei = 0;
+  for (const ZuTextBlock* block : text->blocks()) {
+    for (const ZuTextBlockUnit* unit : block->units()) {
+      if (!Cjk.contains(unit->text()))
+        continue;
+      ZuFTFace* face = unit->charFormat().fontFace();
+      ASSERT_TRUE(face);
+      EXPECT_EQ(face->dbFace(), zenHei) << qPrintable(unit->text());
+      ++inZenHei;
+    }
+  }
+  EXPECT_EQ(inZenHei, Cjk.size());
+  settle(300);
+  const QString saved = dir.filePath(QStringLiteral("saved-again.pdf"));
+  ASSERT_TRUE(program.save(saved));
+  EXPECT_TRUE(pdfText(saved).contains(Latin + Greek + Cyrillic + Cjk + QStringLiteral("Ok")))
+      << qPrintable(pdfText(saved));
 }
 
 }  // namespace

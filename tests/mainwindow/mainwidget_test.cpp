@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "commands/framework/zucommandaction.h"
@@ -347,6 +349,35 @@ TEST_F(MainWidgetTest, SaveQuestionOnClose) {
   EXPECT_EQ(titles(group(0)), QStringList({"c.pdf"}));
   mw->setSplitMode(true);
   EXPECT_EQ(group(1)->tabCount(), 1);
+}
+
+// A save that ends without writing, as the save command does when its Save As dialog is
+// cancelled (a document without a file), is a Cancel: the close, the window's close and the
+// quit all stop, and every document stays with its changes.
+TEST_F(MainWidgetTest, SaveAsCancelledFromTheQuestionKeepsTheDocuments) {
+  recordCommands({ZuCommandIds::savePDFDocument(4), ZuCommandIds::savePDFDocument(6)});
+  start();
+  const QString a = files.write("a.pdf"), b = files.write("b.pdf");
+  open({a, b});
+  for (const QString& path : {a, b})
+    viewOf(path)->document()->setModified(true);
+  const auto closes = [&](const std::function<void()>& p_close) {
+    RecordingCommand::runs.clear();
+    int asked = 0;
+    answerNextMessageBox(ZuMessageBox::Yes, nullptr, &asked);
+    p_close();
+    settle();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(RecordingCommand::runs.size(), 1);
+    EXPECT_EQ(titles(group(0)), QStringList({"a.pdf", "b.pdf"}));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(viewOf(a)->document()->isModified() && viewOf(b)->document()->isModified());
+  };
+  closes([&] { root()->executeCommand(ZuCommandIds::CloseCurrentDocument); });
+  closes([&] { root()->executeCommand(ZuCommandIds::CloseAllDocuments); });
+  closes([&] { window->close(); });
+  closes([&] { root()->executeCommand(ZuCommandIds::Quit); });
+  closes([&] { EXPECT_FALSE(mw->askToSaveModifiedDocuments()); });
 }
 
 TEST_F(MainWidgetTest, ClosingTheWindow) {

@@ -741,12 +741,19 @@ TEST_F(DocumentWideTextWiring, TheRunHidesTheTitlePageNumbersPagesAndRemovesAnIm
         ZuPDFInteractableFactory(view).forTextDocument(watermark, 6);
     auto* box = qobject_cast<ZuPDFWatermarkTextEditInteractable*>(opened.data());
     ASSERT_TRUE(box);
+    QElapsedTimer changing;
+    changing.start();
     for (double opacity : {0.5, 0.6, 0.7}) {
       box->setTextOpacity(opacity);
       QTest::qWait(50);
     }
-    EXPECT_EQ(imageAlpha(), start) << "not yet rewritten";
-    QTest::qWait(600);
+    // The look is only worth something while the half second since the last change runs.
+    if (changing.elapsed() < 450)
+      EXPECT_EQ(imageAlpha(), start) << "not yet rewritten";
+    else
+      ADD_FAILURE() << "cannot judge: the three changes took " << changing.elapsed() << " ms";
+    for (int i = 0; i < 500 && imageAlpha() != 179; ++i)
+      QTest::qWait(10);
     EXPECT_EQ(imageAlpha(), 179) << "0.7 of 256";
     EXPECT_DOUBLE_EQ(watermark->opacity, 0.7);
   }

@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointF>
+#include <QProcess>
 #include <QSize>
 #include <QStringList>
 #include <QTest>
@@ -127,6 +129,26 @@ class MainWindowTest : public ::testing::Test {
   ZuPDFDocumentSingleView* single = nullptr;
   ZuPDFDocument* document = nullptr;
 };
+
+// Runs an outside program (pdftotext, pdftoppm) and gives what it writes; it must end well.
+inline QByteArray runTool(const QString& p_program, const QStringList& p_arguments) {
+  QProcess process;
+  process.start(p_program, p_arguments);
+  EXPECT_TRUE(process.waitForFinished(120000)) << p_program.toStdString();
+  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+  return process.readAllStandardOutput();
+}
+
+// Page |p_page| (1-based) of |p_file| as poppler renders it at 72 dpi (one pixel a point),
+// through the file |p_stem|.png.
+inline QImage renderedPage(const QString& p_file, int p_page, const QString& p_stem) {
+  const QString page = QString::number(p_page);
+  runTool(
+      QStringLiteral("pdftoppm"),
+      {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), page, QStringLiteral("-l"),
+       page, QStringLiteral("-png"), QStringLiteral("-singlefile"), p_file, p_stem});
+  return QImage(p_stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
 
 // A document of |p_count| empty pages of 300 x 400 points.
 inline std::string blankPages(int p_count) {

@@ -360,6 +360,65 @@ TEST_F(ProgramWiringTest, AKeyPressedAfterWorkEndedRunsAfterTheKeysThatWaitedFor
   EXPECT_EQ(ran, QList<int>({first->commandId(), second->commandId()}));
 }
 
+// Everything the user asks for while work runs waits for its end and then runs in the order
+// asked: a shortcut, a key no command takes (a Page Down), a file another start hands over,
+// another shortcut. None of it reaches the window while the work runs.
+TEST_F(ProgramWiringTest, KeysAndAHandOverDuringWorkRunAfterItInTheirOrder) {
+  open(QStringLiteral("a.pdf"));
+  ASSERT_NE(mainWidget->activePDFDocumentView(), nullptr);
+  const std::string other = dir.File("b.pdf");
+  testpdf::WriteFile(other, testpdf::SimpleDocument(2));
+  QStringList ran;
+  ZuCommandAction* first = nullptr;
+  ZuCommandAction* second = nullptr;
+  for (ZuCommandAction* action : shortcutActions()) {
+    if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+2")))
+      first = action;
+    if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+3")))
+      second = action;
+  }
+  ASSERT_TRUE(first && second && first->isEnabled() && second->isEnabled());
+  auto views = [this]() { return mainWidget->findChildren<ZuPDFDocumentView*>().size(); };
+  const int viewsBefore = views();
+  QObject::connect(first, &QAction::triggered, [&ran]() { ran << QStringLiteral("Ctrl+2"); });
+  QObject::connect(second, &QAction::triggered, [&ran, &views, viewsBefore]() {
+    ran << (views() > viewsBefore ? QStringLiteral("Ctrl+3 after the opening")
+                                  : QStringLiteral("Ctrl+3 before the opening"));
+  });
+  struct PageDowns : QObject {
+    QStringList* ran;
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+      if (p_event->type() == QEvent::KeyPress && p_watched->isWidgetType() &&
+          static_cast<QKeyEvent*>(p_event)->key() == Qt::Key_PageDown)
+        *ran << QStringLiteral("Page Down");
+      return false;
+    }
+  } pageDowns;
+  pageDowns.ran = &ran;
+
+  auto work = std::make_unique<ZuGeneralProgressReporter>(mainWidget, QStringLiteral("Working"), 10,
+                                                          60000.0, 0, false, QString());
+  press(first->shortcut());
+  // On the widgets: what the application keeps back never reaches them.
+  window->installEventFilter(&pageDowns);
+  for (QWidget* widget : window->findChildren<QWidget*>())
+    widget->installEventFilter(&pageDowns);
+  press(QKeySequence(Qt::Key_PageDown));
+  app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(other)});
+  press(second->shortcut());
+  for (int i = 0; i < 20; ++i)
+    QCoreApplication::processEvents();
+  EXPECT_TRUE(ran.isEmpty()) << ran.join(QStringLiteral(", ")).toStdString();
+  EXPECT_EQ(views(), viewsBefore) << "the file waits for the work";
+  work.reset();
+  for (int i = 0; i < 500 && (app->hasPendingShortcuts() || ran.size() < 3); ++i)
+    QTest::qWait(10);
+  EXPECT_FALSE(app->hasPendingShortcuts());
+  EXPECT_EQ(ran, QStringList({QStringLiteral("Ctrl+2"), QStringLiteral("Page Down"),
+                              QStringLiteral("Ctrl+3 after the opening")}));
+  EXPECT_EQ(views(), viewsBefore + 1);
+}
+
 TEST_F(ProgramWiringTest, ShortcutKeysDoNotReachTheFocusedLineEdit) {
   open(QStringLiteral("a.pdf"));
   ribbon->activateTab(QStringLiteral("start"));

@@ -74,20 +74,11 @@ std::string page(bool p_nextLine, const std::string& p_font = "Helvetica") {
   return b.Build();
 }
 
-QByteArray runTool(const QString& p_program, const QStringList& p_arguments) {
-  QProcess process;
-  process.start(p_program, p_arguments);
-  EXPECT_TRUE(process.waitForFinished(60000)) << p_program.toStdString();
-  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  return process.readAllStandardOutput();
-}
+using programtest::runTool;
 
 // The first page of |p_file| as poppler renders it at 72 dpi (one pixel a point).
 QImage rendered(const QString& p_file, const QString& p_stem) {
-  runTool(QStringLiteral("pdftoppm"),
-          {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-           QStringLiteral("-singlefile"), p_file, p_stem});
-  return QImage(p_stem + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+  return programtest::renderedPage(p_file, 1, p_stem);
 }
 
 class TextBoxRoomWiringTest : public programtest::MainWindowTest {

@@ -160,14 +160,18 @@ class TOCWiringTest : public programtest::MainWindowTest {
         S::PdfPage, S::Widget, &page);
   }
 
-  // The ribbon's level, then a drag over the headline with the marking tool.
-  void mark(const Headline& p_headline) {
+  // The ribbon's level, then a drag over the headline with the marking tool; a headline of
+  // more than one line is dragged over from the first line's start to p_lastLine's end.
+  void mark(const Headline& p_headline, const std::string& p_lastLine = std::string()) {
     ZuTOCHeadlineTagCommand::Arguments level;
     level.headlineLevel = p_headline.level;
     ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::TOCHeadlineTag, &level), 0);
     view->setActiveTool(ZuPDFToolId::MarkHeadline);
-    const QPair<int, int> range = find(p_headline.page, p_headline.text);
+    QPair<int, int> range = find(p_headline.page, p_headline.text);
+    if (!p_lastLine.empty())
+      range.second = find(p_headline.page, p_lastLine).second;
     ASSERT_GE(range.first, 0) << p_headline.text;
+    ASSERT_GE(range.second, range.first) << p_lastLine;
     single->goToPage(2, p_headline.page, true, false, true);
     QTest::qWait(10);
     QPointF from = charPoint(p_headline.page, range.first, 0.2);
@@ -619,6 +623,34 @@ INSTANTIATE_TEST_SUITE_P(DocumentWideTexts,
 // number fields follow a new page count) takes the object numbers the table's objects had:
 // the redo can't put the table back. It says so in a message box, the Redo command fails,
 // nothing is left half redone, and the saved file refers only to objects it holds.
+// A headline set on two lines, as a manual's title often is: its entry holds both lines.
+TEST_F(TOCWiringTest, AHeadlineOfTwoLinesGivesAnEntryOfBoth) {
+  const std::string first = "R: A Language and Environment for";
+  const std::string second = "Statistical Computing";
+  // Both lines in one text block, words set apart by kerning and the second line centred
+  // below the first, as a typesetter writes a title.
+  open(
+      {"BT /F1 16 Tf 20 720 Td [(R:)-250(A)-250(Language)-250(and)-250(Environment)-250(for)]TJ "
+       "60 -22 Td [(Statistical)-250(Computing)]TJ ET\n" +
+           Line(20, 80, "Body text of page 1", 10),
+       Line(20, 80, "Body text of page 2", 10)});
+  mark({0, 1, first, 16}, second);
+  if (HasFatalFailure())
+    return;
+  const std::string whole = first + " " + second;
+  {
+    ZuPDFTableOfContentsGenerator collector(view, document, ZuPDFTOCOptions());
+    ASSERT_TRUE(collector.prepare());
+    ASSERT_EQ(collector.headlines().size(), 1);
+    EXPECT_EQ(simplified(collector.headlines()[0].text).toStdString(), whole);
+  }
+  ASSERT_EQ(generate(nullptr), 0);
+  const int tocPages = document->pageCount() - 2;
+  ASSERT_GE(tocPages, 1);
+  const QString text = engineText(document->handle(), 0, tocPages - 1);
+  expectEntriesInOrder(text, {{0, 1, whole, 16}}, {tocPages + 1}, "engine");
+}
+
 TEST_F(TOCWiringTest, ARedoThatCantPutTheTableBackSaysSoAndFails) {
   using Private = ZuPDFDocumentPrivateData;
   const std::vector<Headline> headlines = {{0, 1, "First chapter", 14},

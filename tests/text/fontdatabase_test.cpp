@@ -313,6 +313,82 @@ TEST(FTFontDatabase, AMissingFontOfAKnownDesignFindsAFaceOfThatDesign) {
   }
 }
 
+// Fonts of TeX's and URW's naming, which documents embed and this machine lacks under those
+// names: the stand-in keeps the design (a typewriter face stays monospaced, a serif one serif),
+// the weight and the slant, and is the face fontconfig gives for the family the name stands
+// for ("NimbusRomNo9L" is fontconfig's "Nimbus Roman No9 L", an alias of Nimbus Roman) wherever
+// fontconfig's answer is of that design; a math font gets a face with its signs. Before, every
+// CM font became DejaVu Sans and NimbusRomNo9L DejaVu Serif. Run under the machine's font
+// setup (Latin Modern installed) and under one of Liberation and URW faces only.
+TEST(FTFontDatabase, TeXAndURWFontsKeepTheirDesign) {
+  ZuFTFontDatabase* database = startedFontLibrary()->database();
+  using D = ZuFTFontDatabase::Design;
+  const int anyText = -1;
+  const struct {
+    const char* name;
+    int design;
+    bool bold;
+    bool italic;
+    const char* family;  // what fontconfig is asked, with the style
+    QString signs;       // characters the face must have
+  } cases[] = {
+      {"CMR10", D::SerifDesign, false, false, "LM Roman 10", QString()},
+      {"CMTT10", D::MonoDesign, false, false, "LM Mono 10", QString()},
+      {"CMB10", D::SerifDesign, true, false, "LM Roman Demi 10:bold", QString()},
+      {"CMBX12", D::SerifDesign, true, false, "LM Roman 12:bold", QString()},
+      {"CMSLTT10", D::MonoDesign, false, true, "LM Mono Slanted 10:italic", QString()},
+      {"CMSS10", D::SansDesign, false, false, "LM Sans 10", QString()},
+      {"CMSY10", anyText, false, false, "Latin Modern Math", QString::fromUtf8("−×≤∞∈")},
+      {"NimbusRomNo9L-Regu", D::SerifDesign, false, false, "Nimbus Roman No9 L", QString()},
+      {"NimbusRomNo9L-Medi", D::SerifDesign, true, false, "Nimbus Roman No9 L:bold", QString()},
+      {"NimbusSanL-Bold", D::SansDesign, true, false, "Nimbus Sans L:bold", QString()},
+      {"NimbusMonL-ReguObli", D::MonoDesign, false, true, "Nimbus Mono L:italic", QString()},
+      {"URWPalladioL-Roma", D::SerifDesign, false, false, "URW Palladio L", QString()},
+      {"LMRoman10-Regular", D::SerifDesign, false, false, "LM Roman 10", QString()},
+      {"ABCDEF+CMR10", D::SerifDesign, false, false, "LM Roman 10", QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString missing;
+    const ZuFTFontDBFace* face =
+        database->nearestFace(QLatin1String(c.name), false, false, 0, c.signs, &missing);
+    ASSERT_TRUE(face);
+    const auto* file = dynamic_cast<const ZuFTFileFontDBFace*>(face);
+    ASSERT_TRUE(file) << face->displayName().toStdString();
+    SCOPED_TRACE(face->displayName().toStdString());
+    const int design = database->designOfFace(face);
+    if (c.design == anyText)
+      EXPECT_NE(design, int(D::SymbolDesign));
+    else
+      EXPECT_EQ(design, c.design);
+    EXPECT_EQ(face->effectiveWeight() >= 600, c.bold) << face->effectiveWeight();
+    // Latin Modern's slanted faces are upright ones of a family of their own.
+    EXPECT_EQ(face->isItalic() || face->family().contains(QLatin1String("Slanted")), c.italic);
+    EXPECT_EQ(missing.toStdString(), "");
+    // A standalone face (the text box's stand-in on another machine) is the same one.
+    EXPECT_EQ(database->standInFor(QLatin1String(c.name), false, false), face);
+
+    QProcess match;
+    match.start(QStringLiteral("fc-match"),
+                {QStringLiteral("-f"), QStringLiteral("%{file}"), QLatin1String(c.family)});
+    ASSERT_TRUE(match.waitForFinished(30000));
+    const QString answer = QString::fromUtf8(match.readAllStandardOutput()).trimmed();
+    const ZuFTFontDBFace* answered = fileFace(answer);
+    // Where fontconfig has a face of the design for the family, it is the one chosen (of the
+    // same family and style: fontconfig may name the same face in another file format).
+    if (answered && !fontsetups::fewFonts() &&
+        (c.design == anyText || database->designOfFace(answered) == c.design))
+      EXPECT_EQ(face->displayName().toStdString(), answered->displayName().toStdString())
+          << "fontconfig's face for " << c.family << ": " << answer.toStdString();
+  }
+}
+
+// The same table under the machine's own font setup and under one of Liberation and URW faces
+// only, where neither Latin Modern nor DejaVu is there.
+TEST(FTFontDatabase, TeXAndURWFontsUnderTwoFontSetups) {
+  fontsetups::runUnderBothSetups("FTFontDatabase.TeXAndURWFontsKeepTheirDesign");
+}
+
 TEST(FTFontDatabase, DirectoriesFromTheSettingAndTheirSubfolders) {
   const auto pairs =
       ZuFTFontDatabase::extraDirectoryPairs(QStringLiteral("C:/myfontsR|D:/more |X||"));

@@ -14,11 +14,15 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 #include "commands/undo/zuundoredodatacodec.h"
 #include "services/zusettings.h"
+#include "tests/common/testlocale.h"
 #include "tests/text/fonttestutil.h"
 #include "text/zupdftexteditor.h"
 #include "text/zutextline.h"
+#include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zuvaluechoosemenu.h"
 
 namespace {
@@ -585,6 +589,43 @@ TEST(TextEditor, ContextMenuItemsAndRequests) {
   emit tabWidth->sValueChoosen(30, 40);
   EXPECT_DOUBLE_EQ(f.editor.document()->tabStopDistance(), 40);
   EXPECT_EQ(tab.count(), 1);
+}
+
+// The tabulator widths of the context menu are points shown in the user's unit, in the user's
+// number format. (They read "0 cm" all five: the menu took them for lengths of no unit.)
+TEST(TextEditor, TabulatorWidthsShowInTheUsersUnit) {
+  Fixture f(QStringLiteral("tabs"));
+  ZuSettings settings{QString()};
+  settings.setValue(QStringLiteral("measure/unit"), 1);  // cm
+  ZuKitUtils::setSettings(&settings);
+  const struct {
+    QLocale locale;
+    QStringList texts;
+  } cases[] = {
+      {ZuTestLocale::english(), {"0.353 cm", "0.706 cm", "1.058 cm", "1.411 cm", "1.764 cm"}},
+      {ZuTestLocale::german(), {"0,353 cm", "0,706 cm", "1,058 cm", "1,411 cm", "1,764 cm"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    const ZuTestLocale locale(c.locale);
+    std::unique_ptr<QMenu> menu(f.editor.createContextMenu(&f.host));
+    QMenu* options = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->text() == QStringLiteral("Options"))
+        options = action->menu();
+    }
+    ASSERT_TRUE(options);
+    auto* tabWidth = qobject_cast<ZuValueChooseMenu*>(options->actions().at(0)->menu());
+    ASSERT_TRUE(tabWidth);
+    emit tabWidth->aboutToShow();
+    QStringList texts;
+    for (QAction* action : tabWidth->actions()) {
+      if (!action->isSeparator() && !action->text().isEmpty())
+        texts << action->text();
+    }
+    EXPECT_EQ(texts.join('|').toStdString(), c.texts.join('|').toStdString());
+  }
+  ZuKitUtils::setSettings(nullptr);
 }
 
 TEST(TextEditor, CaretBlinksAndRepaintsGoToTheHost) {

@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
+#include "tests/common/fontsetups.h"
 #include "tests/text/fonttestutil.h"
+#include "text/zutextcursor.h"
 #include "text/zutextdocument.h"
 
 namespace {
@@ -216,6 +219,119 @@ TEST(TextDocumentStream, UnknownFacesAndIndexesFallBackToTheDefaults) {
   EXPECT_EQ(document.blocks().first()->unitCount(), 0);
   EXPECT_TRUE(document.fromByteArray(QByteArray(), false, 0));
   EXPECT_EQ(document.blocks().size(), 1);
+}
+
+// Text in faces a machine lacks, taken to one without any face for Chinese or Arabic (a child
+// under a font setup of Liberation and URW faces only) and back. A Helvetica line with Chinese
+// and Arabic words, which faces of this machine draw for it, and a line in WenQuanYi Zen Hei.
+// There the stand-in is chosen for the Chinese it must show, and the user is told what it
+// lacks; back here every line shows in its faces again (before, the stand-in's key was stored
+// in place of WenQuanYi's, and the Chinese came back as empty squares). Latin typed after the
+// Chinese or the Arabic is in the line's own face, not in the face that drew them.
+TEST(TextDocumentStream, FacesAMachineLacksComeBackWhereTheyAreInstalled) {
+  startedFontLibrary();
+  ZuFTFontDatabase* database = ZuFTLibrary::instance()->database();
+  const QString cjk = QString::fromUtf8("中文字");
+  const QString arabic = QString::fromUtf8("سلام");
+  const QString into = qEnvironmentVariable("PDFQ_TEST_TRIP_IN");
+  const QString back = qEnvironmentVariable("PDFQ_TEST_TRIP_OUT");
+  const ZuFTFontDBFace* helvetica = database->faceById(4);
+  ASSERT_TRUE(helvetica);
+  auto faceOfLast = [](const ZuTextDocument& p_document, int p_block) -> const ZuFTFontDBFace* {
+    const ZuTextBlock* block = p_document.blocks().at(p_block);
+    ZuFTFace* face = block->unit(block->unitCount() - 1)->charFormat().fontFace();
+    return face ? face->dbFace() : nullptr;
+  };
+
+  if (!into.isEmpty()) {
+    // The machine without the faces.
+    ASSERT_TRUE(fontsetups::fewFonts());
+    QFile in(into);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    ZuFTLibrary::instance()->takeStandIns();
+    ZuTextDocument document;
+    ASSERT_TRUE(document.fromByteArray(in.readAll(), false, 0));
+    const QMap<QString, QString> told = ZuFTLibrary::instance()->takeStandIns();
+    ASSERT_TRUE(told.contains(QStringLiteral("WenQuanYiZenHei")))
+        << told.keys().join(',').toStdString();
+    EXPECT_TRUE(told.value(QStringLiteral("WenQuanYiZenHei")).contains(QStringLiteral("lacks")))
+        << told.value(QStringLiteral("WenQuanYiZenHei")).toStdString();
+    // The WenQuanYi line's stand-in is a text face, never a symbol face.
+    const ZuFTFontDBFace* standIn = faceOfLast(document, 1);
+    ASSERT_TRUE(standIn);
+    EXPECT_NE(database->designOfFace(standIn), int(ZuFTFontDatabase::SymbolDesign));
+    ZuTextCursor cursor(&document);
+    for (int b = 0; b < 2; ++b) {
+      cursor.setPosition(document.position(b, document.blocks().at(b)->unitCount()), false);
+      cursor.insertText(QStringLiteral("ok"));
+    }
+    QFile out(back);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(document.toByteArray(false));
+    return;
+  }
+
+  const ZuFTFontDBFace* zenHei = fileFace(wqyZenHei());
+  ASSERT_TRUE(zenHei);
+  ZuTextDocument document;
+  ZuTextCharFormat head;
+  head.setFontFace(ZuFTLibrary::instance()->face(helvetica, true));
+  head.setSize(12);
+  document.setDefaultCharFormat(head);
+  document.setPlainText(QStringLiteral("Head "));
+  ZuTextCursor cursor(&document);
+  cursor.setPosition(document.endPosition(), false);
+  cursor.insertText(cjk);
+  EXPECT_NE(faceOfLast(document, 0), helvetica) << "a face that has the Chinese draws it";
+  cursor.insertText(QStringLiteral("A"));
+  EXPECT_EQ(faceOfLast(document, 0), helvetica) << "Latin after Chinese";
+  cursor.insertText(arabic);
+  EXPECT_NE(faceOfLast(document, 0), helvetica) << "a face that has the Arabic draws it";
+  cursor.insertText(QStringLiteral("B"));
+  EXPECT_EQ(faceOfLast(document, 0), helvetica) << "Latin after Arabic";
+  cursor.insertText(QStringLiteral("\n"));
+  cursor.setFontFace(zenHei, false);
+  cursor.insertText(cjk);
+  EXPECT_EQ(faceOfLast(document, 1), zenHei);
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString there = dir.filePath(QStringLiteral("there.bin"));
+  const QString returned = dir.filePath(QStringLiteral("back.bin"));
+  {
+    QFile out(there);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(document.toByteArray(false));
+  }
+  QProcessEnvironment trip;
+  trip.insert(QStringLiteral("PDFQ_TEST_TRIP_IN"), there);
+  trip.insert(QStringLiteral("PDFQ_TEST_TRIP_OUT"), returned);
+  ASSERT_NO_FATAL_FAILURE(fontsetups::runUnderSetup(
+      true, "TextDocumentStream.FacesAMachineLacksComeBackWhereTheyAreInstalled", trip));
+
+  QFile in(returned);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  ZuTextDocument home;
+  ASSERT_TRUE(home.fromByteArray(in.readAll(), false, 0));
+  ASSERT_EQ(home.blocks().size(), 2);
+  EXPECT_EQ(home.blocks().at(0)->text(), QStringLiteral("Head ") + cjk + "A" + arabic + "Bok");
+  EXPECT_EQ(home.blocks().at(1)->text(), cjk + "ok");
+  // Every character has a glyph in the face that draws it, and the lines keep their faces.
+  for (const ZuTextBlock* block : home.blocks()) {
+    for (const ZuTextBlockUnit* unit : block->units()) {
+      SCOPED_TRACE(unit->text().toStdString());
+      ZuFTFace* face = unit->charFormat().fontFace();
+      ASSERT_TRUE(face && face->ftFace());
+      for (const uint code : unit->text().toUcs4()) {
+        if (code > 32)
+          EXPECT_NE(FT_Get_Char_Index(face->ftFace(), code), 0u);
+      }
+    }
+  }
+  EXPECT_EQ(faceOfLast(home, 0), helvetica);
+  EXPECT_EQ(home.blocks().at(0)->unit(5)->charFormat().ownFontFace()->dbFace(), helvetica);
+  EXPECT_EQ(faceOfLast(home, 1), zenHei);
+  EXPECT_EQ(home.blocks().at(1)->unit(0)->charFormat().fontFace()->dbFace(), zenHei);
 }
 
 // Damaged streams: each is refused with its reason, the document keeps one empty paragraph and

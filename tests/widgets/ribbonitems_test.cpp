@@ -614,6 +614,17 @@ TEST(ViewScaleItem, PercentTextsAndTypedZoom) {
   EXPECT_NE(box->lineEdit()->validator()->validate(grouped, position), QValidator::Acceptable);
   box->setCurrentIndex(3);
   EXPECT_DOUBLE_EQ(scale->last(Key::Scale).toDouble(), 0.0625);
+
+  // Escape puts the view's scale back; leaving the box then sends nothing.
+  root.push(Ids::ScaleViewTo, {{Key::Scale, 0.5}});
+  const int before = scale->runs;
+  box->lineEdit()->selectAll();
+  QTest::keyClicks(box->lineEdit(), QStringLiteral("1"));
+  EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("1"));
+  QTest::keyClick(box->lineEdit(), Qt::Key_Escape);
+  EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("50%"));
+  emit box->lineEdit()->editingFinished();
+  EXPECT_EQ(scale->runs, before);
 }
 
 // ---- text formats ----
@@ -755,6 +766,54 @@ TEST(EditTextFormat, FaceAndSizeFollowTheCommandAndChoicesAreSent) {
         ZuCommandIds::EditTextLineSpacing, ZuCommandIds::EditTextCharSpacing})
     EXPECT_TRUE(ids.contains(id)) << id;
   ZuFontFaceSource::setInstance(nullptr);
+}
+
+// The boxes that take the keyboard to set a value give it back to the text they act on
+// once the value is set: Return after a typed value, or a value picked from the list.
+TEST(FormattingBoxes, GiveTheKeyboardBackOnceTheirValueIsSet) {
+  RecordingManager root;
+  for (int id : {Ids::EditTextSize, Ids::CommentPopupTextSize, Ids::CommentStrokeWidth})
+    root.add(id);
+  QWidget window;
+  auto* layout = new QHBoxLayout(&window);
+  auto* text = new QLineEdit(&window);
+  auto* edit = new ZuEditTextFormatCustomRibbonItem(&window, &root.manager);
+  auto* popup = new ZuCommentPopupTextFormatCustomRibbonItem(&window, &root.manager);
+  auto* width = new ZuCommentStrokeWidthCustomRibbonItem(&window, &root.manager);
+  for (QWidget* widget : {static_cast<QWidget*>(text), static_cast<QWidget*>(edit),
+                          static_cast<QWidget*>(popup), static_cast<QWidget*>(width)})
+    layout->addWidget(widget);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto focusBack = [&] {
+    for (int i = 0; i < 100 && !text->hasFocus(); ++i)
+      QTest::qWait(10);
+    return text->hasFocus();
+  };
+  for (QComboBox* box : {edit->sizeBox(), popup->sizeBox(), width->widthBox()}) {
+    const QString name = box->toolTip();
+    text->setFocus();
+    ASSERT_TRUE(text->hasFocus());
+    box->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(box->hasFocus()) << name.toStdString();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("12"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(focusBack()) << "typed and Return: " << name.toStdString();
+
+    box->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(box->hasFocus()) << name.toStdString();
+    // A pick from the list (the real list is picked with real keys in UserRun.sizebox).
+    box->setCurrentIndex(2);
+    emit box->activated(2);
+    EXPECT_TRUE(focusBack()) << "picked from the list: " << name.toStdString();
+  }
+  // Without a value set the box keeps the keyboard.
+  text->setFocus();
+  edit->sizeBox()->setFocus(Qt::MouseFocusReason);
+  QTest::keyClicks(edit->sizeBox()->lineEdit(), QStringLiteral("1"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(edit->sizeBox()->hasFocus());
 }
 
 TEST(TextFormatWOC, StyleButtonsFollowTheFaceAndEmitOnlyOnUserChanges) {

@@ -31,7 +31,6 @@ objs = ["<< /Type /Catalog /Pages 2 0 R >>",
 write_pdf(sys.argv[1], objs, content)
 PY
 cat > "$work/steps.sh" <<'SH'
-click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep 0.8; }
 focus_window
 sleep 0.5
 # The Edit tab, its Reconstruct tool, a drag over the first line, Return to the question.

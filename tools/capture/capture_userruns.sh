@@ -25,10 +25,18 @@
 #   ribbonkeys a text box drawn and typed into, clicks on the View and the Edit tab, a family
 #             clicked in the font chooser's list and one picked with its filter, Down and Return,
 #             typing after each and Ctrl+S: the saved page has every letter, in the picked faces.
-#   headerrun Edit > Header typed on a 3,000-page document, a click on the page 1 s into the
-#             run that writes it on every page, Ctrl+S: the file holds the header and the title
-#             no "*"; then Ctrl+Z three times and Ctrl+Y three times 300 ms apart, Ctrl+S: the
-#             file still has the header on every page.
+#   headerrun on R's reference manual (2,415 pages; the build names it, USERRUNS_MANUAL): Edit >
+#             Header typed, Alt+1, and once the run's progress window shows a click on the page
+#             beside it and Ctrl+S: the saved file holds the header on its first and last page
+#             and the title no "*"; then Ctrl+Z three times, Ctrl+Y three times and Ctrl+S, 300 ms
+#             apart, the first seen in its run: the saved file still has the header. A click or
+#             key that the run's window was not seen around fails "cannot judge".
+#   copyrun   on the manual: a text box typed on the first page, Select all, Ctrl+C, and once the
+#             copy's progress window shows a click on the page, Page Down and Ctrl+S: the copy
+#             is on the clipboard, the view shows page 2, the saved file holds the typed text.
+#   handoverquit on the manual: Edit > Header typed, Alt+1, and once the run's window shows a second
+#             start hands a file over and Ctrl+Q follows: after the run the file opens, the save
+#             question comes, and No ends the program.
 #   securitykeys File > the planned security's "[ edit ]", Set new password, a wrong password
 #             typed, Ctrl+A and the right one typed over it, the repeat, Apply, Ctrl+S: the
 #             title shows "*" until the save, and the saved file opens with the right password.
@@ -59,6 +67,19 @@
 #             its "*" at once, and Ctrl+S writes the typed text; the same in a form of one field,
 #             where Tab commits the text too (the field's validate script runs); then typing
 #             again and SIGTERM with the caret still in the field: the kept copy holds the text.
+#   redokeys  a bookmark added with Ctrl+B and undone, so that a redo is pending; Ctrl+Y in a
+#             note's pop-up, the search box, the page box and the zoom box, each after typing:
+#             the title gets no "*" and the bookmark does not come back.
+#   saveascancel a new document (Ctrl+N), Ctrl+W, Yes to the save question and Escape in the
+#             Save As dialog: the tab stays with its "*"; the same from Ctrl+Q: the program goes on.
+#   formundo  a line highlighted and saved, a click into a form text field, " Lee" typed and
+#             Ctrl+Z: the field's typing is undone, the highlight stays, in the view and the file.
+#   sizebox   a text box typed into, a size typed into Edit's font size box and Return, letters,
+#             a size picked from the box's list, letters, Ctrl+S: the saved page has every letter.
+#   noteopen  a double click on a note's icon while its pop-up is open: the pop-up stays and the
+#             document is not marked; with the pop-up closed, a double click opens it.
+#   jsredo    the linkscript run with Ctrl+Z and Ctrl+Y in the JavaScript Editor after the typing:
+#             the whole typed script is saved and runs.
 #   tools/capture/capture_userruns.sh [build-dir] [output-dir] [check...]
 # Writes userruns_*.png (default: build/capture) and prints one PASS or FAIL line per check;
 # ends with status 1 when a check failed. All but headline and print run as tests too.
@@ -67,7 +88,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys caretsave savedshapes}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys caretsave redokeys saveascancel formundo sizebox noteopen jsredo copyrun handoverquit savedshapes}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -95,6 +116,9 @@ verdict() { # CHECK OK DETAIL
   echo "$word $1: $3" | tee -a "$results"
 }
 main_window() { xdotool search --name "PDF Quillmark Plus 2$" | head -1; }
+# The main window's title, and whether it shows the document's "*".
+title() { xdotool getwindowname "$main" 2> /dev/null || true; }
+starred() { case $(title) in *"*"*) echo 1 ;; *) echo 0 ;; esac; }
 # A click as a hand makes it: the pointer comes to rest first; then time for what it opens
 # (click_pause seconds, 1 unless a run sets it).
 click_at() { xdotool mousemove "$1" "$2"; sleep 0.4; xdotool click 1; sleep "${click_pause:-1}"; }
@@ -111,9 +135,29 @@ draw_text_box() {
   xdotool mouseup 1
   sleep 0.7
 }
+# Comment > Create note, a click on the page at (450, 300), TEXT typed into its pop-up, a click
+# beside it and Ctrl+S: the note is saved and its pop-up stays open.
+saved_note() { # TEXT
+  click_at 197 44
+  click_at 261 95
+  click_at 450 300
+  xdotool type --delay 60 "$1"
+  sleep 0.3
+  click_at 640 650
+  xdotool key --clearmodifiers ctrl+s
+  sleep 2
+}
+# The run's keys go to the program's window only once it shows its first page: without it
+# the run fails, "cannot judge", instead of sending them to nothing.
 start() { # DOCUMENT
   capture_session_start "$program" "$1" "$log"
   main=$(main_window)
+  if [ -z "$main" ] || ! grep -q "first page painted" "$log"; then
+    verdict "$run_name" 0 "cannot judge: the program's window did not show its first page within 15 s, no key was sent"
+    capture_session_end
+    kill "$wm" 2> /dev/null || true
+    exit 0
+  fi
   xdotool windowactivate --sync "$main"
 }
 wait_window() { # NAME PATTERN, up to 10 s; prints the window
@@ -143,7 +187,7 @@ run_user() {
     cp "$root/tools/capture/capture_pixels.py" "$work/px.py"
     { prelude; printf '%s\n' "$steps"; echo 'capture_session_end; kill "$wm" 2> /dev/null || true'; } > "$work/steps.sh"
     export work outdir results program="$bdir/program/PDFQuillmark2" grabber="$bdir/tests/shell/zu_capture_shell" \
-      log="$work/log"
+      log="$work/log" run_name="$name"
     ${RUN_WRAPPER:-} env QT_LOGGING_RULES="zu.startup.info=true" bash -c \
       '. "$(dirname "$0")/lib.sh"; capture_xvfb 1280x800 bash "$0"' "$work/steps.sh" ||
       echo "FAIL $name: the run ended with status $?" | tee -a "$results"
@@ -778,38 +822,49 @@ SH
 )
 
 # ---- headerrun ----
-# "manual.pdf": 3,000 pages of 40 lines, each line in five text objects as a typeset manual draws
-# them, so that writing a header on every page takes seconds (the header goes into a stream of
-# each page's own: the pages' content is read, not written again).
-headerrun_doc() {
-  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/manual.pdf" <<'PY'
-import sys
-from capture_pdf import write_pdf
-n = 3000
-objs = ["<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join(f"{4 + 2 * i} 0 R" for i in range(n)), n),
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
-for i in range(n):
-    body = ""
-    for line in range(40):
-        x = 72
-        for piece in (f"Line {line + 1}", f"of sheet {i + 1}:", "the quick brown", "fox jumps over", "the lazy dog"):
-            body += f"BT /F1 10 Tf {x} {740 - 16 * line} Td ({piece}) Tj ET\n"
-            x += 6 * len(piece) + 4
-    objs.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents %d 0 R /Resources << /Font << /F1 3 0 R >> >> >>" % (5 + 2 * i))
-    objs.append("<< /Length %d >>\nstream\n%sendstream" % (len(body), body))
-write_pdf(sys.argv[1], objs, b"")
-PY
+# R's reference manual (2,415 pages), from the r-doc-pdf package that tools/setup.sh installs;
+# the build names it (USERRUNS_MANUAL). Without it the run fails: no other document stands in.
+manual_doc() {
+  local manual=${USERRUNS_MANUAL:-/usr/share/R/doc/manual/refman.pdf}
+  if [ -s "$manual" ]; then
+    cp "$manual" "$work/manual.pdf"
+  else
+    echo "no manual at $manual" > "$work/no-manual"
+  fi
 }
-headerrun_steps=$(cat <<'SH'
+# The lines the runs on the manual share: the title, the windows of work under way, the
+# header on a page of the saved file, and the wait for the keys' end.
+manual_lines=$(cat <<'SH'
+manual_ready() { # CHECK
+  [ -s "$work/manual.pdf" ] && return 0
+  verdict "$1" 0 "$(cat "$work/no-manual")"
+  return 1
+}
 title() { xdotool getwindowname "$main" 2> /dev/null || true; }
-running() { xdotool search --onlyvisible --name "^Apply text to all pages.$" 2> /dev/null | head -1; }
-# Up to 60 s for the work to end and the title to lose its "*", and to stay so for 2 s: the
+starred() { case $(title) in *"*"*) echo 1 ;; *) echo 0 ;; esac; }
+# The windows of work under way: a text written on every page, a copy and a save.
+busy() {
+  local name
+  for name in "^Apply text to all pages.$" "^Remove text from all pages.$" "^Please wait$"; do
+    xdotool search --onlyvisible --name "$name" 2> /dev/null | head -1
+  done | head -1
+}
+# Up to SECONDS (default 20) for a window of work to show; prints it.
+await_busy() {
+  local w
+  for _ in $(seq $((${1:-20} * 20))); do
+    w=$(busy)
+    [ -n "$w" ] && echo "$w" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# Up to 120 s for the work to end and the title to lose its "*", and to stay so for 2 s: the
 # keys pressed meanwhile run one after another, each with its window.
 settled() {
   local calm=0
-  for _ in $(seq 600); do
-    if [ -z "$(running)" ] && case $(title) in *"*"*) false ;; *) true ;; esac; then
+  for _ in $(seq 1200); do
+    if [ -z "$(busy)" ] && [ "$(starred)" = 0 ]; then
       calm=$((calm + 1))
       [ "$calm" -ge 20 ] && return 0
     else
@@ -819,43 +874,169 @@ settled() {
   done
   return 1
 }
-headed() { pdftotext "$work/manual.pdf" - 2> /dev/null | grep -c "Manual header" || true; }
+# Edit > Header: the new header's box on the first page has the keyboard and takes the text.
+type_header() {
+  click_at 330 44
+  click_at 340 70
+  xdotool type --delay 60 "Manual header"
+  sleep 0.5
+}
+# Whether page N of the saved file holds TEXT.
+page_has() { pdftotext -f "$1" -l "$1" "$work/manual.pdf" - 2> /dev/null | grep -q "$2" && echo 1 || echo 0; }
+SH
+)
+headerrun_steps=$(cat <<'SH'
+if manual_ready headerrun; then
 start "$work/manual.pdf"
-# Edit > Header: the new header's box on the first page has the keyboard.
-xdotool mousemove 330 44 click 1
-sleep 1
-xdotool mousemove 340 70 click 1
-sleep 1
-xdotool type --delay 60 "Manual header"
-sleep 0.5
+type_header
 shot headerrun_typed
-# A click on the page below its text closes the box: the header goes on every page. A click on
-# the page 1 s into that run, Ctrl+S 100 ms after it, both while the run's window shows.
-xdotool mousemove 620 760 click 1
-sleep 1
-xdotool mousemove 620 450 click 1
-sleep 0.1
-xdotool key --clearmodifiers ctrl+s
-progress=$(running)
-shot headerrun_clicked
-settled && first_settled=1 || first_settled=0
-first_title=$(title)
-first=$(headed)
-shot headerrun_saved
-# Undo three times, redo three times, 300 ms apart, then Ctrl+S.
-for k in ctrl+z ctrl+z ctrl+z ctrl+y ctrl+y ctrl+y; do
-  xdotool key --clearmodifiers "$k"
+# Alt+1 (the hand) closes the box: the header goes on every page. Once the run's window
+# shows, a click on the page beside it, then Ctrl+S; the window must still show after both,
+# or the keys did not land in the run.
+xdotool key --clearmodifiers alt+1
+progress=$(await_busy 30 || true)
+if [ -z "$progress" ]; then
+  shot headerrun_clicked
+  verdict headerrun-click-during-the-run-keeps-ctrl-s 0 "cannot judge: the run's progress window did not show within 30 s of Alt+1, the click would not land in the run"
+else
+  xdotool mousemove 480 720
+  sleep 0.2
+  xdotool click 1
+  sleep 0.5
+  xdotool key --clearmodifiers ctrl+s
+  still=$(busy)
+  shot headerrun_clicked
+  settled && first_settled=1 || first_settled=0
+  first_title=$(title)
+  first=$(page_has 1 "Manual header")
+  last=$(page_has 2415 "Manual header")
+  shot headerrun_saved
+  if [ -z "$still" ]; then
+    verdict headerrun-click-during-the-run-keeps-ctrl-s 0 "cannot judge: the run's window was gone before the click and Ctrl+S were sent"
+  else
+    verdict headerrun-click-during-the-run-keeps-ctrl-s "$([ "$first_settled" = 1 ] && [ "$first" = 1 ] && [ "$last" = 1 ] && echo 1)" \
+      "the run's window seen, a click on the page and Ctrl+S while it showed: title \"$first_title\", the header in the saved file on page 1: $first, on page 2415: $last"
+  fi
+fi
+# Undo three times, redo three times, 300 ms apart, then Ctrl+S: each step is a run over the
+# whole manual, so the keys after the first wait for it. The first key must land in its run.
+xdotool key --clearmodifiers ctrl+z
+undo=$(await_busy 30 || true)
+for k in ctrl+z ctrl+z ctrl+y ctrl+y ctrl+y ctrl+s; do
   sleep 0.3
+  xdotool key --clearmodifiers "$k"
 done
-xdotool key --clearmodifiers ctrl+s
-# The steps end at the saved state, where Save has nothing to do: the keys are done once no run
-# has shown its window for 2 s.
+still=$(busy)
 settled && second_settled=1 || second_settled=0
 second_title=$(title)
-second=$(headed)
+first=$(page_has 1 "Manual header")
+last=$(page_has 2415 "Manual header")
 shot headerrun_redone
-verdict headerrun-click-and-undo-redo-lose-no-save "$([ -n "$progress" ] && [ "$first_settled" = 1 ] && [ "$first" = 3000 ] && [ "$second_settled" = 1 ] && [ "$second" = 3000 ] && echo 1)" \
-  "progress window at Ctrl+S ${progress:-none}; after the click during the run and Ctrl+S: title \"$first_title\", pages with the header in the file $first of 3000; after Ctrl+Z x3, Ctrl+Y x3 and Ctrl+S: title \"$second_title\", pages with the header $second"
+if [ -z "$undo" ] || [ -z "$still" ]; then
+  verdict headerrun-undo-redo-then-save 0 "cannot judge: the undo's run window $([ -n "$undo" ] && echo "was gone before the last keys" || echo "did not show")"
+else
+  verdict headerrun-undo-redo-then-save "$([ "$second_settled" = 1 ] && [ "$first" = 1 ] && [ "$last" = 1 ] && echo 1)" \
+    "Ctrl+Z x3, Ctrl+Y x3 and Ctrl+S during the runs: title \"$second_title\", the header in the saved file on page 1: $first, on page 2415: $last"
+fi
+fi
+SH
+)
+
+# ---- copyrun ----
+copyrun_steps=$(cat <<'SH'
+if manual_ready copyrun; then
+start "$work/manual.pdf"
+# A text box on the first page (the document then has a change to save), closed by a click
+# beside it.
+draw_text_box
+xdotool type --delay 60 "Copy run"
+click_at 900 700
+# The "Select text" tool, a click on the page for the keyboard, Select all, Ctrl+C. Once the
+# copy's window shows: a click on the page, Page Down and Ctrl+S, all while it shows.
+click_at 60 122
+click_at 640 250
+xdotool key --clearmodifiers ctrl+a ctrl+c
+progress=$(await_busy 30 || true)
+if [ -z "$progress" ]; then
+  verdict copyrun-click-during-the-copy-keeps-the-keys 0 "cannot judge: the copy's progress window did not show within 30 s of Ctrl+C"
+else
+  shot copyrun_during
+  xdotool mousemove 480 720
+  sleep 0.2
+  xdotool click 1
+  sleep 0.3
+  xdotool key --clearmodifiers Next
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+s
+  still=$(busy)
+  settled && saved=1 || saved=0
+  shot copyrun_saved
+  text=$(page_has 1 "Copy run")
+  chars=$(xclip -o -selection clipboard 2> /dev/null | wc -m || true)
+  # Page Down from the first page: the page box of the quick access panel reads 2.
+  page=$(px dark "$outdir/userruns_copyrun_saved.png" 1085 720 50 22 100 | head -1)
+  before=$(px dark "$outdir/userruns_copyrun_during.png" 1085 720 50 22 100 | head -1)
+  if [ -z "$still" ]; then
+    verdict copyrun-click-during-the-copy-keeps-the-keys 0 "cannot judge: the copy's window was gone before the click, Page Down and Ctrl+S were sent"
+  else
+    verdict copyrun-click-during-the-copy-keeps-the-keys "$([ "$saved" = 1 ] && [ "$text" = 1 ] && [ "${chars:-0}" -gt 1000000 ] && [ "$page" != "$before" ] && echo 1)" \
+      "the copy's window seen, a click on the page, Page Down and Ctrl+S while it showed: title \"$(title)\", the typed text in the saved file: $text, $chars characters on the clipboard, the page box's dark pixels $before before and $page after"
+  fi
+fi
+fi
+SH
+)
+
+# ---- handoverquit ----
+handoverquit_doc() {
+  manual_doc
+  capture_text_pdf "$work/other.pdf" 760 "The other document" "Handed over during the run."
+}
+handoverquit_steps=$(cat <<'SH'
+if manual_ready handoverquit; then
+start "$work/manual.pdf"
+type_header
+# Alt+1 writes the header on every page; once its window shows, a second start hands a file
+# over (the window comes to the front for it), and Ctrl+Q follows while the run goes on.
+xdotool key --clearmodifiers alt+1
+progress=$(await_busy 30 || true)
+handed=0
+still=""
+if [ -n "$progress" ]; then
+  "$program" "$work/other.pdf" 2> "$work/second.log" &
+  for _ in $(seq 200); do
+    grep -q "hand-over received" "$log" && handed=1 && break
+    sleep 0.05
+  done
+  xdotool key --clearmodifiers ctrl+q
+  still=$(busy)
+fi
+# The run ends, the handed file opens, then Ctrl+Q asks about the changed manual: No ends
+# the program.
+question=""
+for _ in $(seq 600); do
+  question=$(xdotool search --onlyvisible --name "^Warning$" 2> /dev/null | head -1)
+  [ -n "$question" ] && break
+  sleep 0.1
+done
+shot handoverquit_question
+opened=$(grep -c "hand-over: .*other.pdf" "$log" || true)
+ended=0
+if [ -n "$question" ]; then
+  eval "$(xdotool getwindowgeometry --shell "$question")"
+  # "No" is the middle button of the box's bottom row.
+  xdotool mousemove $((X + WIDTH - 134)) $((Y + HEIGHT - 23)) click 1
+  for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2> /dev/null || ended=1
+  [ "$ended" = 1 ] && capture_session_end() { wait "$pid" 2> /dev/null || true; }
+fi
+if [ -z "$progress" ] || [ "$handed" = 0 ] || [ -z "$still" ]; then
+  verdict handoverquit-ctrl-q-after-a-hand-over-during-the-run 0 "cannot judge: $([ -z "$progress" ] && echo "the run's window did not show" || { [ "$handed" = 0 ] && echo "the hand-over was not received during the run" || echo "the run's window was gone at Ctrl+Q"; })"
+else
+  verdict handoverquit-ctrl-q-after-a-hand-over-during-the-run "$([ -n "$question" ] && [ "$opened" -ge 1 ] && [ "$ended" = 1 ] && echo 1)" \
+    "a file handed over and Ctrl+Q during the run: the handed file opened $opened time(s), the save question $([ -n "$question" ] && echo came || echo "did not come"), after No the program $([ "$ended" = 1 ] && echo ended || echo "did not end")"
+fi
+fi
 SH
 )
 
@@ -1452,6 +1633,332 @@ verdict caretsave-sigterm-keeps-a-copy "$([ "$term_star" = 1 ] && [ "$ended" = 1
 SH
 )
 
+# ---- redokeys ----
+redokeys_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page for a note" "Some text."
+}
+redokeys_steps=$(cat <<'SH'
+# The bookmarks panel's first row: dark pixels of an entry's name.
+listed() { px dark "$outdir/userruns_$1.png" 55 210 180 25 100; }
+# A bookmark added (Ctrl+B, its name taken with Return) and undone: a redo is pending, the
+# title has no "*" and the panel no entry. Prints 1 when that is so.
+pending_redo() {
+  xdotool key --clearmodifiers ctrl+b
+  sleep 1
+  xdotool key --clearmodifiers Return
+  sleep 0.5
+  click_at 640 650
+  xdotool key --clearmodifiers ctrl+z
+  sleep 0.7
+  shot "redokeys_pending_$1"
+  [ "$(starred)" = 0 ] && [ "$(listed "redokeys_pending_$1")" -lt 20 ] && echo 1 || echo 0
+}
+# SHOT LABEL PENDING SEEN [TEXT]: Ctrl+Y in the field that has the typing; the bookmark must
+# not come back, nor (unless TEXT: the field's own text marks the document) the title's "*".
+redo_in() {
+  xdotool key --clearmodifiers ctrl+y
+  sleep 0.7
+  shot "redokeys_$1"
+  local star entry
+  star=$(starred)
+  entry=$(listed "redokeys_$1")
+  echo "$2: after Ctrl+Y title \"$(title)\", bookmark pixels $entry" >> "$log"
+  if [ "$3" != 1 ]; then
+    verdict "redokeys-$1" 0 "cannot judge: no redo was pending before the key (userruns_redokeys_pending_$1.png)"
+  elif [ "$4" != 1 ]; then
+    verdict "redokeys-$1" 0 "cannot judge: the $2 did not show its text before Ctrl+Y (userruns_redokeys_typed_$1.png)"
+  else
+    verdict "redokeys-$1" "$({ [ "$star" = 0 ] || [ -n "${5:-}" ]; } && [ "$entry" -lt 20 ] && echo 1)" \
+      "Ctrl+Y in the $2 with the bookmark's redo pending: title \"$(title)\", bookmark row pixels $entry"
+  fi
+  # The key redid: undone again (with the pop-up's text written after it) for the next field.
+  for _ in 1 2 3; do
+    [ "$entry" -lt 20 ] && break
+    click_at 640 650
+    xdotool key --clearmodifiers ctrl+z
+    sleep 0.7
+    shot "redokeys_back_$1"
+    entry=$(listed "redokeys_back_$1")
+  done
+}
+# Dark pixels of the typing inside a field's rectangle: X Y W H SHOT.
+typed() { shot "redokeys_typed_$5"; [ "$(px dark "$outdir/userruns_redokeys_typed_$5.png" "$1" "$2" "$3" "$4" 100)" -gt 15 ] && echo 1 || echo 0; }
+start "$work/doc.pdf"
+saved_note abc
+ok=$(pending_redo popup)
+# The note's pop-up: a click into its text, a letter typed and Ctrl+Y before the pop-up writes
+# its text (a second after the last key), which marks the document.
+click_at 640 420
+seen=$(typed 540 350 80 20 popup)
+xdotool type --delay 60 "d"
+redo_in popup "note's pop-up" "$ok" "$seen" text
+# Its text is kept (the pop-up writes it when it is left) and saved; a new redo pending.
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+ok=$(pending_redo search)
+# Start: the search box.
+click_at 74 44
+click_at 487 76
+xdotool type --delay 60 "quick"
+sleep 0.3
+redo_in search "search box" "$ok" "$(typed 418 66 140 20 search)"
+# View: the page box, then the zoom box.
+ok=$(pending_redo page)
+click_at 128 44
+click_at 594 70
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 60 "1"
+sleep 0.3
+redo_in page "page box" "$ok" "$(typed 580 62 30 18 page)"
+ok=$(pending_redo zoom)
+click_at 425 70
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 60 "53"
+sleep 0.3
+redo_in zoom "zoom box" "$ok" "$(typed 392 62 80 18 zoom)"
+SH
+)
+
+# ---- saveascancel ----
+saveascancel_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page" "Some text."
+}
+saveascancel_steps=$(cat <<'SH'
+# KEY CHECK: the key that closes, "Yes" to the save question, Escape in the Save As dialog;
+# the new document's tab must stay, with its changes, and the program must go on.
+cancel_save_as() {
+  local question dialog
+  xdotool key --clearmodifiers "$1"
+  question=$(wait_window "^Warning$" || true)
+  if [ -z "$question" ]; then
+    verdict "saveascancel-$2" 0 "cannot judge: no save question after $1"
+    return
+  fi
+  shot "saveascancel_question_$2"
+  xdotool windowactivate --sync "$question" key --clearmodifiers Return
+  dialog=$(wait_window "^Save As$" || true)
+  if [ -z "$dialog" ]; then
+    verdict "saveascancel-$2" 0 "cannot judge: no Save As dialog after Yes"
+    return
+  fi
+  shot "saveascancel_dialog_$2"
+  xdotool windowactivate --sync "$dialog" key --clearmodifiers Escape
+  for _ in $(seq 30); do
+    xdotool search --onlyvisible --name "^Save As$" > /dev/null 2>&1 || break
+    sleep 0.1
+  done
+  sleep 1.5
+  shot "saveascancel_after_$2"
+  local alive=0
+  kill -0 "$pid" 2> /dev/null && alive=1
+  echo "$1: alive $alive, title \"$(title)\"" >> "$log"
+  verdict "saveascancel-$2" "$([ "$alive" = 1 ] && case $(title) in "Unnamed"*"* - "*) echo 1 ;; esac)" \
+    "$1, Yes, Escape in Save As: the program $([ "$alive" = 1 ] && echo "goes on" || echo ended), the title \"$(title)\""
+}
+# File > New > Empty Document (Ctrl+N), its dialog answered with Return: a new document that has
+# no file, with its "*". Nothing when the window shows one already.
+new_document() {
+  xdotool windowactivate --sync "$main"
+  case $(title) in "Unnamed"*"* - "*) return ;; esac
+  xdotool key --clearmodifiers ctrl+n
+  local made
+  made=$(wait_window "^Create new document$" || true)
+  [ -n "$made" ] && xdotool windowactivate --sync "$made" key --clearmodifiers Return
+  for _ in $(seq 50); do
+    case $(title) in "Unnamed"*"* - "*) break ;; esac
+    sleep 0.1
+  done
+}
+start "$work/doc.pdf"
+for run in "ctrl+w close" "ctrl+q quit"; do
+  set -- $run
+  new_document
+  case $(title) in
+    "Unnamed"*"* - "*) cancel_save_as "$1" "$2" ;;
+    *) verdict "saveascancel-$2" 0 "cannot judge: no new document (title \"$(title)\")" ;;
+  esac
+  kill -0 "$pid" 2> /dev/null || break
+done
+# What ends the run has nothing left to end once the program is gone.
+kill -0 "$pid" 2> /dev/null || capture_session_end() { wait "$pid" 2> /dev/null || true; }
+SH
+)
+
+# ---- formundo ----
+# One page with a line of text and a text field "name" holding "Anna" in a black frame.
+formundo_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+write_pdf(sys.argv[1], ["<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /DA (/Helv 14 Tf 0 g) /DR << /Font << /Helv 6 0 R >> >> >> >>",
+                        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Contents 4 0 R /Annots [5 0 R] /Resources << /Font << /F1 6 0 R >> >> >>",
+                        None,
+                        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Anna) /Rect [60 130 340 170] /F 4 /P 3 0 R /DA (/Helv 14 Tf 0 g) >>",
+                        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"],
+          b"BT /F1 24 Tf 60 230 Td (Highlight me) Tj ET\n0 g 2 w 58 128 284 44 re S\n")
+PY
+}
+formundo_steps=$(cat <<'SH'
+# The highlight's yellow over the line of text.
+yellow() { px count "$outdir/userruns_$1.png" 360 220 280 70 255 255 0 30; }
+start "$work/doc.pdf"
+# Comment > Highlight dragged over the line, Hand, Ctrl+S: the highlight is saved.
+click_at 197 44
+click_at 160 70
+xdotool mousemove 372 302
+sleep 0.4
+xdotool mousedown 1
+for x in 420 480 540 600 622; do xdotool mousemove "$x" 304; sleep 0.1; done
+xdotool mouseup 1
+sleep 0.7
+click_at 50 70
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+shot formundo_highlighted
+before=$(yellow formundo_highlighted)
+# A click into the field, End, " Lee" typed: the field shows it; then Ctrl+Z.
+click_at 640 475
+xdotool key --clearmodifiers End
+xdotool type --delay 80 " Lee"
+sleep 0.5
+shot formundo_typed
+typed=$(px dark "$outdir/userruns_formundo_typed.png" 440 455 120 40 100)
+xdotool key --clearmodifiers ctrl+z
+sleep 1
+shot formundo_undone
+after=$(yellow formundo_undone)
+undone_typing=$(px dark "$outdir/userruns_formundo_undone.png" 440 455 120 40 100)
+# A click beside the field and Ctrl+S: the file keeps the highlight, the field not " Lee".
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+qdf=$(qpdf --qdf --object-streams=disable "$work/doc.pdf" - 2> /dev/null || true)
+highlights=$(grep -c "/Subtype /Highlight" <<< "$qdf" || true)
+full=$(grep -c "/V (Anna Lee)" <<< "$qdf" || true)
+echo "yellow $before -> $after; typing pixels $typed -> $undone_typing; saved highlights $highlights, full value $full; title \"$(title)\"" >> "$log"
+if [ "$before" -lt 500 ]; then
+  verdict formundo-ctrl-z-in-field 0 "cannot judge: no highlight on the page before the field ($before yellow pixels)"
+elif [ "$typed" -lt 30 ]; then
+  verdict formundo-ctrl-z-in-field 0 "cannot judge: the field did not show the typing ($typed dark pixels, userruns_formundo_typed.png)"
+else
+  verdict formundo-ctrl-z-in-field "$([ "$after" -ge $((before * 9 / 10)) ] && [ "$undone_typing" -lt "$typed" ] && [ "$highlights" -ge 1 ] && [ "$full" = 0 ] && echo 1)" \
+    "Ctrl+Z in the field after typing \" Lee\": highlight pixels $before then $after, the typing's pixels $typed then $undone_typing; saved: highlights $highlights, \"Anna Lee\" $full"
+fi
+SH
+)
+
+# ---- sizebox ----
+sizebox_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page for a text box" "Some text."
+}
+sizebox_steps=$(cat <<'SH'
+read_back() { pdftotext "$work/doc.pdf" - 2> /dev/null | tr -d ' \n'; }
+start "$work/doc.pdf"
+sleep 1
+draw_text_box
+xdotool type --delay 60 "ab"
+sleep 0.3
+# Edit > the font size box: a size typed and Return, then letters typed.
+click_at 755 78
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 60 "20"
+sleep 0.3
+shot sizebox_typed
+typed=$(px dark "$outdir/userruns_sizebox_typed.png" 733 70 45 16 100)
+xdotool key --clearmodifiers Return
+sleep 0.7
+xdotool type --delay 60 "cd"
+sleep 0.3
+# Its list opened and a size picked from it, then letters typed.
+click_at 790 78
+shot sizebox_list
+listed=$(px dark "$outdir/userruns_sizebox_list.png" 731 92 60 160 100)
+click_at 742 201
+xdotool type --delay 60 "ef"
+sleep 0.3
+shot sizebox_done
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+text=$(read_back)
+echo "size typed: $typed dark pixels, list: $listed; saved text: $text" >> "$log"
+if [ "$typed" -lt 20 ]; then
+  verdict sizebox-return 0 "cannot judge: the size box did not show the typed size (userruns_sizebox_typed.png)"
+else
+  verdict sizebox-return "$(case $text in *abcd*) echo 1 ;; esac)" \
+    "\"ab\", a size typed into the box and Return, \"cd\", Ctrl+S: the saved page reads \"$text\""
+fi
+if [ "$listed" -lt 100 ]; then
+  verdict sizebox-list 0 "cannot judge: the size box's list did not open (userruns_sizebox_list.png)"
+else
+  verdict sizebox-list "$(case $text in *cdef*) echo 1 ;; esac)" \
+    "a size picked from the box's list, \"ef\", Ctrl+S: the saved page reads \"$text\""
+fi
+SH
+)
+
+# ---- noteopen ----
+noteopen_doc() {
+  capture_text_pdf "$work/doc.pdf" 760 "A page for a note" "Some text."
+}
+noteopen_steps=$(cat <<'SH'
+# The yellow of the note's pop-up beside its icon.
+popup_shown() { px count "$outdir/userruns_$1.png" 540 316 200 160 255 255 0 60; }
+double_click_icon() {
+  xdotool mousemove 456 307
+  sleep 0.4
+  xdotool click --repeat 2 --delay 80 1
+  sleep 1.2
+}
+start "$work/doc.pdf"
+saved_note abc
+shot noteopen_saved
+open_before=$(popup_shown noteopen_saved)
+star_before=$(starred)
+# A double click on the icon of the note whose pop-up is open.
+double_click_icon
+shot noteopen_open_double
+open_after=$(popup_shown noteopen_open_double)
+star_after=$(starred)
+echo "open pop-up: yellow $open_before -> $open_after, \"*\" $star_before -> $star_after" >> "$log"
+if [ "$open_before" -lt 400 ] || [ "$star_before" = 1 ]; then
+  verdict noteopen-open-stays 0 "cannot judge: no open pop-up ($open_before yellow pixels) on a saved document (title \"$(title)\")"
+else
+  verdict noteopen-open-stays "$([ "$open_after" -ge 400 ] && [ "$star_after" = 0 ] && echo 1)" \
+    "a double click on the icon of a note with its pop-up open: pop-up pixels $open_after, title \"$(title)\""
+fi
+# The pop-up closed with its close button and saved; a double click on the icon opens it.
+click_at 736 323
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+shot noteopen_closed
+closed=$(popup_shown noteopen_closed)
+double_click_icon
+shot noteopen_closed_double
+opened=$(popup_shown noteopen_closed_double)
+echo "closed pop-up: yellow $closed -> $opened" >> "$log"
+if [ "$closed" -ge 400 ]; then
+  verdict noteopen-closed-opens 0 "cannot judge: the pop-up did not close with its button ($closed yellow pixels)"
+else
+  verdict noteopen-closed-opens "$([ "$opened" -ge 400 ] && echo 1)" \
+    "a double click on the icon of a note with its pop-up closed: pop-up pixels $opened"
+fi
+SH
+)
+
+# ---- jsredo ----
+# The linkscript run with Ctrl+Z and Ctrl+Y pressed in the JavaScript Editor after the typing:
+# the saved script is the typed one whole.
+jsredo_steps=${linkscript_steps//"xdotool type --delay 40 'app.alert(\"typed\");'"/"xdotool type --delay 40 'app.alert(\"typed\");'
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+z
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+y"}
+jsredo_steps=${jsredo_steps//"verdict linkscript-typed-saved-and-run"/"verdict jsredo-ctrl-y-in-the-editor"}
+jsredo_steps=${jsredo_steps//"shot linkscript_"/"shot jsredo_"}
+
 for check in $checks; do
   case $check in
     headline) run_user headline headline_doc "$headline_steps" ;;
@@ -1465,7 +1972,12 @@ for check in $checks; do
     submitask) run_user submitask submitask_doc "$submitask_steps" '{"security/javascript": 1}' ;;
     linkscript) run_user linkscript linkscript_doc "$linkscript_steps" '{"security/javascript": 1}' ;;
     ribbonkeys) run_user ribbonkeys ribbonkeys_doc "$ribbonkeys_steps" ;;
-    headerrun) run_user headerrun headerrun_doc "$headerrun_steps" ;;
+    headerrun) run_user headerrun manual_doc "$manual_lines
+$headerrun_steps" ;;
+    copyrun) run_user copyrun manual_doc "$manual_lines
+$copyrun_steps" ;;
+    handoverquit) run_user handoverquit handoverquit_doc "$manual_lines
+$handoverquit_steps" ;;
     securitykeys) run_user securitykeys securitykeys_doc "$securitykeys_steps" ;;
     textpaste) run_user textpaste textpaste_doc "$textpaste_steps" ;;
     rebuiltword) run_user rebuiltword rebuiltword_doc "$rebuiltword_steps" ;;
@@ -1473,6 +1985,12 @@ for check in $checks; do
     imagekeys) run_user imagekeys imagekeys_doc "$imagekeys_steps" ;;
     savedshapes) run_user savedshapes savedshapes_doc "$savedshapes_steps" ;;
     caretsave) run_user caretsave caretsave_doc "$caretsave_steps" '{"security/javascript": 1}' ;;
+    redokeys) run_user redokeys redokeys_doc "$redokeys_steps" ;;
+    saveascancel) run_user saveascancel saveascancel_doc "$saveascancel_steps" ;;
+    formundo) run_user formundo formundo_doc "$formundo_steps" ;;
+    sizebox) run_user sizebox sizebox_doc "$sizebox_steps" ;;
+    noteopen) run_user noteopen noteopen_doc "$noteopen_steps" ;;
+    jsredo) run_user jsredo linkscript_doc "$jsredo_steps" '{"security/javascript": 1}' ;;
     *) echo "unknown check $check" >&2; exit 2 ;;
   esac
 done

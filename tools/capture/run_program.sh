@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a document, waits until its first page is painted, runs the
 # steps of a user (a file of shell lines, sourced with $picture, $grabber and $pid set and the
-# helpers focus_window and drag_mouse below; without one the screen is taken once) and ends
-# the program the ordinary way. Runs inside xvfb-run with QT_LOGGING_RULES
+# helpers focus_window, click_at and drag_mouse below; without one the screen is taken once)
+# and ends the program the ordinary way. Runs inside xvfb-run with QT_LOGGING_RULES
 # "zu.startup.info=true", which makes the program say when the page is painted.
 #   run_program.sh PROGRAM DOCUMENT PICTURE LOG GRABBER [STEPS]
 set -eu
@@ -13,6 +13,13 @@ focus_window() {
   local window
   window=$(xdotool search --name "PDF Quillmark Plus 2$" | head -1)
   xdotool windowfocus --sync "$window"
+}
+# For the steps: a click with the left button at X Y, with the pauses of a person's.
+click_at() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.4
+  xdotool click 1
+  sleep 0.8
 }
 # For the steps: drags with the left button held from X1 Y1 to X2 Y2 in four moves.
 drag_mouse() {

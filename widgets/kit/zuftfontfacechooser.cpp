@@ -1,4 +1,5 @@
 #include "widgets/kit/zuftfontfacechooser.h"
+#include "widgets/kit/zufocusreturn.h"
 #include "widgets/window/zulineedit.h"
 
 #include "widgets/kit/zukitutils.h"
@@ -115,23 +116,10 @@ ZuFTFontFaceChooser::ZuFTFontFaceChooser(QWidget* p_parent,
   connect(ZuFontFaceSource::notifier(), &ZuFontFaceSourceNotifier::sFacesChanged, this,
           &ZuFTFontFaceChooser::onFontFacesChanged);
   // The keyboard goes back to where it was before the chooser took it (the text being
-  // formatted), once a face was picked. A click on the chooser may first hand the focus to a
-  // widget around it (a scroll area of the ribbon takes it for the family button, which takes
-  // none itself): that is no place to go back to either.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* p_old, QWidget* p_now) {
-    if (p_old && p_now && onTheWay(p_now) && !onTheWay(p_old))
-      m_focusBefore = p_old;
-  });
+  // formatted), once a face was picked.
+  m_focusReturn = new ZuFocusReturn(this);
   connect(m_styleComboBox, QOverload<int>::of(&QComboBox::activated), this,
           &ZuFTFontFaceChooser::returnFocus);
-}
-
-bool ZuFTFontFaceChooser::onTheWay(const QWidget* p_widget) const {
-  // The chooser with its pop-ups (windows of their own below it), and what holds it.
-  for (const QWidget* widget = p_widget; widget; widget = widget->parentWidget())
-    if (widget == this)
-      return true;
-  return p_widget && p_widget->isAncestorOf(this);
 }
 
 QModelIndex ZuFTFontFaceChooser::pickableRow(int p_steps) const {
@@ -195,11 +183,7 @@ bool ZuFTFontFaceChooser::eventFilter(QObject* p_watched, QEvent* p_event) {
 }
 
 void ZuFTFontFaceChooser::returnFocus() {
-  // After the pop-up or the style list closed, which hand the focus back as they go.
-  QTimer::singleShot(0, this, [this]() {
-    if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
-      m_focusBefore->setFocus(Qt::PopupFocusReason);
-  });
+  m_focusReturn->giveBack();
 }
 
 void ZuFTFontFaceChooser::onFontFacesChanged() {
@@ -303,9 +287,7 @@ bool ZuFTFontFaceChooser::isStyleDifferent() const {
 }
 
 void ZuFTFontFaceChooser::onFamilyPopupMenuAboutToShow() {
-  QWidget* before = QApplication::focusWidget();
-  if (before && !onTheWay(before))
-    m_focusBefore = before;
+  m_focusReturn->remember(QApplication::focusWidget());
   m_filterField->setFocus();
   m_filterField->clear();
 }

@@ -11,6 +11,7 @@ class QComboBox;
 class QLineEdit;
 class QListView;
 class QSortFilterProxyModel;
+class ZuFocusReturn;
 class QStandardItemModel;
 class QToolButton;
 class ZuMenu;
@@ -59,8 +60,6 @@ class ZuFTFontFaceChooser : public QWidget {
   // The row p_steps pickable rows away from the current one (from before the first without
   // one), stopping at either end; invalid when the list shows none.
   QModelIndex pickableRow(int p_steps) const;
-  // The chooser, its pop-ups and what they hold, or a widget that holds the chooser.
-  bool onTheWay(const QWidget* p_widget) const;
   // Gives the keyboard back to the widget that had it before the chooser.
   void returnFocus();
   void fillStyles(const ZuFontFaceEntry* p_face);
@@ -77,7 +76,7 @@ class ZuFTFontFaceChooser : public QWidget {
   QString m_currentStyle;
   bool m_currentIsStandard = false;
   QList<const ZuFontFaceEntry*> m_firstFaces;
-  QPointer<QWidget> m_focusBefore;
+  ZuFocusReturn* m_focusReturn = nullptr;
   QListView* m_familyList = nullptr;
   QStandardItemModel* m_familyModel = nullptr;
   QSortFilterProxyModel* m_familyProxy = nullptr;

@@ -193,6 +193,8 @@ ZuViewScaleCustomRibbonItem::ZuViewScaleCustomRibbonItem(QWidget* p_parent,
             &ZuViewScaleCustomRibbonItem::onViewScaleToXCommandActionCustomDataApplied);
   connect(edit, &QLineEdit::editingFinished, this,
           &ZuViewScaleCustomRibbonItem::onZoomLineEditEditingFinished);
+  connect(edit, &ZuLineEdit::sEscapePressed, this,
+          &ZuViewScaleCustomRibbonItem::onZoomLineEditEscapePressed);
   m_sendGuard.watch(m_zoomComboBox);
   connect(m_zoomComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &ZuViewScaleCustomRibbonItem::onZoomComboBoxCurrentIndexChanged);
@@ -202,8 +204,16 @@ void ZuViewScaleCustomRibbonItem::onViewScaleToXCommandActionCustomDataApplied(
     QVariantHash p_data) {
   double scale = 0.0;
   if (ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::Scale, &scale)) {
-    m_sendGuard.show(m_zoomComboBox, percentText(scale));
+    m_shownScale = percentText(scale);
+    m_sendGuard.show(m_zoomComboBox, m_shownScale);
   }
+}
+
+void ZuViewScaleCustomRibbonItem::onZoomLineEditEscapePressed() {
+  if (m_shownScale.isNull())
+    return;
+  m_sendGuard.show(m_zoomComboBox, m_shownScale);
+  m_zoomComboBox->lineEdit()->selectAll();
 }
 
 void ZuViewScaleCustomRibbonItem::onZoomLineEditEditingFinished() {

@@ -54,8 +54,12 @@ class ZuViewScaleCustomRibbonItem : public QWidget, public ZuRibbonItem {
   void onViewScaleToXCommandActionCustomDataApplied(QVariantHash p_data);
   void onZoomLineEditEditingFinished();
   void onZoomComboBoxCurrentIndexChanged(int p_index);
+  // Escape in the box: the view's scale is shown again, and leaving the box sends nothing.
+  void onZoomLineEditEscapePressed();
 
  private:
   QComboBox* m_zoomComboBox = nullptr;
   ZuComboSendGuard m_sendGuard;
+  // The view's scale as last shown.
+  QString m_shownScale;
 };

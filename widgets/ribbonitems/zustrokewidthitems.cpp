@@ -5,6 +5,7 @@
 #include "commands/framework/zucommandmanager.h"
 #include "services/zuguiutils.h"
 #include "services/zumeasureunit.h"
+#include "widgets/kit/zufocusreturn.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumenu.h"
 #include "widgets/kit/zuwidgetservices.h"
@@ -77,6 +78,8 @@ QComboBox* buildRow(QWidget* p_row, const QString& p_whatsThis) {
     combo->addItem(text(width), width);
   // A typed width shows as up to 100 points with four decimals.
   ZuKitUtils::fitComboBoxToItems(combo, 80, {text(88.8888)});
+  // A width set gives the keyboard back to where it was (the page with the comment).
+  ZuFocusReturn::returnAfterValue(combo);
   box->addWidget(combo);
   return combo;
 }

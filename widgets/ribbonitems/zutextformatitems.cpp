@@ -6,6 +6,7 @@
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "services/zuguiutils.h"
+#include "widgets/kit/zufocusreturn.h"
 #include "widgets/kit/zuftfontfacechooser.h"
 #include "widgets/kit/zukitutils.h"
 #include "widgets/kit/zumenu.h"
@@ -48,6 +49,8 @@ QComboBox* makeSizeBox(QWidget* p_parent) {
     box->addItem(QString::number(size));
   box->setCurrentIndex(-1);
   edit->clear();
+  // A size set gives the keyboard back to the text it formats.
+  ZuFocusReturn::returnAfterValue(box);
   // A size shows with up to two decimals.
   ZuKitUtils::fitComboBoxToItems(box, 50, {ZuGuiUtils::formatShownNumber(88.88, 'h', 2)});
   return box;

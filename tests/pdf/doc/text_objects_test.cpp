@@ -395,6 +395,39 @@ TEST(Fonts, IdentifiersAndFinding) {
             nullptr);
 }
 
+// What an embedded program says of its design: monospaced, bold, italic; nothing for a font
+// without program (the substitute drawn for it says nothing of the font) or a bad object.
+TEST(Fonts, ProgramTraitsOfEmbeddedFonts) {
+  FontDoc f;
+  const struct {
+    const char* pattern;
+    int traits;
+  } cases[] = {
+      {"DejaVu Sans", FPDF_ZU_PROGRAM_EMBEDDED},
+      {"DejaVu Sans Mono", FPDF_ZU_PROGRAM_EMBEDDED | FPDF_ZU_PROGRAM_FIXED_PITCH},
+      {"DejaVu Serif:bold", FPDF_ZU_PROGRAM_EMBEDDED | FPDF_ZU_PROGRAM_BOLD},
+      {"DejaVu Sans:oblique", FPDF_ZU_PROGRAM_EMBEDDED | FPDF_ZU_PROGRAM_ITALIC},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const std::string data = systemfonts::FontData(c.pattern);
+    ASSERT_FALSE(data.empty());
+    FPDF_FONT font = Embed(f.doc, data, "");
+    ASSERT_TRUE(font);
+    FPDF_PAGEOBJECT text = TextAt(f.doc, font, 10, 10, {u"Il"});
+    EXPECT_EQ(FPDFTextObj_GetFontProgramTraits(text), c.traits);
+    FPDFPageObj_Destroy(text);
+    FPDFFont_Close(font);
+  }
+  FPDF_PAGEOBJECT standard = FPDFPageObj_NewTextObj(f.doc, "Courier", 12);
+  EXPECT_EQ(FPDFTextObj_GetFontProgramTraits(standard), 0);
+  FPDFPageObj_Destroy(standard);
+  FPDF_PAGEOBJECT path = FPDFPageObj_CreateNewRect(0, 0, 10, 10);
+  EXPECT_EQ(FPDFTextObj_GetFontProgramTraits(path), 0);
+  FPDFPageObj_Destroy(path);
+  EXPECT_EQ(FPDFTextObj_GetFontProgramTraits(nullptr), 0);
+}
+
 TEST(Fonts, FontOnlyInAFormXObjectIsNotFound) {
   // The form's own resources name a font with an identifier; the page's do not.
   Doc d(pagecontent::PageWithForm(

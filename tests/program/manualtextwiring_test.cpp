@@ -1,0 +1,174 @@
+// Whole pages of real manuals set by TeX (octave's and gnuplot's, in Computer Modern faces the
+// machine lacks under their own names) rebuilt into text boxes in the main window as the
+// program wires it, and saved: pdftotext reads the same words on the saved page as on the
+// original, and the page rendered from the saved file differs from the original only where
+// the original draws its characters (the stand-in's glyph shapes), nowhere else. (The faces
+// all became a sans serif face, and pdftotext read "doc_cache_f i l e", "l ookf or".)
+// The build names the cache that holds the manuals (tools/setup.sh fetches them there with
+// tools/bench/fetch-manuals.sh).
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "commands/framework/zupdftoolids.h"
+#include "fpdf_text.h"
+#include "model/zupdfdocument.h"
+#include "model/zupdflibrary.h"
+#include "model/zupdfpage.h"
+#include "model/zupdfpageprivatedata.h"
+#include "model/zupdfpagetext.h"
+#include "pdf/doc/fpdf_zu_textpage.h"
+#include "tests/appcommands/boxscript.h"
+#include "tests/common/bench_util.h"
+#include "tests/common/fontsetups.h"
+#include "tests/program/mainwindowtest.h"
+#include "view/zupdfdocumentview.h"
+
+namespace {
+
+using programtest::runTool;
+
+// The words pdftotext reads on page |p_page| (1-based) of |p_file|, in reading order.
+QStringList wordsOf(const QString& p_file, int p_page) {
+  const QString page = QString::number(p_page);
+  return QString::fromUtf8(
+             runTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), page, QStringLiteral("-l"),
+                                                   page, p_file, QStringLiteral("-")}))
+      .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// The first place where two word lists part, for the failure message.
+std::string firstDifference(const QStringList& p_a, const QStringList& p_b) {
+  int i = 0;
+  while (i < p_a.size() && i < p_b.size() && p_a[i] == p_b[i])
+    ++i;
+  return "at word " + std::to_string(i) + ": \"" +
+         p_a.mid(std::max(0, i - 3), 7).join(' ').toStdString() + "\" against \"" +
+         p_b.mid(std::max(0, i - 3), 7).join(' ').toStdString() + "\"";
+}
+
+// The cache the build names, where the manuals are (for this process and its children).
+void useTheBuildsCache() {
+  qputenv("PDFQ_CACHE", QByteArray(PDFQ_MANUAL_CACHE));
+}
+
+class ManualTextWiringTest : public programtest::MainWindowTest,
+                             public ::testing::WithParamInterface<std::pair<const char*, int>> {
+ protected:
+  void SetUp() override {
+    useTheBuildsCache();
+    keepEverythingInside();
+    startFontLibrary();
+    ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1000, 800)));
+  }
+};
+
+TEST_P(ManualTextWiringTest, ARebuiltPageReadsTheSameWordsAndLooksTheSame) {
+  const QString manual = benchutil::manualPath(QLatin1String(GetParam().first));
+  ASSERT_FALSE(manual.isEmpty()) << GetParam().first
+                                 << " is missing: tools/setup.sh fetches it "
+                                    "(tools/bench/fetch-manuals.sh)";
+  const int pageNumber = GetParam().second;
+  path = manual.toStdString();
+  ASSERT_NO_FATAL_FAILURE(handOverPath());
+  document = view->pdfDocument();
+  ASSERT_TRUE(document);
+
+  // Every character of the page, with the boxes the original draws them in.
+  QSharedPointer<ZuPDFPage> page = document->page(pageNumber - 1);
+  ASSERT_TRUE(page);
+  double pageHeight = 0;
+  std::vector<QRectF> inked;
+  {
+    const ZuEngineLock locker;
+    pageHeight = FPDF_GetPageHeightF(page->handle());
+    FPDF_TEXTPAGE textPage = page->pageText()->textPage();
+    const int count = FPDFText_CountChars(textPage);
+    ASSERT_GT(count, 200);
+    for (int i = 0; i < count; ++i) {
+      double l = 0, r = 0, b = 0, t = 0;
+      // Line-end hyphens read as a code of their own; the text page's made-up spaces have no
+      // object.
+      if (FPDFText_GetTextObject(textPage, i) && FPDFText_GetCharBox(textPage, i, &l, &r, &b, &t))
+        inked.push_back(QRectF(QPointF(l, pageHeight - t), QPointF(r, pageHeight - b)));
+    }
+    view->setActiveTool(ZuPDFToolId::TextSelect);
+    page->pageText()->setSelection(0, count - 1, false);
+  }
+  QString mapping;
+  {
+    apptest::BoxAnswerer answerer;
+    ASSERT_TRUE(view->applyTextSelectionMarkup(single, 7));
+    ASSERT_FALSE(answerer.texts.isEmpty()) << "the font mapping is shown";
+    mapping = answerer.texts.join('|');
+  }
+  // The mapping as the user read it, in the failure messages.
+  SCOPED_TRACE(mapping.toStdString());
+  ZuPDFPagePrivateData::TextDocumentsItem* item =
+      dynamic_cast<ZuPDFPagePrivateData*>(page->privateData())->textDocumentsItem();
+  ASSERT_TRUE(item && !item->textDocuments().isEmpty());
+
+  const QString saved = QString::fromStdString(dir.File("saved.pdf"));
+  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+  const QStringList before = wordsOf(manual, pageNumber);
+  const QStringList after = wordsOf(saved, pageNumber);
+  ASSERT_GT(before.size(), 50);
+  EXPECT_TRUE(after == before) << firstDifference(after, before);
+
+  // The saved page differs from the original only within the characters' boxes (a point of
+  // slack around each for the stand-in's wider strokes and the anti-aliased edge).
+  const QString stem = QString::fromStdString(dir.File("page"));
+  const QImage original =
+      programtest::renderedPage(manual, pageNumber, stem + QStringLiteral("-before"));
+  const QImage rebuilt =
+      programtest::renderedPage(saved, pageNumber, stem + QStringLiteral("-after"));
+  ASSERT_FALSE(original.isNull());
+  ASSERT_EQ(rebuilt.size(), original.size());
+  QImage allowed(original.size(), QImage::Format_Grayscale8);
+  allowed.fill(0);
+  for (const QRectF& box : inked) {
+    const QRect pixels = box.adjusted(-1.5, -1.5, 1.5, 1.5).toAlignedRect() & allowed.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+      for (int x = pixels.left(); x <= pixels.right(); ++x)
+        allowed.setPixel(x, y, 255);
+  }
+  int outside = 0;
+  QPoint first;
+  for (int y = 0; y < original.height(); ++y) {
+    for (int x = 0; x < original.width(); ++x) {
+      if (original.pixel(x, y) != rebuilt.pixel(x, y) && qGray(allowed.pixel(x, y)) == 0 &&
+          outside++ == 0)
+        first = QPoint(x, y);
+    }
+  }
+  EXPECT_EQ(outside, 0) << "first at " << first.x() << "," << first.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Manuals,
+    ManualTextWiringTest,
+    ::testing::Values(std::make_pair("refman.pdf", 1647),
+                      std::make_pair("octave.pdf", 40),
+                      std::make_pair("gnuplot.pdf", 12),
+                      std::make_pair("gnuplot.pdf", 40)),
+    [](const auto& p_info) {
+      return QFileInfo(QLatin1String(p_info.param.first)).baseName().toStdString() + "Page" +
+             std::to_string(p_info.param.second);
+    });
+
+// The same pages under the machine's font setup and under one of Liberation and URW faces only
+// (no Latin Modern: the stand-ins are faces of the design, not redrawings of the fonts).
+TEST(ManualTextWiringSetups, ARebuiltPageReadsTheSameWordsUnderTwoFontSetups) {
+  useTheBuildsCache();
+  fontsetups::runUnderBothSetups("Manuals/ManualTextWiringTest.*");
+}
+
+}  // namespace
