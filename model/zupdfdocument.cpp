@@ -544,18 +544,19 @@ void ZuPDFDocument::afterLoad() {
   m_status = Loaded;
   if (!FPDF_DocumentHasValidCrossReferenceTable(m_document))
     qDebug() << "Document has invalid cross reference table.";
+  // Only the file's own signatures cover bytes that a save must keep.
+  m_fileSigned = FPDF_GetSignatureCount(m_document) > 0;
+  // A page the tree lists twice is two pages to the reader: each listing is edited, and
+  // numbered, on its own, whichever save writes it. A signed file keeps its tree as signed.
+  // Before the form environment: it reads the pages as they stay.
+  if (!m_fileSigned)
+    FPDF_SeparateRepeatedPages(m_document);
   if (m_formField)
     m_formField->init(this);
   m_permissions = static_cast<int>(FPDF_GetDocPermissions(m_document));
-  // Only the file's own signatures cover bytes that a save must keep.
-  m_fileSigned = FPDF_GetSignatureCount(m_document) > 0;
   int version = 0;
   m_saveObjectStreams = FPDF_HasCrossReferenceStream(m_document) ||
                         !FPDF_GetFileVersion(m_document, &version) || version >= 15;
-  // A page the tree lists twice is two pages to the reader: each listing is edited, and
-  // numbered, on its own. A signed file keeps its tree as signed.
-  if (!m_fileSigned)
-    FPDF_SeparateRepeatedPages(m_document);
   m_pages = QVector<PageSlot>(FPDF_GetPageCount(m_document));
   // The geometry of all pages is read on first use, so that opening touches no page.
   m_pageGeometryDirty = true;

@@ -521,13 +521,20 @@ class ZuPDFDocument : public ZuDocument {
   // The packing step of a full save on the staged file (ZuQPDFRun::packObjects); where it
   // can't run, the engine's file stays, written again with |p_flags| without what nothing
   // reaches any more after a blackening, and the save's notice says why.
+  // A file written for the packer (|p_namesForPacker|, see ZuQPDFRun::dropsNameEscapes) that
+  // stays unpacked is written again as the engine writes it.
   SaveResult packStagedFile(ZuOutputFile& p_staging,
                             int p_flags,
                             int p_pageCount,
-                            ZuProgressReportInterface* p_progress);
+                            ZuProgressReportInterface* p_progress,
+                            bool p_namesForPacker);
   // The engine's save with |p_flags| into |p_staging|, checked to hold the whole document;
   // with |p_reachableOnly| the objects nothing reaches from the trailer are left out.
-  SaveResult writeEngineFile(const QString& p_staging, int p_flags, bool p_reachableOnly);
+  // With |p_namesForPacker| the '#' of names is escaped twice, for a qpdf that drops one.
+  SaveResult writeEngineFile(const QString& p_staging,
+                             int p_flags,
+                             bool p_reachableOnly,
+                             bool p_namesForPacker);
   // Adds |p_text| to the save's notice.
   void addSaveNotice(const QString& p_text);
   // Takes out of the resources of the loaded pages whose content is written the entries of

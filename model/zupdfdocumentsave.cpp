@@ -170,6 +170,9 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
   const QString staging = staged.path();
   int pageCount = 0;
   int flags = FPDF_INCREMENTAL;
+  // The packer's qpdf is asked before the engine lock is taken.
+  const bool namesForPacker =
+      savesWholeFile(p_saveFlags, p_reduceSize) && ZuQPDFRun::dropsNameEscapes();
   {
     const ZuEngineLock lock;
     dropUnusedWriterResources();
@@ -180,14 +183,14 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
                 ? (p_saveFlags == FPDF_INCREMENTAL ? 0 : p_saveFlags)
                 : FPDF_INCREMENTAL;
   }
-  const SaveResult written = writeEngineFile(staging, flags, false);
+  const SaveResult written = writeEngineFile(staging, flags, false, namesForPacker);
   if (p_progress)
     p_progress->addProgress(1);
   if (written != Saved)
     return written;
 
   if (flags != FPDF_INCREMENTAL) {
-    const SaveResult packed = packStagedFile(staged, flags, pageCount, p_progress);
+    const SaveResult packed = packStagedFile(staged, flags, pageCount, p_progress, namesForPacker);
     if (packed != Saved)
       return packed;
   }
@@ -227,7 +230,8 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
 
 ZuPDFDocument::SaveResult ZuPDFDocument::writeEngineFile(const QString& p_staging,
                                                          int p_flags,
-                                                         bool p_reachableOnly) {
+                                                         bool p_reachableOnly,
+                                                         bool p_namesForPacker) {
   const ZuEngineLock lock;
   // Left out for the write only: each comes back under its number afterwards, so that undo
   // finds what it keeps.
@@ -245,7 +249,9 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeEngineFile(const QString& p_stagin
     ZuPDFFileWriter writer(p_staging);
     valid = writer.isValid();
     if (valid) {
+      FPDF_SetNamesForPacker(p_namesForPacker);
       written = FPDF_SaveAsCopy(m_document, &writer, static_cast<FPDF_DWORD>(p_flags)) == 1;
+      FPDF_SetNamesForPacker(false);
       written = writer.finish() && written;
       diskFull = writer.hasDiskFull();
     }
@@ -262,7 +268,8 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeEngineFile(const QString& p_stagin
 ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(ZuOutputFile& p_staging,
                                                         int p_flags,
                                                         int p_pageCount,
-                                                        ZuProgressReportInterface* p_progress) {
+                                                        ZuProgressReportInterface* p_progress,
+                                                        bool p_namesForPacker) {
   bool ownAttachmentFilter = false;
   {
     const ZuEngineLock lock;
@@ -281,9 +288,10 @@ ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(ZuOutputFile& p_staging,
   }
   // Without the step the file is whole but large, and keeps every object the engine held:
   // after a blackening also the removed text, which must not leave with the file. It is
-  // written again without what nothing reaches.
-  if (m_blackened) {
-    const SaveResult rewritten = writeEngineFile(p_staging.path(), p_flags, true);
+  // written again without what nothing reaches. A file written for the packer holds its
+  // names as the packer reads them: it is written again as the engine writes them.
+  if (m_blackened || p_namesForPacker) {
+    const SaveResult rewritten = writeEngineFile(p_staging.path(), p_flags, m_blackened, false);
     if (rewritten != Saved)
       return rewritten;
   }

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -18,6 +20,7 @@
 #include "services/zuoutputfile.h"
 #include "services/zuownprograms.h"
 #include "services/zuprogressreportinterface.h"
+#include "services/zuwaitwatch.h"
 
 QString ZuQPDFRun::programRelativePath() {
   return QStringLiteral("tools/qpdf/qpdf");
@@ -213,6 +216,54 @@ bool ZuQPDFRun::packObjects(const FileToRewrite& p_path,
                              p_progress != nullptr, p_input, p_output);
       },
       p_progress, p_check, p_failure);
+}
+
+bool ZuQPDFRun::dropsNameEscapes() {
+  static int s_drops = -1;
+  if (s_drops >= 0)
+    return s_drops == 1;
+  const QString program = locateProgram();
+  QTemporaryDir dir;
+  if (program.isEmpty() || !dir.isValid())
+    return false;
+  // A page whose resources name a font "A#B".
+  QByteArray pdf = "%PDF-1.4\n";
+  QList<int> offsets;
+  const QByteArray objects[] = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /Font << /A#23B 4 0 R "
+      ">> >> >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  for (int i = 0; i < 4; ++i) {
+    offsets << pdf.size();
+    pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const int table = pdf.size();
+  pdf += "xref\n0 5\n0000000000 65535 f \n";
+  for (int offset : offsets)
+    pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+  pdf += "trailer << /Size 5 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
+  const QString input = dir.filePath(QStringLiteral("name.pdf"));
+  const QString output = dir.filePath(QStringLiteral("written.pdf"));
+  QFile in(input);
+  if (!in.open(QIODevice::WriteOnly) || in.write(pdf) != pdf.size())
+    return false;
+  in.close();
+  // A run of a few milliseconds, waited for without an event loop: the save that asks has
+  // begun, and nothing may change the document before its pages are written.
+  QProcess qpdf;
+  qpdf.start(program, {input, output});
+  if (!ZuWaitWatch::waitForFinished(qpdf, 30000) || qpdf.exitStatus() != QProcess::NormalExit ||
+      (qpdf.exitCode() != 0 && qpdf.exitCode() != 3))
+    return false;
+  QFile out(output);
+  if (!out.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray written = out.readAll();
+  if (!written.contains("/A#23B") && !written.contains("/A#B"))
+    return false;
+  s_drops = written.contains("/A#B") ? 1 : 0;
+  return s_drops == 1;
 }
 
 QStringList ZuQPDFRun::rebuildArguments(const QString* p_password,

@@ -81,6 +81,11 @@ class ZuQPDFRun {
                           ZuProgressReportInterface* p_progress,
                           const OutputCheck& p_check = OutputCheck(),
                           QString* p_failure = nullptr);
+  // Whether the qpdf that comes with the program writes the '#' of a name without its escape
+  // (/A#23B read, /A#B written), which turns the name into another: a file handed to the
+  // packing step then has the '#' of its names escaped twice. Asked of qpdf once, with a
+  // file of one such name; false when qpdf can't be run.
+  static bool dropsNameEscapes();
   // The arguments of that step for a run that reads p_input and writes p_output.
   static QStringList packArguments(bool p_objectStreams,
                                    const QString* p_password,

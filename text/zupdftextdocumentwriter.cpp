@@ -424,22 +424,18 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
       insertAt = anchorIndex >= 0 && anchorIndex < count ? anchorIndex + 1 : count;
     }
   }
-  // Text that goes on top of an image drawn by a stream other pages share goes into a stream
-  // of the page's own, which leaves the shared one as it is.
-  const bool newStreamAtEnd =
-      !p_intoAnnotation && p_anchor && sharedStreamIndex(p_page, p_anchor, p_id) >= 0;
+  // A box on top of the page's content goes into a stream of its own: the page's own streams
+  // stay as they are, byte for byte, and go on as they were when the box is rewritten or
+  // removed. Between two objects of the page, the box joins the stream of the one after it.
   auto insert = [&](FPDF_PAGEOBJECT p_object) {
     if (p_intoAnnotation) {
       if (!FPDFAnnot_AppendObject(annotation, p_object))
         FPDFPageObj_Destroy(p_object);
     } else if (insertAt < 0) {
-      FPDFPage_InsertObject(page, p_object, 0);
+      FPDFPage_InsertObject(page, p_object, 1);
     } else {
-      // At the end of the list, a text of its own goes into a new stream (the shared one
-      // before it stays as it is).
       const int at = insertAt++;
-      FPDFPage_InsertObjectAtIndex(page, p_object, at,
-                                   newStreamAtEnd && at >= FPDFPage_CountObjects(page));
+      FPDFPage_InsertObjectAtIndex(page, p_object, at, 1);
     }
   };
   const bool marked = marksWritten(p_intoAnnotation);

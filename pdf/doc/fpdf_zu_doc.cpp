@@ -18,6 +18,7 @@
 #include "core/fxge/dib/cfx_dibitmap.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
 #include "pdf/doc/engine/cpdf_pagegeometry.h"
+#include "pdf/doc/engine/zu_names.h"
 #include "pdf/doc/engine/zu_script_runtime.h"
 #include "pdf/doc/fpdf_zu_runtime.h"
 
@@ -217,6 +218,10 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasCrossReferenceStream(FPDF_DOCUMENT d
   CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
   CPDF_Parser* parser = doc ? doc->GetParser() : nullptr;
   return parser && parser->IsXRefStream() ? 1 : 0;
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDF_SetNamesForPacker(FPDF_BOOL twice) {
+  ZuSetNamesForPacker(twice != 0);
 }
 
 namespace {

@@ -28,6 +28,12 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_StreamsReadPlain(FPDF_DOCUMENT document
 // its objects in object streams); 0 for a new document or a null one.
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_HasCrossReferenceStream(FPDF_DOCUMENT document);
 
+// While |twice| is set, the files this thread writes escape the '#' of their names' and
+// dictionary keys' bytes twice (#2323): for a program that rewrites them and drops one escape
+// of '#', so that what it writes holds each '#' escaped once. Content streams are written as
+// always.
+FPDF_EXPORT void FPDF_CALLCONV FPDF_SetNamesForPacker(FPDF_BOOL twice);
+
 // Starts V8 for the engine: ICU, the default platform (|worker_threads| workers, 0 for one
 // per core), the garbage collector's process state, the flags of
 // FPDF_GetRecommendedV8Flags(), and V8 itself. Returns the platform for

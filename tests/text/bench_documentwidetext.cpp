@@ -24,6 +24,7 @@
 #include "model/zupdfpage.h"
 #include "services/zugeneralprogressreporter.h"
 #include "tests/common/bench_util.h"
+#include "tests/text/footertext.h"
 #include "text/zuftfontdatabase.h"
 #include "text/zuftlibrary.h"
 #include "text/zuftstartup.h"
@@ -31,8 +32,6 @@
 #include "text/zutextdocument.h"
 
 namespace {
-
-using Private = ZuPDFDocumentPrivateData;
 
 QTextStream& out() {
   static QTextStream s_out(stdout);
@@ -64,21 +63,6 @@ double rawEngineRun(const QString& p_path, int* p_pages) {
   const double ms = clock.nsecsElapsed() / 1e6;
   FPDF_CloseDocument(document);
   return ms;
-}
-
-void addFooter(ZuPDFDocument* p_document) {
-  auto* item = dynamic_cast<Private::TextDocumentsItem*>(
-      p_document->privateData()->item(Private::TextDocumentsId));
-  Private::HeaderFooterTextDocument* footer = item->footer();
-  ZuTextDocument text;
-  ZuTextCharFormat format = text.defaultCharFormat();
-  ZuFTLibrary* library = ZuFTLibrary::instance();
-  format.setFontFace(library->face(library->database()->faceById(4), true));
-  format.setSize(10);
-  text.setDefaultCharFormat(format);
-  text.setPlainText(QStringLiteral("Page {n} of {N}"));
-  text.setCharFormatForAll(format);
-  footer->setContent(text.toByteArray(true));
 }
 
 // The longest time the event loop did not come round while it lived: a timer every 2 ms
@@ -173,7 +157,7 @@ int main(int argc, char** argv) {
   double longestBlock = 0;
   {
     ZuPDFDocument document(path, QString());
-    addFooter(&document);
+    benchfooter::setFooter(&document, QStringLiteral("Page {n} of {N}"));
     ZuGeneralProgressReporter progress(nullptr, QStringLiteral("Apply text to all pages."), -1, 500,
                                        Qt::AlignCenter, true,
                                        QStringLiteral("Apply text to all pages."));
@@ -208,7 +192,7 @@ int main(int argc, char** argv) {
   double cancelMs = 0;
   {
     ZuPDFDocument document(path, QString());
-    addFooter(&document);
+    benchfooter::setFooter(&document, QStringLiteral("Page {n} of {N}"));
     const QByteArray before = pagesDigest(&document);
     CancelHalfWay progress(pages / 2);
     QElapsedTimer clock;

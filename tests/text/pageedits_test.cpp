@@ -226,6 +226,85 @@ TEST_F(PageEdits, APageListedTwiceIsEditedAsTwoPages) {
   }
 }
 
+// The content streams page |p_page| (from 1) of the file draws, in order, decoded.
+std::vector<std::string> pageStreams(const QString& p_path, int p_page) {
+  const std::string path = p_path.toStdString();
+  const std::string pages = testpdf::RunCapture({"qpdf", "--show-pages", path}, nullptr, false);
+  std::vector<std::string> streams;
+  const size_t at = pages.find("page " + std::to_string(p_page) + ":");
+  if (at == std::string::npos)
+    return streams;
+  size_t line = pages.find("content:", at);
+  const size_t next = pages.find("page ", at + 5);
+  while (line != std::string::npos) {
+    line = pages.find('\n', line);
+    if (line == std::string::npos || line + 1 >= pages.size() || line + 1 >= next)
+      break;
+    const size_t end = pages.find(" 0 R", line);
+    if (end == std::string::npos || end > next)
+      break;
+    const std::string number =
+        QString::fromStdString(pages.substr(line + 1, end - line - 1)).trimmed().toStdString();
+    streams.push_back(testpdf::RunCapture(
+        {"qpdf", "--show-object=" + number, "--filtered-stream-data", path}, nullptr, false));
+    line = end;
+  }
+  return streams;
+}
+
+// A footer over a page's own content goes into a stream of its own: written, written again as
+// a later run of the document-wide texts rewrites it (after the object that stood before it),
+// and taken off, the page's own stream keeps its bytes; once the footer is off the page draws
+// from the very stream it had.
+TEST_F(PageEdits, AFooterLeavesThePageOwnStreamAsItWas) {
+  const std::string own = Text(20, 150, "Own TRWQ words") + Text(20, 120, "Second line") +
+                          "0 0 1 rg 100 20 40 40 re f\n";
+  testpdf::Builder b;
+  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+  b.Object(3, std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+                          "/Resources << ") +
+                  kFont + " >> >>");
+  b.Stream(4, "", own);
+  const QString source = dir.filePath(QStringLiteral("own.pdf"));
+  ASSERT_TRUE(testpdf::WriteFile(source.toStdString(), b.Build()));
+  ZuPDFDocument document(source, QString());
+  ASSERT_EQ(document.status(), ZuPDFDocument::Loaded);
+  QSharedPointer<ZuPDFPage> page = document.page(0);
+  ASSERT_TRUE(page);
+  ZuPDFTextDocumentWriter writer;
+  constexpr int kFooter = -2;
+  const auto saved = [&](const char* p_name) {
+    const QString path = dir.filePath(QLatin1String(p_name));
+    EXPECT_EQ(document.save(path, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+    return pageStreams(path, 1);
+  };
+  write(&writer, page.data(), kFooter, QStringLiteral("Page 1 of 1"), QPointF(20, 30));
+  std::vector<std::string> streams = saved("footed.pdf");
+  ASSERT_EQ(streams.size(), 2u);
+  EXPECT_EQ(streams[0], own);
+
+  // Written again where the earlier copy stood.
+  const ZuPDFTextDocumentWriter::ObjectBefore before =
+      writer.findObjectBefore(page.data(), kFooter);
+  ASSERT_TRUE(before.found);
+  EXPECT_GT(writer.removeObjects(page.data(), kFooter, false), 0);
+  ZuTextDocument text;
+  text.setDefaultCharFormat(fileFormat(dejaVuSans(), 9));
+  text.setPlainText(QStringLiteral("Page 1 of 2"));
+  text.setSizePt(QSizeF(120, 20));
+  text.layout(true);
+  EXPECT_GT(writer.writeTextDocument(page.data(), kFooter, &text, QPointF(20, 30), 0, false,
+                                     QSizeF(), true, before.before, true, false, nullptr),
+            0);
+  streams = saved("footed-again.pdf");
+  ASSERT_EQ(streams.size(), 2u);
+  EXPECT_EQ(streams[0], own);
+
+  EXPECT_GT(writer.removeObjects(page.data(), kFooter, true), 0);
+  EXPECT_EQ(saved("unfooted.pdf"), std::vector<std::string>{own});
+}
+
 // Pages out of the ordinary, each blackened, footed and given a text area: every image
 // pdfimages listed before is there after with its size, the word is gone, and neither qpdf
 // nor poppler complains.

@@ -68,6 +68,10 @@
 #             saved page (drawn by pdftoppm, its images listed by pdfimages) has the picture
 #             where the view showed it last; a drag, Ctrl+S and Ctrl+Z 30 ms apart save the drag
 #             and show its undo; Ctrl+Q and Return save that.
+#   savedshapes a text box drawn above outlined text under a scaling matrix, a font set by a
+#             graphics state and a font named with "#", typed into, a click beside it and
+#             Ctrl+S: poppler draws the saved page as it drew the file read, but for the box,
+#             and qpdf finds no fault.
 #   caretsave a click into a form's text field, typing and the caret left in it: the title has
 #             its "*" at once, and Ctrl+S writes the typed text; the same in a form of one field,
 #             where Tab commits the text too (the field's validate script runs); then typing
@@ -98,7 +102,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys caretsave redokeys saveascancel formundo sizebox noteopen jsredo copyrun handoverquit boxrounds looptree termalert termsubmit}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys caretsave redokeys saveascancel formundo sizebox noteopen jsredo copyrun handoverquit boxrounds looptree termalert termsubmit savedshapes}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -1699,6 +1703,67 @@ fi
 cp "$log" "$outdir/userruns_$kind.log"
 [ -n "${server:-}" ] && kill "$server" 2> /dev/null
 [ -n "${server:-}" ] && echo "server: $(cat "$work/server.log")" >> "$log"
+# ---- savedshapes ----
+# Outlined text under a scaling matrix, a font set by a graphics state and a font named with a
+# "#": a text box drawn above them, typed into, and Ctrl+S.
+savedshapes_doc() {
+  PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$root/tools/capture" python3 - "$work/doc.pdf" <<'PY'
+import sys
+from capture_pdf import write_pdf
+content = (b"4 w 2 Tr q 0.25 0 0 0.25 0 0 cm BT /F1 200 Tf 240 900 Td (Thin outline) Tj ET Q 0 Tr\n"
+           b"/GS1 gs BT 60 150 Td (Courier from a graphics state) Tj ET\n"
+           b"BT /#23Hash 16 Tf 60 100 Td (A font named with a hash) Tj ET\n")
+objs = ["<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << "
+        "/Font << /F1 5 0 R /#23Hash 6 0 R >> /ExtGState << /GS1 << /Type /ExtGState "
+        "/Font [7 0 R 18] >> >> >> >>",
+        None,
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"]
+write_pdf(sys.argv[1], objs, content)
+PY
+  cp "$work/doc.pdf" "$work/original.pdf"
+}
+savedshapes_steps=$(cat <<'SH'
+start "$work/doc.pdf"
+sleep 1
+shot savedshapes_opened
+draw_text_box
+xdotool type --delay 60 "Boxed"
+sleep 0.3
+click_at 640 650
+xdotool key --clearmodifiers ctrl+s
+sleep 2
+shot savedshapes_saved
+# Both files drawn by poppler at 72 dpi: the pixels that differ outside the box's words.
+pdftoppm -r 72 -aa no -aaVector no -singlefile "$work/original.pdf" "$work/before" 2>> "$log"
+pdftoppm -r 72 -aa no -aaVector no -singlefile "$work/doc.pdf" "$work/after" 2>> "$log"
+pdftotext -bbox "$work/doc.pdf" "$work/words.html" 2>> "$log"
+differing=$(python3 - "$work/before.ppm" "$work/after.ppm" "$work/words.html" <<'PY'
+import re, sys
+def ppm(path):
+    data = open(path, "rb").read()
+    fields = data.split(maxsplit=4)
+    return int(fields[1]), int(fields[2]), fields[4]
+w, h, a = ppm(sys.argv[1])
+w2, h2, b = ppm(sys.argv[2])
+if (w, h) != (w2, h2):
+    print(-1); sys.exit()
+boxes = [tuple(float(v) for v in m.groups()) for m in re.finditer(
+    r'xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">Boxed', open(sys.argv[3]).read())]
+def inside(x, y):
+    return any(x0 - 4 <= x <= x1 + 4 and y0 - 4 <= y <= y1 + 4 for x0, y0, x1, y1 in boxes)
+print(sum(1 for y in range(h) for x in range(w)
+          if a[3 * (y * w + x):3 * (y * w + x) + 3] != b[3 * (y * w + x):3 * (y * w + x) + 3]
+          and not inside(x, y)) if boxes else -2)
+PY
+)
+checked=$(qpdf --check "$work/doc.pdf" 2>&1 | grep -c WARNING || true)
+echo "saved page: $differing pixels differ outside the box, qpdf warnings $checked" >> "$log"
+verdict savedshapes-what-is-saved-is-what-was-drawn "$([ "$differing" = 0 ] && [ "$checked" = 0 ] && echo 1)" \
+  "a text box typed above outlined text under a matrix, a graphics state's font and a '#' name, Ctrl+S: poppler draws $differing pixels otherwise outside the box (-2: the box's text is not in the file), qpdf warns $checked times"
 SH
 )
 
@@ -2157,6 +2222,7 @@ $handoverquit_steps" ;;
     boxrounds) run_user boxrounds boxrounds_doc "$boxrounds_steps" ;;
     looptree) run_user looptree looptree_doc "$looptree_steps" ;;
     imagekeys) run_user imagekeys imagekeys_doc "$imagekeys_steps" ;;
+    savedshapes) run_user savedshapes savedshapes_doc "$savedshapes_steps" ;;
     caretsave) run_user caretsave caretsave_doc "$caretsave_steps" '{"security/javascript": 1}' ;;
     redokeys) run_user redokeys redokeys_doc "$redokeys_steps" ;;
     saveascancel) run_user saveascancel saveascancel_doc "$saveascancel_steps" ;;

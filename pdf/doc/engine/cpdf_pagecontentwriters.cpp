@@ -157,6 +157,19 @@ void FoldMatrixIntoBBox(CPDF_Dictionary* pDict) {
     pIdentity->AppendNew<CPDF_Number>(v);
 }
 
+// The same marked-content items, in the same order.
+bool SameMarks(const CPDF_ContentMarks* a, const CPDF_ContentMarks* b) {
+  if (!a || !b)
+    return a == b;
+  if (a->CountItems() != b->CountItems())
+    return false;
+  for (size_t i = 0; i < a->CountItems(); ++i) {
+    if (a->GetItem(i) != b->GetItem(i))
+      return false;
+  }
+  return true;
+}
+
 bool SameGraphicsData(const GraphicsData& a, const GraphicsData& b) {
   return !(a < b) && !(b < a);
 }
@@ -179,6 +192,21 @@ void ResolveInlineColorSpace(CPDF_Dictionary* pDict, CPDF_PageObjectHolder* pHol
       return;
     }
   }
+}
+
+// The user space a stroked text object was shown in, without its move: where the outline's
+// width and dashes were set. The identity for text that is not stroked or whose space can't be
+// undone.
+CFX_Matrix StrokeSpaceOf(const CPDF_TextObject* pTextObj) {
+  if (!TextRenderingModeIsStrokeMode(pTextObj->GetTextRenderMode()))
+    return CFX_Matrix();
+  pdfium::span<const float> ctm = pTextObj->m_TextState.GetCTM();
+  // The text state keeps a c b d.
+  const CFX_Matrix space(ctm[0], ctm[2], ctm[1], ctm[3], 0, 0);
+  if (IsDegenerate(space) || !isfinite(space.a) || !isfinite(space.b) || !isfinite(space.c) ||
+      !isfinite(space.d) || fabsf(space.a * space.d - space.b * space.c) < 1e-6f)
+    return CFX_Matrix();
+  return space;
 }
 
 // A soft mask is laid out in the space where its graphics state was set, not where the
@@ -365,13 +393,24 @@ std::map<int32_t, fxcrt::ostringstream> CPDF_PageContentGenerator::GenerateModif
     current_marks[d] = empty_marks.get();
   }
 
+  // Runs of text in one state share a text object, as a page's own text mostly comes:
+  // within the marks they were read in.
+  std::map<int32_t, TextRun> runs;
   for (auto& pObj : m_pageObjects) {
     const int32_t d = pObj->GetContentStream();
     auto it = streams.find(d);
     if (it == streams.end())
       continue;
+    TextRun& run = runs[d];
+    if (!SameMarks(pObj->GetContentMarks(), current_marks[d]))
+      CloseTextRun(&it->second, &run);
     current_marks[d] = ProcessContentMarks(&it->second, pObj.Get(), current_marks[d]);
-    ProcessPageObject(&it->second, pObj.Get());
+    if (CPDF_TextObject* pTextObj = pObj->AsText()) {
+      ProcessTextRun(&it->second, pTextObj, &run);
+    } else {
+      CloseTextRun(&it->second, &run);
+      ProcessPageObject(&it->second, pObj.Get());
+    }
     pObj->SetContentStreams({d});
   }
 
@@ -381,6 +420,7 @@ std::map<int32_t, fxcrt::ostringstream> CPDF_PageContentGenerator::GenerateModif
       buf->str("");
       continue;
     }
+    CloseTextRun(buf, &runs[d]);
     FinishMarks(buf, current_marks[d]);
     *buf << "Q\n";
     auto it = frames.find(d);
@@ -875,16 +915,8 @@ ByteString CPDF_PageContentGenerator::ProcessTextFont(CPDF_TextObject* pTextObj,
 
 namespace {
 
-// The text state after the font, and the text itself with Tj, or with TJ when kerned.
-void WriteTextShow(fxcrt::ostringstream* buf,
-                   CPDF_TextObject* pTextObj,
-                   CPDF_Font* pFont,
-                   int mode) {
-  Num(*buf, pTextObj->GetFontSize()) << " Tf ";
-  Num(*buf, pTextObj->m_TextState.GetCharSpace()) << " Tc ";
-  Num(*buf, pTextObj->m_TextState.GetWordSpace()) << " Tw ";
-  *buf << mode << " Tr ";
-
+// The text itself with Tj, or with TJ when kerned.
+void WriteShow(fxcrt::ostringstream* buf, CPDF_TextObject* pTextObj, CPDF_Font* pFont) {
   const std::vector<uint32_t>& codes = pTextObj->GetCharCodes();
   const std::vector<float>& positions = pTextObj->GetCharPositions();
   bool kerned = false;
@@ -922,29 +954,99 @@ void WriteTextShow(fxcrt::ostringstream* buf,
   }
 }
 
+// The text state after the font, and the text itself.
+void WriteTextShow(fxcrt::ostringstream* buf,
+                   CPDF_TextObject* pTextObj,
+                   CPDF_Font* pFont,
+                   int mode) {
+  Num(*buf, pTextObj->GetFontSize()) << " Tf ";
+  Num(*buf, pTextObj->m_TextState.GetCharSpace()) << " Tc ";
+  Num(*buf, pTextObj->m_TextState.GetWordSpace()) << " Tw ";
+  *buf << mode << " Tr ";
+  WriteShow(buf, pTextObj, pFont);
+}
+
+int WrittenRenderMode(const CPDF_TextObject* pTextObj) {
+  const int mode = static_cast<int>(pTextObj->GetTextRenderMode());
+  return mode < 0 || mode > 7 ? 0 : mode;
+}
+
 }  // namespace
 
-void CPDF_PageContentGenerator::ProcessText(fxcrt::ostringstream* buf, CPDF_TextObject* pTextObj) {
-  ProcessGraphics(buf, pTextObj);
-  ProcessMaskedExtGState(buf, pTextObj);
-  *buf << "BT ";
-  WriteMatrix(*buf, pTextObj->GetTextMatrix());
-  *buf << " Tm ";
-
+void CPDF_PageContentGenerator::ProcessTextRun(fxcrt::ostringstream* buf,
+                                               CPDF_TextObject* pTextObj,
+                                               TextRun* run) {
+  // What stands before BT: the graphics state, and the space of a stroked outline.
+  fxcrt::ostringstream prefix_buf;
+  ProcessGraphics(&prefix_buf, pTextObj);
+  ProcessMaskedExtGState(&prefix_buf, pTextObj);
+  CFX_Matrix text_matrix = pTextObj->GetTextMatrix();
+  const CFX_Matrix stroke_space = StrokeSpaceOf(pTextObj);
+  if (!IsExactIdentity(stroke_space)) {
+    WriteMatrix(prefix_buf, stroke_space);
+    prefix_buf << " cm ";
+    text_matrix.Concat(stroke_space.GetInverse());
+  }
+  const ByteString prefix(prefix_buf);
   RetainPtr<CPDF_Font> pFont;
   const ByteString dictName = ProcessTextFont(pTextObj, &pFont);
   if (dictName.IsEmpty()) {
-    // A font that can be named neither by the resources nor by its kind: the text
-    // object is closed without text, which keeps BT/ET and q/Q balanced.
-    *buf << "ET Q\n";
+    // A font that can be named neither by the resources nor by its kind: the text object is
+    // closed without text, which keeps BT/ET and q/Q balanced.
+    CloseTextRun(buf, run);
+    *buf << prefix << "BT ";
+    WriteMatrix(*buf, text_matrix);
+    *buf << " Tm ET Q\n";
+    pTextObj->SetDirty(false);
     return;
   }
-  *buf << "/" << PDF_NameEncode(dictName) << " ";
-  int mode = static_cast<int>(pTextObj->GetTextRenderMode());
-  if (mode < 0 || mode > 7)
-    mode = 0;
-  WriteTextShow(buf, pTextObj, pFont.Get(), mode);
-  *buf << " ET Q\n";
+  const float size = pTextObj->GetFontSize();
+  const float char_space = pTextObj->m_TextState.GetCharSpace();
+  const float word_space = pTextObj->m_TextState.GetWordSpace();
+  const int mode = WrittenRenderMode(pTextObj);
+  // Text in the same state as the text before it goes on in the same text object; only the
+  // parts of the text state that change are written again.
+  const bool goes_on = run->open && run->prefix == prefix;
+  if (!goes_on) {
+    CloseTextRun(buf, run);
+    *buf << prefix << "BT ";
+    run->open = true;
+    run->prefix = prefix;
+  }
+  WriteMatrix(*buf, text_matrix);
+  *buf << " Tm ";
+  if (!goes_on || run->font != dictName || FloatDiffers(run->size, size)) {
+    *buf << "/" << PDF_NameEncode(dictName) << " ";
+    Num(*buf, size) << " Tf ";
+  }
+  if (!goes_on || FloatDiffers(run->char_space, char_space))
+    Num(*buf, char_space) << " Tc ";
+  if (!goes_on || FloatDiffers(run->word_space, word_space))
+    Num(*buf, word_space) << " Tw ";
+  if (!goes_on || run->mode != mode)
+    *buf << mode << " Tr ";
+  WriteShow(buf, pTextObj, pFont.Get());
+  *buf << " ";
+  run->font = dictName;
+  run->size = size;
+  run->char_space = char_space;
+  run->word_space = word_space;
+  run->mode = mode;
+  pTextObj->SetDirty(false);
+}
+
+void CPDF_PageContentGenerator::CloseTextRun(fxcrt::ostringstream* buf, TextRun* run) {
+  if (!run->open)
+    return;
+  *buf << "ET Q\n";
+  run->open = false;
+  run->prefix.clear();
+}
+
+void CPDF_PageContentGenerator::ProcessText(fxcrt::ostringstream* buf, CPDF_TextObject* pTextObj) {
+  TextRun run;
+  ProcessTextRun(buf, pTextObj, &run);
+  CloseTextRun(buf, &run);
 }
 
 void CPDF_PageContentGenerator::ProcessTextClips(fxcrt::ostringstream* buf,

@@ -307,7 +307,10 @@ uint32_t CopyPageForListing(CPDF_Document* doc,
 }  // namespace
 
 int ZuSeparateRepeatedPages(CPDF_Document* doc) {
-  if (!doc || doc->GetExtension() || !doc->GetRoot())
+  // An XFA form's pages are the form's, not the tree's. Every other document may have the
+  // form-fill environment's extension too.
+  if (!doc || !doc->GetRoot() ||
+      (doc->GetExtension() && doc->GetExtension()->ContainsExtensionForm()))
     return 0;
   CPDF_Dictionary* pages = doc->GetRoot()->GetDictFor("Pages");
   std::set<const CPDF_Dictionary*> seen;

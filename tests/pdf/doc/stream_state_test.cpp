@@ -17,6 +17,7 @@
 #include "fpdf_edit.h"
 #include "fpdfview.h"
 #include "pdf/doc/fpdf_zu_pagetree.h"
+#include "tests/pdf/common/poppler_pixels.h"
 #include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
 
@@ -239,29 +240,9 @@ Pixels EngineRender(FPDF_PAGE page) {
   return pixels;
 }
 
-// Poppler's rendering of page |page| (1-based) of |pdf|, without anti-aliasing; empty when
-// pdftoppm fails.
+// Poppler's rendering of page |page| (1-based) of |pdf|; empty when pdftoppm fails.
 Pixels PopplerRender(const testpdf::TempDir& dir, const std::string& pdf, int page) {
-  const std::string in = dir.File("in.pdf");
-  testpdf::WriteFile(in, pdf);
-  const std::string out = dir.File("out");
-  if (testpdf::Run({"pdftoppm", "-r", "72", "-aa", "no", "-aaVector", "no", "-f",
-                    std::to_string(page), "-l", std::to_string(page), "-singlefile", in, out}) != 0)
-    return {};
-  const std::string ppm = testpdf::ReadFile(out + ".ppm");
-  // "P6\n200 200\n255\n" and then the RGB bytes.
-  size_t pos = 0;
-  for (int fields = 0; fields < 4 && pos < ppm.size(); ++fields) {
-    while (pos < ppm.size() && !isspace(static_cast<unsigned char>(ppm[pos])))
-      ++pos;
-    ++pos;
-  }
-  if (ppm.compare(0, 2, "P6") != 0 || ppm.size() - pos != size_t(kSize * kSize * 3))
-    return {};
-  Pixels pixels;
-  for (size_t i = pos; i + 2 < ppm.size(); i += 3)
-    pixels.push_back(uint8_t(ppm[i + 2]) | uint8_t(ppm[i + 1]) << 8 | uint8_t(ppm[i]) << 16);
-  return pixels;
+  return popplerpixels::Render(dir, pdf, page).rgb;
 }
 
 // The pixels of |area| (page space) on the rendered page, with a margin for edges.
