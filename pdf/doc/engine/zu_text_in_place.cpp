@@ -111,48 +111,67 @@ ColourRun MakeColourRun(int bpp, int r, int g, int b) {
   return run;
 }
 
-// Merge() of |n| bytes at once: byte i of |dest| with byte i of |colour| by byte i of |alpha|.
-// A zero alpha leaves a byte as it is and a full one sets the colour's, as in Blend() and
-// BlendChannel(), so the one formula serves every byte. The vector division by 255,
-// (x + 1 + (x >> 8)) >> 8, is exact for every x up to 255 * 255. |alpha| and |colour| have
-// room for 15 bytes more, which this may clear. The bytes after the last one, up to the next
-// multiple of 16, are read and written back unchanged (a zero alpha) where they lie before
-// |end|, the end of the bitmap's buffer; else they go through a copy.
-void MergeBytes(uint8_t* dest, uint8_t* alpha, const uint8_t* colour, int n, const uint8_t* end) {
-  int i = 0;
+// The alphas of one pixel as the bytes of a 32-bit word, blue's the lowest: in the averaged
+// mode one for all three channels, else blue's from the pixel's third sample and red's from
+// its first; none for a 32-bit pixel's fourth byte.
+template <bool kNormalize>
+inline uint32_t PixelAlphas(const uint8_t* s, const AlphaTables& t) {
+  if (kNormalize)
+    return t.by_sum[s[0] + s[1] + s[2]] * 0x010101u;
+  return t.by_sample[s[2]] | t.by_sample[s[1]] << 8 | t.by_sample[s[0]] << 16;
+}
+
 #if defined(__SSE2__)
+// Merge() of the 16 bytes at |p| with the bytes of |c| by those of |a|. A zero alpha leaves a
+// byte as it is and a full one sets the colour's, as in Blend() and BlendChannel(), so the
+// one formula serves every byte. The division by 255, (x + 1 + (x >> 8)) >> 8, is exact for
+// every x up to 255 * 255.
+inline void Merge16(uint8_t* p, __m128i a, __m128i c) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i full = _mm_set1_epi16(255);
   const __m128i one = _mm_set1_epi16(1);
-  const auto merge8 = [&](__m128i d, __m128i a, __m128i c) {
+  const auto merge8 = [&](__m128i d8, __m128i a8, __m128i c8) {
     const __m128i x =
-        _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), _mm_mullo_epi16(c, a));
+        _mm_add_epi16(_mm_mullo_epi16(d8, _mm_sub_epi16(full, a8)), _mm_mullo_epi16(c8, a8));
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
   };
-  const auto merge16 = [&](uint8_t* p, const uint8_t* pa, const uint8_t* pc) {
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pc));
-    const __m128i lo =
-        merge8(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(c, zero));
-    const __m128i hi =
-        merge8(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(c, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
-  };
-  for (; i + 16 <= n; i += 16)
-    merge16(dest + i, alpha + i, colour + i);
-  if (i == n)
-    return;
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + n), zero);
-  if (end - (dest + i) >= 16) {
-    merge16(dest + i, alpha + i, colour + i);
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i lo =
+      merge8(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(c, zero));
+  const __m128i hi =
+      merge8(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(c, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+}
+
+// Merge16() of the last |n| < 16 bytes of a row at |p|, whose alphas past the |n| are zero:
+// the bytes after them are read and written back unchanged where they lie before |end|, the
+// end of the bitmap's buffer; else the row's end goes through a copy.
+inline void MergeTail(uint8_t* p, size_t n, __m128i a, __m128i c, const uint8_t* end) {
+  if (end - p >= 16) {
+    Merge16(p, a, c);
     return;
   }
   alignas(16) uint8_t tail[16] = {};
-  const size_t rest = static_cast<size_t>(n - i);
-  memcpy(tail, dest + i, rest);
-  merge16(tail, alpha + i, colour + i);
-  memcpy(dest + i, tail, rest);
+  memcpy(tail, p, n);
+  Merge16(tail, a, c);
+  memcpy(p, tail, n);
+}
+#endif
+
+// Merge() of |n| bytes: byte i of |dest| with byte i of |colour| by byte i of |alpha|, which
+// have room for 15 bytes more.
+void MergeBytes(uint8_t* dest, uint8_t* alpha, const uint8_t* colour, int n, const uint8_t* end) {
+  int i = 0;
+#if defined(__SSE2__)
+  const auto load = [](const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  };
+  for (; i + 16 <= n; i += 16)
+    Merge16(dest + i, load(alpha + i), load(colour + i));
+  if (i == n)
+    return;
+  memset(alpha + n, 0, 16);
+  MergeTail(dest + i, static_cast<size_t>(n - i), load(alpha + i), load(colour + i), end);
 #else
   (void)end;
   for (; i < n; ++i)
@@ -161,10 +180,9 @@ void MergeBytes(uint8_t* dest, uint8_t* alpha, const uint8_t* colour, int n, con
 }
 
 // |n| whole pixels of a glyph's row from |dest| on, the three samples of the first one
-// beginning at |s|: the alphas of up to kRunPixels pixels are looked up, each byte's own
-// (in the averaged mode one for all three channels, else blue's from the pixel's third
-// sample and red's from its first; none for a 32-bit pixel's fourth byte), then merged at
-// once; a run that the glyph doesn't cover at all is left alone.
+// beginning at |s|, merged with the text's colour by their alphas a run of pixels at a time;
+// a run that the glyph doesn't cover at all is left alone. 32-bit pixels go four to a vector
+// straight from their alphas; 24-bit ones gather the alphas of kRunPixels pixels first.
 template <int kBpp, bool kNormalize>
 void BlendRow(uint8_t* dest,
               const uint8_t* s,
@@ -172,26 +190,42 @@ void BlendRow(uint8_t* dest,
               const AlphaTables& t,
               const ColourRun& colour,
               const uint8_t* end) {
+#if defined(__SSE2__)
+  if constexpr (kBpp == 4) {
+    const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(colour.bytes));
+    const auto word = [](uint32_t w) { return static_cast<int>(w); };
+    for (; n >= 4; n -= 4, s += 12, dest += 16) {
+      const uint32_t a0 = PixelAlphas<kNormalize>(s, t);
+      const uint32_t a1 = PixelAlphas<kNormalize>(s + 3, t);
+      const uint32_t a2 = PixelAlphas<kNormalize>(s + 6, t);
+      const uint32_t a3 = PixelAlphas<kNormalize>(s + 9, t);
+      if (a0 | a1 | a2 | a3)
+        Merge16(dest, _mm_set_epi32(word(a3), word(a2), word(a1), word(a0)), c);
+    }
+    if (n > 0) {
+      const uint32_t a0 = PixelAlphas<kNormalize>(s, t);
+      const uint32_t a1 = n > 1 ? PixelAlphas<kNormalize>(s + 3, t) : 0;
+      const uint32_t a2 = n > 2 ? PixelAlphas<kNormalize>(s + 6, t) : 0;
+      if (a0 | a1 | a2)
+        MergeTail(dest, static_cast<size_t>(n) * 4, _mm_set_epi32(0, word(a2), word(a1), word(a0)),
+                  c, end);
+    }
+    return;
+  }
+#endif
   alignas(16) uint8_t alpha[kRunPixels * 4 + 16];
   while (n > 0) {
     const int count = std::min(n, kRunPixels);
     uint32_t any = 0;
     for (int i = 0; i < count; ++i, s += 3) {
-      uint8_t* p = alpha + i * kBpp;
-      uint32_t bytes = 0;
-      if (kNormalize) {
-        bytes = t.by_sum[s[0] + s[1] + s[2]] * 0x010101u;
-      } else {
-        bytes = t.by_sample[s[2]] | t.by_sample[s[1]] << 8 | t.by_sample[s[0]] << 16;
-      }
+      const uint32_t bytes = PixelAlphas<kNormalize>(s, t);
       any |= bytes;
-      if (kBpp == 4) {
-        memcpy(p, &bytes, 4);
-      } else {
-        p[0] = static_cast<uint8_t>(bytes);
-        p[1] = static_cast<uint8_t>(bytes >> 8);
-        p[2] = static_cast<uint8_t>(bytes >> 16);
-      }
+      uint8_t* p = alpha + i * kBpp;
+      p[0] = static_cast<uint8_t>(bytes);
+      p[1] = static_cast<uint8_t>(bytes >> 8);
+      p[2] = static_cast<uint8_t>(bytes >> 16);
+      if (kBpp == 4)
+        p[3] = 0;
     }
     if (any)
       MergeBytes(dest, alpha, colour.bytes, count * kBpp, end);
