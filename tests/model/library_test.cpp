@@ -119,11 +119,7 @@ TEST(PDFLibraryTest, EngineReportsUnsupportedFeaturesWhileOpening) {
 // the last document has gone, and not while one is still open.
 TEST(PDFLibraryTest, CachedStylePicturesGoOnceTheLastDocumentHasGone) {
   testpdf::TempDir dir;
-  testpdf::Builder b;
-  b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-  b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-  b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
-  ASSERT_TRUE(testpdf::WriteFile(dir.File("page.pdf"), b.Build()));
+  ASSERT_TRUE(testpdf::WriteFile(dir.File("page.pdf"), testpdf::SimpleDocument(1)));
   const QString path = modeltest::ToQ(dir.File("page.pdf"));
   ASSERT_EQ(library()->liveDocuments(), 0);
 
