@@ -1,5 +1,8 @@
 #include "model/zupdflibrary.h"
 
+#include <QGuiApplication>
+#include <QPixmapCache>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -64,6 +67,12 @@ void ZuPDFLibrary::documentGone() {
 void ZuPDFLibrary::releaseFreeMemory() {
   if (m_liveDocuments.load() > 0)
     return;
+  // The style's pictures of buttons, frames and panels, drawn for the closed documents'
+  // widgets: their keys carry each widget's palette and size, so that a document's side
+  // menus and tool bars opened again draw new ones beside the old, round after round, until
+  // the cache's limit (10 MB). The widgets still shown draw theirs again at their next paint.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QPixmapCache::clear();
 #ifdef __GLIBC__
   // The allocator keeps what was freed in its free lists, on the GUI thread's and on every
   // render thread's arena: a long session leaves hundreds of megabytes there.

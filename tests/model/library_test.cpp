@@ -5,9 +5,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "fpdf_formfill.h"
@@ -109,6 +113,37 @@ TEST(PDFLibraryTest, EngineReportsUnsupportedFeaturesWhileOpening) {
     types << args.at(0).toInt();
   EXPECT_TRUE(types.contains(2)) << types.size();
   EXPECT_TRUE(types.contains(3)) << types.size();
+}
+
+// The style's cached pictures, drawn for widgets of documents that are closed now, go once
+// the last document has gone, and not while one is still open.
+TEST(PDFLibraryTest, CachedStylePicturesGoOnceTheLastDocumentHasGone) {
+  testpdf::TempDir dir;
+  ASSERT_TRUE(testpdf::WriteFile(dir.File("page.pdf"), testpdf::SimpleDocument(1)));
+  const QString path = modeltest::ToQ(dir.File("page.pdf"));
+  ASSERT_EQ(library()->liveDocuments(), 0);
+
+  const QString key = QStringLiteral("test: a button's picture");
+  QPixmap picture(8, 8);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(QPixmapCache::insert(key, picture));
+  QPixmap found;
+  auto first = std::make_unique<ZuPDFDocument>(path, QString());
+  ASSERT_EQ(first->status(), ZuPDFDocument::Loaded);
+  {
+    ZuPDFDocument second(path, QString());
+    ASSERT_EQ(second.status(), ZuPDFDocument::Loaded);
+  }
+  // The release, run as its timer runs it, while one document is still open.
+  ASSERT_TRUE(QMetaObject::invokeMethod(library(), "releaseFreeMemory"));
+  EXPECT_TRUE(QPixmapCache::find(key, &found));
+
+  first.reset();
+  QElapsedTimer clock;
+  clock.start();
+  while (QPixmapCache::find(key, &found) && clock.elapsed() < 10000)
+    QTest::qWait(10);
+  EXPECT_FALSE(QPixmapCache::find(key, &found));
 }
 
 // A minimal form-fill host whose JavaScript platform records alerts.

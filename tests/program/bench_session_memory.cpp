@@ -2,7 +2,7 @@
 // working session: ten rounds of opening the same document of 1,000 generated pages (or a
 // given file), writing a header on every page, highlighting its text, saving it under
 // another name and closing it. The resident memory with no document open is printed after
-// each round beside the figure before the first open. Goal: after round 10 at most 10 MB above
+// each round beside the figure before the first open. Goal: after round 10 at most 5 MB above
 // its value after round 1 (no growth from round to round).
 //   [PDFQ_BENCH_PDF=file.pdf] [PDFQ_BENCH_ROUNDS=n] bench_session_memory
 
@@ -60,10 +60,10 @@ int main(int argc, char** argv) {
                 qPrintable(QStringLiteral("all closed after round %1").arg(round)), now, now - idle,
                 now - afterFirst, allocatedMb());
   }
-  std::printf("after round %d: %+.1f MB over round 1 (goal <= 10), %+.1f MB over idle\n", rounds,
+  std::printf("after round %d: %+.1f MB over round 1 (goal <= 5), %+.1f MB over idle\n", rounds,
               afterLast - afterFirst, afterLast - idle);
 
   program.quit();
   benchprogram::stopEngine();
-  return afterLast - afterFirst <= 10 ? 0 : 1;
+  return afterLast - afterFirst <= 5 ? 0 : 1;
 }

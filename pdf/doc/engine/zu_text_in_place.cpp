@@ -1,6 +1,11 @@
 #include "pdf/doc/engine/zu_text_in_place.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/fxcrt/fx_coordinates.h"
 #include "core/fxcrt/fx_safe_types.h"
@@ -85,12 +90,156 @@ inline void BlendChannel(uint8_t* dest, int alpha, int value) {
   *dest = alpha == 255 ? static_cast<uint8_t>(value) : Merge(*dest, value, alpha);
 }
 
-// The engine's DrawNormalTextHelper for a bitmap without an alpha channel, |bpp| bytes a
+// Pixels whose alphas are gathered, and blended, at a time.
+constexpr int kRunPixels = 16;
+
+// The colour of the text as the bytes of kRunPixels pixels (blue, green, red and, in a 32-bit
+// pixel, a fourth byte that the blend leaves as it is), so that byte i of a run blends with
+// byte i here.
+struct ColourRun {
+  alignas(16) uint8_t bytes[kRunPixels * 4 + 16];
+};
+
+ColourRun MakeColourRun(int bpp, int r, int g, int b) {
+  ColourRun run{};
+  for (int i = 0; i < kRunPixels; ++i) {
+    uint8_t* p = run.bytes + i * bpp;
+    p[0] = static_cast<uint8_t>(b);
+    p[1] = static_cast<uint8_t>(g);
+    p[2] = static_cast<uint8_t>(r);
+  }
+  return run;
+}
+
+// The alphas of one pixel as the bytes of a 32-bit word, blue's the lowest: in the averaged
+// mode one for all three channels, else blue's from the pixel's third sample and red's from
+// its first; none for a 32-bit pixel's fourth byte.
+template <bool kNormalize>
+inline uint32_t PixelAlphas(const uint8_t* s, const AlphaTables& t) {
+  if (kNormalize)
+    return t.by_sum[s[0] + s[1] + s[2]] * 0x010101u;
+  return t.by_sample[s[2]] | t.by_sample[s[1]] << 8 | t.by_sample[s[0]] << 16;
+}
+
+#if defined(__SSE2__)
+// Merge() of the 16 bytes at |p| with the bytes of |c| by those of |a|. A zero alpha leaves a
+// byte as it is and a full one sets the colour's, as in Blend() and BlendChannel(), so the
+// one formula serves every byte. The division by 255, (x + 1 + (x >> 8)) >> 8, is exact for
+// every x up to 255 * 255.
+inline void Merge16(uint8_t* p, __m128i a, __m128i c) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i one = _mm_set1_epi16(1);
+  const auto merge8 = [&](__m128i d8, __m128i a8, __m128i c8) {
+    const __m128i x =
+        _mm_add_epi16(_mm_mullo_epi16(d8, _mm_sub_epi16(full, a8)), _mm_mullo_epi16(c8, a8));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+  };
+  const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i lo =
+      merge8(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(c, zero));
+  const __m128i hi =
+      merge8(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(c, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+}
+
+// Merge16() of the last |n| < 16 bytes of a row at |p|, whose alphas past the |n| are zero:
+// the bytes after them are read and written back unchanged where they lie before |end|, the
+// end of the bitmap's buffer; else the row's end goes through a copy.
+inline void MergeTail(uint8_t* p, size_t n, __m128i a, __m128i c, const uint8_t* end) {
+  if (end - p >= 16) {
+    Merge16(p, a, c);
+    return;
+  }
+  alignas(16) uint8_t tail[16] = {};
+  memcpy(tail, p, n);
+  Merge16(tail, a, c);
+  memcpy(p, tail, n);
+}
+#endif
+
+// Merge() of |n| bytes: byte i of |dest| with byte i of |colour| by byte i of |alpha|, which
+// have room for 15 bytes more.
+void MergeBytes(uint8_t* dest, uint8_t* alpha, const uint8_t* colour, int n, const uint8_t* end) {
+  int i = 0;
+#if defined(__SSE2__)
+  const auto load = [](const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  };
+  for (; i + 16 <= n; i += 16)
+    Merge16(dest + i, load(alpha + i), load(colour + i));
+  if (i == n)
+    return;
+  memset(alpha + n, 0, 16);
+  MergeTail(dest + i, static_cast<size_t>(n - i), load(alpha + i), load(colour + i), end);
+#else
+  (void)end;
+  for (; i < n; ++i)
+    dest[i] = Merge(dest[i], colour[i], alpha[i]);
+#endif
+}
+
+// |n| whole pixels of a glyph's row from |dest| on, the three samples of the first one
+// beginning at |s|, merged with the text's colour by their alphas a run of pixels at a time;
+// a run that the glyph doesn't cover at all is left alone. 32-bit pixels go four to a vector
+// straight from their alphas; 24-bit ones gather the alphas of kRunPixels pixels first.
+template <int kBpp, bool kNormalize>
+void BlendRow(uint8_t* dest,
+              const uint8_t* s,
+              int n,
+              const AlphaTables& t,
+              const ColourRun& colour,
+              const uint8_t* end) {
+#if defined(__SSE2__)
+  if constexpr (kBpp == 4) {
+    const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(colour.bytes));
+    const auto word = [](uint32_t w) { return static_cast<int>(w); };
+    for (; n >= 4; n -= 4, s += 12, dest += 16) {
+      const uint32_t a0 = PixelAlphas<kNormalize>(s, t);
+      const uint32_t a1 = PixelAlphas<kNormalize>(s + 3, t);
+      const uint32_t a2 = PixelAlphas<kNormalize>(s + 6, t);
+      const uint32_t a3 = PixelAlphas<kNormalize>(s + 9, t);
+      if (a0 | a1 | a2 | a3)
+        Merge16(dest, _mm_set_epi32(word(a3), word(a2), word(a1), word(a0)), c);
+    }
+    if (n > 0) {
+      const uint32_t a0 = PixelAlphas<kNormalize>(s, t);
+      const uint32_t a1 = n > 1 ? PixelAlphas<kNormalize>(s + 3, t) : 0;
+      const uint32_t a2 = n > 2 ? PixelAlphas<kNormalize>(s + 6, t) : 0;
+      if (a0 | a1 | a2)
+        MergeTail(dest, static_cast<size_t>(n) * 4, _mm_set_epi32(0, word(a2), word(a1), word(a0)),
+                  c, end);
+    }
+    return;
+  }
+#endif
+  alignas(16) uint8_t alpha[kRunPixels * 4 + 16];
+  while (n > 0) {
+    const int count = std::min(n, kRunPixels);
+    uint32_t any = 0;
+    for (int i = 0; i < count; ++i, s += 3) {
+      const uint32_t bytes = PixelAlphas<kNormalize>(s, t);
+      any |= bytes;
+      uint8_t* p = alpha + i * kBpp;
+      p[0] = static_cast<uint8_t>(bytes);
+      p[1] = static_cast<uint8_t>(bytes >> 8);
+      p[2] = static_cast<uint8_t>(bytes >> 16);
+      if (kBpp == 4)
+        p[3] = 0;
+    }
+    if (any)
+      MergeBytes(dest, alpha, colour.bytes, count * kBpp, end);
+    dest += count * kBpp;
+    n -= count;
+  }
+}
+
+// The engine's DrawNormalTextHelper for a bitmap without an alpha channel, kBpp bytes a
 // pixel: the glyph's rows and columns in the text's box (|width| by |height| pixels whose
 // first one is at |box|), placed at (|left|, |top|) in the box.
+template <int kBpp, bool kNormalize>
 void DrawGlyph(uint8_t* box,
                int pitch,
-               int bpp,
                int height,
                const CFX_DIBitmap& glyph,
                int nrows,
@@ -98,9 +247,10 @@ void DrawGlyph(uint8_t* box,
                int top,
                int start_col,
                int end_col,
-               bool normalize,
                int x_subpixel,
                const AlphaTables& t,
+               const ColourRun& colour,
+               const uint8_t* end,
                int r,
                int g,
                int b) {
@@ -111,12 +261,12 @@ void DrawGlyph(uint8_t* box,
     if (dest_row < 0 || dest_row >= height)
       continue;
     const uint8_t* src = glyph.GetScanline(row).subspan((start_col - left) * 3).data();
-    uint8_t* dest = box + static_cast<ptrdiff_t>(dest_row) * pitch + start_col * bpp;
+    uint8_t* dest = box + static_cast<ptrdiff_t>(dest_row) * pitch + start_col * kBpp;
     int col = start_col;
     // The first column of a glyph placed a subpixel or two to the right takes the samples
     // that fall into it.
     if (x_subpixel == 1) {
-      if (normalize) {
+      if (kNormalize) {
         Blend(dest, by_sum[start_col > left ? src[-1] + src[0] + src[1] : src[0] + src[1]], r, g,
               b);
       } else {
@@ -126,10 +276,10 @@ void DrawGlyph(uint8_t* box,
         BlendChannel(&dest[0], by_sample[src[1]], b);
       }
       src += 3;
-      dest += bpp;
+      dest += kBpp;
       ++col;
     } else if (x_subpixel != 0) {
-      if (normalize) {
+      if (kNormalize) {
         Blend(dest, by_sum[start_col > left ? src[-2] + src[-1] + src[0] : src[0]], r, g, b);
       } else {
         if (start_col > left) {
@@ -139,23 +289,22 @@ void DrawGlyph(uint8_t* box,
         BlendChannel(&dest[0], by_sample[src[0]], b);
       }
       src += 3;
-      dest += bpp;
+      dest += kBpp;
       ++col;
     }
     // The rest: the three samples that end |shift| samples into the pixel.
     const int shift = x_subpixel == 0 ? 0 : x_subpixel == 1 ? 1 : 2;
-    const uint8_t* s = src - shift;
-    if (normalize) {
-      for (; col < end_col; ++col, s += 3, dest += bpp)
-        Blend(dest, by_sum[s[0] + s[1] + s[2]], r, g, b);
-    } else {
-      for (; col < end_col; ++col, s += 3, dest += bpp) {
-        BlendChannel(&dest[0], by_sample[s[2]], b);
-        BlendChannel(&dest[1], by_sample[s[1]], g);
-        BlendChannel(&dest[2], by_sample[s[0]], r);
-      }
-    }
+    if (col < end_col)
+      BlendRow<kBpp, kNormalize>(dest, src - shift, end_col - col, t, colour, end);
   }
+}
+
+using DrawGlyphFn = decltype(&DrawGlyph<3, true>);
+
+DrawGlyphFn DrawGlyphFor(int bpp, bool normalize) {
+  if (bpp == 3)
+    return normalize ? &DrawGlyph<3, true> : &DrawGlyph<3, false>;
+  return normalize ? &DrawGlyph<4, true> : &DrawGlyph<4, false>;
 }
 
 }  // namespace
@@ -195,6 +344,8 @@ bool ZuDrawLcdTextInPlace(CFX_RenderDevice* device,
   const int pitch = static_cast<int>(bitmap->GetPitch());
   uint8_t* const box =
       bitmap->GetBuffer() + static_cast<ptrdiff_t>(rect.top) * pitch + rect.left * bpp;
+  const uint8_t* const end =
+      bitmap->GetBuffer() + static_cast<ptrdiff_t>(bitmap->GetHeight()) * pitch;
   const int width = rect.Width();
   const int height = rect.Height();
   int a = 0;
@@ -203,6 +354,8 @@ bool ZuDrawLcdTextInPlace(CFX_RenderDevice* device,
   int b = 0;
   std::tie(a, r, g, b) = ArgbDecode(fill_color);
   const AlphaTables& tables = TablesFor(a);
+  const ColourRun colour = MakeColourRun(bpp, r, g, b);
+  const DrawGlyphFn draw_glyph = DrawGlyphFor(bpp, normalize);
   for (const TextGlyphPos& glyph : glyphs) {
     if (!glyph.m_pGlyph)
       continue;
@@ -221,8 +374,8 @@ bool ZuDrawLcdTextInPlace(CFX_RenderDevice* device,
     const int end_col = std::min<int>(end_col_safe.ValueOrDie(), width);
     if (start_col >= end_col)
       continue;
-    DrawGlyph(box, pitch, bpp, height, *pixels, nrows, point->x, point->y, start_col, end_col,
-              normalize, x_subpixel, tables, r, g, b);
+    draw_glyph(box, pitch, height, *pixels, nrows, point->x, point->y, start_col, end_col,
+               x_subpixel, tables, colour, end, r, g, b);
   }
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -211,6 +212,53 @@ TEST_F(TextRender, ClippedTextAsBefore) {
     ExpectAsBefore(page, v);
   FPDF_ClosePage(page);
   FPDF_CloseDocument(doc);
+}
+
+// Subpixel text blended into a caller's buffer reaches the last pixel of a row and of the
+// bitmap but changes no byte outside its pixels: the pixels of a render into rows packed
+// tight (no stride padding, widths that aren't a multiple of 16 pixels, a buffer of exactly
+// the bitmap's size, which the sanitizer build guards) are those of the same render into
+// rows padded with guard bytes, and no guard byte changes.
+TEST_F(TextRender, SubpixelTextStaysInsideTightBuffers) {
+  constexpr uint8_t kGuard = 0xA5;
+  constexpr int kPadding = 40;
+  struct Case {
+    int format;
+    int left, top, width, height;
+  };
+  const Case cases[] = {
+      {FPDFBitmap_BGR, 0, 0, kSize, kSize}, {FPDFBitmap_BGR, 5, 7, 251, 249},
+      {FPDFBitmap_BGR, 100, 170, 33, 86},   {FPDFBitmap_BGRx, 5, 7, 251, 249},
+      {FPDFBitmap_BGRx, 100, 170, 33, 86},  {FPDFBitmap_BGRx, 0, 250, kSize, 6},
+  };
+  const auto render = [&](const Case& c, int p_stride, std::vector<uint8_t>& p_buffer) {
+    p_buffer.assign(static_cast<size_t>(p_stride) * c.height, kGuard);
+    FPDF_BITMAP bitmap =
+        FPDFBitmap_CreateEx(c.width, c.height, c.format, p_buffer.data(), p_stride);
+    ASSERT_TRUE(bitmap);
+    FPDFBitmap_FillRect(bitmap, 0, 0, c.width, c.height, 0xFFFFFFFF);
+    FPDF_RenderPageBitmap(bitmap, m_page, -c.left, -c.top, kSize, kSize, 0, FPDF_LCD_TEXT);
+    FPDFBitmap_Destroy(bitmap);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.format << " " << c.left << "," << c.top << " " << c.width << "x" << c.height);
+    const int rowBytes = c.width * BytesPerPixel(c.format);
+    const ZuTextInPlaceCounts before = ZuTextInPlaceCountsOfThread();
+    std::vector<uint8_t> tight;
+    render(c, rowBytes, tight);
+    EXPECT_GT(ZuTextInPlaceCountsOfThread().in_place, before.in_place);
+    std::vector<uint8_t> padded;
+    render(c, rowBytes + kPadding, padded);
+    for (int y = 0; y < c.height; ++y) {
+      const uint8_t* t = tight.data() + static_cast<size_t>(y) * rowBytes;
+      const uint8_t* p = padded.data() + static_cast<size_t>(y) * (rowBytes + kPadding);
+      ASSERT_TRUE(std::equal(t, t + rowBytes, p)) << "row " << y;
+      ASSERT_TRUE(std::all_of(p + rowBytes, p + rowBytes + kPadding,
+                              [&](uint8_t b) { return b == kGuard; }))
+          << "padding of row " << y;
+    }
+  }
 }
 
 // The in-place drawing is what the fingerprints above check: it is taken for the opaque
