@@ -1316,11 +1316,25 @@ open(sys.argv[1], "wb").write(out)
 PY
 }
 looptree_steps=$(cat <<'SH'
-start "$work/doc.pdf"
+# The open's message about the repaired tree comes before the first page is painted: the run
+# answers it first, then judges the start as every run does.
+setsid "$program" "$work/doc.pdf" 2> "$log" &
+pid=$!
 opened=$(wait_window "^Info$" || true)
 sleep 0.5
 shot looptree_opened
 [ -n "$opened" ] && xdotool windowactivate --sync "$opened" key --clearmodifiers Return
+for _ in $(seq 150); do
+  grep -q "first page painted" "$log" && break
+  sleep 0.1
+done
+main=$(main_window)
+if [ -z "$main" ] || ! grep -q "first page painted" "$log"; then
+  verdict "$run_name" 0 "cannot judge: the program's window did not show its first page within 15 s of the open's message (${opened:-none}), no key was sent"
+  capture_session_end
+  kill "$wm" 2> /dev/null || true
+  exit 0
+fi
 sleep 0.5
 xdotool windowactivate --sync "$main"
 draw_text_box
