@@ -1717,6 +1717,9 @@ fi
 cp "$log" "$outdir/userruns_$kind.log"
 [ -n "${server:-}" ] && kill "$server" 2> /dev/null
 [ -n "${server:-}" ] && echo "server: $(cat "$work/server.log")" >> "$log"
+SH
+)
+
 # ---- savedshapes ----
 # Outlined text under a scaling matrix, a font set by a graphics state and a font named with a
 # "#": a text box drawn above them, typed into, and Ctrl+S.
