@@ -30,6 +30,7 @@ PACKAGES=(
   poppler-utils mupdf-tools xvfb xauth x11-utils openbox wmctrl xdotool xclip strace
   cups-daemon cups-client printer-driver-cups-pdf libcups2-dev
   qt5-image-formats-plugins libreoffice-writer-nogui libreoffice-calc-nogui qtmultimedia5-dev r-doc-pdf
+  octave-doc gnuplot-doc
   sane-utils libsane1 libsane-dev
   clang-14 libclang-rt-14-dev clang-format-14 clang-tools-14
 )
@@ -210,8 +211,6 @@ main() {
   fetch_engine
   fetch_node
   fetch_xdelta3
-  # The manuals the text tests rebuild pages of, into the same cache.
-  PDFQ_CACHE="$CACHE" "$here/bench/fetch-manuals.sh" >/dev/null
   log "ready: engine in $CACHE/$ENGINE_CACHE_NAME, V8 in $CACHE/$NODE_CACHE_NAME"
 }
 

@@ -24,15 +24,25 @@ inline void offscreenUnlessAsked() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-// Where a real manual lies: R's refman.pdf where setup installs it (the r-doc-pdf package),
-// else the copy tools/bench/fetch-manuals.sh keeps in the cache (octave.pdf, gnuplot.pdf).
-// Empty when neither is there.
+// Where setup installs the real manuals: R's refman.pdf (r-doc-pdf), octave's (octave-doc) and
+// gnuplot's (gnuplot-doc). Empty when the package isn't there. Tests use only these.
+inline QString installedManual(const QString& p_name) {
+  QString installed;
+  if (p_name == QLatin1String("refman.pdf"))
+    installed = QStringLiteral("/usr/share/R/doc/manual/refman.pdf");
+  else if (p_name == QLatin1String("octave.pdf"))
+    installed = QStringLiteral("/usr/share/doc/octave/octave.pdf");
+  else if (p_name == QLatin1String("gnuplot.pdf"))
+    installed = QStringLiteral("/usr/share/doc/gnuplot/gnuplot.pdf");
+  return !installed.isEmpty() && QFileInfo(installed).isFile() ? installed : QString();
+}
+
+// For the benchmarks: the installed manual, else the copy tools/bench/fetch-manuals.sh keeps in
+// the cache (a machine where the packages can't be installed). Empty when neither is there.
 inline QString manualPath(const QString& p_name) {
-  if (p_name == QLatin1String("refman.pdf")) {
-    const QString installed = QStringLiteral("/usr/share/R/doc/manual/refman.pdf");
-    if (QFileInfo(installed).isFile())
-      return installed;
-  }
+  const QString installed = installedManual(p_name);
+  if (!installed.isEmpty())
+    return installed;
   QString cache = qEnvironmentVariable("PDFQ_CACHE");
   if (cache.isEmpty()) {
     const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");

@@ -277,7 +277,7 @@ void ReconstructTest::reconstructTheFirstLines(int p_pageIndex) {
 
 TEST_F(ReconstructTest, APageOfARealManual) {
   // r-doc-pdf (tools/setup.sh) installs the manual.
-  const QString path = benchutil::manualPath(QStringLiteral("refman.pdf"));
+  const QString path = benchutil::installedManual(QStringLiteral("refman.pdf"));
   ASSERT_FALSE(path.isEmpty())
       << "R's reference manual is missing: tools/setup.sh installs r-doc-pdf";
   open(path);

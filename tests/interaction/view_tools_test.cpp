@@ -582,7 +582,7 @@ TEST(LinkRect, ALinkRectangleIsMadeMovedAndDeletedWithUndo) {
 
 TEST(LinkFollow, AnIndexEntryOfTheReferenceManualLandsOnItsPage) {
   // r-doc-pdf (tools/setup.sh) installs the manual.
-  const QString path = benchutil::manualPath(QStringLiteral("refman.pdf"));
+  const QString path = benchutil::installedManual(QStringLiteral("refman.pdf"));
   ASSERT_FALSE(path.isEmpty())
       << "R's reference manual is missing: tools/setup.sh installs r-doc-pdf";
   Tab tab(0, path);

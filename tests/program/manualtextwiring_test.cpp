@@ -4,8 +4,7 @@
 // original, and the page rendered from the saved file differs from the original only where
 // the original draws its characters (the stand-in's glyph shapes), nowhere else. (The faces
 // all became a sans serif face, and pdftotext read "doc_cache_f i l e", "l ookf or".)
-// The build names the cache that holds the manuals (tools/setup.sh fetches them there with
-// tools/bench/fetch-manuals.sh).
+// tools/setup.sh installs the manuals (octave-doc, gnuplot-doc).
 
 #include <gtest/gtest.h>
 
@@ -55,16 +54,10 @@ std::string firstDifference(const QStringList& p_a, const QStringList& p_b) {
          p_b.mid(std::max(0, i - 3), 7).join(' ').toStdString() + "\"";
 }
 
-// The cache the build names, where the manuals are (for this process and its children).
-void useTheBuildsCache() {
-  qputenv("PDFQ_CACHE", QByteArray(PDFQ_MANUAL_CACHE));
-}
-
 class ManualTextWiringTest : public programtest::MainWindowTest,
                              public ::testing::WithParamInterface<std::pair<const char*, int>> {
  protected:
   void SetUp() override {
-    useTheBuildsCache();
     keepEverythingInside();
     startFontLibrary();
     ASSERT_NO_FATAL_FAILURE(startProgram(QSize(1000, 800)));
@@ -72,10 +65,10 @@ class ManualTextWiringTest : public programtest::MainWindowTest,
 };
 
 TEST_P(ManualTextWiringTest, ARebuiltPageReadsTheSameWordsAndLooksTheSame) {
-  const QString manual = benchutil::manualPath(QLatin1String(GetParam().first));
+  const QString manual = benchutil::installedManual(QLatin1String(GetParam().first));
   ASSERT_FALSE(manual.isEmpty()) << GetParam().first
-                                 << " is missing: tools/setup.sh fetches it "
-                                    "(tools/bench/fetch-manuals.sh)";
+                                 << " is missing: tools/setup.sh installs it (octave-doc, "
+                                    "gnuplot-doc, r-doc-pdf)";
   const int pageNumber = GetParam().second;
   path = manual.toStdString();
   ASSERT_NO_FATAL_FAILURE(handOverPath());
@@ -167,7 +160,6 @@ INSTANTIATE_TEST_SUITE_P(
 // The same pages under the machine's font setup and under one of Liberation and URW faces only
 // (no Latin Modern: the stand-ins are faces of the design, not redrawings of the fonts).
 TEST(ManualTextWiringSetups, ARebuiltPageReadsTheSameWordsUnderTwoFontSetups) {
-  useTheBuildsCache();
   fontsetups::runUnderBothSetups("Manuals/ManualTextWiringTest.*");
 }
 
