@@ -44,6 +44,7 @@
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
+#include "view/zupdfviewrenderer.h"
 #include "view/zupdfviewservices.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
@@ -238,6 +239,21 @@ class FormsTest : public ::testing::Test {
     return view;
   }
 
+  // The view as the document draws it now: grabs until two grabs in a row are the same and
+  // leave no render on its way (at most 20 s); a null image when it never settles.
+  static QImage settledGrab(ZuPDFDocumentSingleView* p_single) {
+    QImage last;
+    QImage image;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+          last = image;
+          image = p_single->grab().toImage();
+          return p_single->renderer() && !p_single->renderer()->isBusy() && image == last;
+        },
+        20000);
+    return settled ? image : QImage();
+  }
+
   QPoint widgetPoint(ZuPDFDocumentView* p_view, double p_x, double p_y) {
     int page = 0;
     return p_view->activeSingleView()
@@ -279,7 +295,8 @@ TEST_F(FormsTest, TypingRunsKeystrokeValidateCalculateAndFormatAndTheValuesAreSa
     auto view = open(path);
     ZuPDFDocumentSingleView* single = view->activeSingleView();
     ASSERT_NE(single, nullptr);
-    const QImage before = single->grab().toImage();
+    const QImage before = settledGrab(single);
+    ASSERT_FALSE(before.isNull()) << "cannot judge: the page never finished drawing";
     click(view.get(), 100, 355);
     // The keystroke script drops the letters; Tab commits the value and moves on to B.
     QTest::keyClicks(single, QStringLiteral("1x2"));
@@ -298,8 +315,9 @@ TEST_F(FormsTest, TypingRunsKeystrokeValidateCalculateAndFormatAndTheValuesAreSa
     QTest::keyClicks(single, QStringLiteral("5000"));
     QTest::keyClick(single, Qt::Key_Tab);
     EXPECT_EQ(fieldValue(view->pdfDocument(), 1), QStringLiteral("30"));
-    QTest::qWait(50);
-    EXPECT_NE(single->grab().toImage(), before) << "the filled fields are drawn";
+    const QImage after = settledGrab(single);
+    ASSERT_FALSE(after.isNull()) << "cannot judge: the page never finished drawing";
+    EXPECT_NE(after, before) << "the filled fields are drawn";
     // The formatted total is what the FDF export and a reopened file show.
     const QString fdf = m_form->exportFormToFDF();
     EXPECT_TRUE(fdf.startsWith(QStringLiteral("%FDF-1.2"))) << fdf.toStdString();
