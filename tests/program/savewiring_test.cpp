@@ -117,10 +117,13 @@ QByteArray attachmentKey() {
 // (the /Identity filter) and whose one attachment is, with a crypt filter of its own (/EFF,
 // RC4 of 128 bits, opened on the attachment's use), as a reader that asks for the password
 // only to open an attachment has it. The user password is "user".
-std::string attachmentOnlyEncrypted() {
+// With |p_compressed| the attachment is compressed (FlateDecode) before it is encrypted.
+std::string attachmentOnlyEncrypted(bool p_compressed) {
   const QByteArray o = ownerEntry();
   const QByteArray u = rc4Rounds(fileKey(), md5(kPad + kFileId)) + QByteArray(16, 0);
-  const QByteArray data = rc4(attachmentKey(), kAttachment);
+  // qCompress puts the length in four bytes before the zlib data.
+  const QByteArray data =
+      rc4(attachmentKey(), p_compressed ? qCompress(QByteArray(kAttachment)).mid(4) : kAttachment);
   const std::string id = kFileId.toHex().toStdString();
   const qint32 permissions = kPermissions;
   testpdf::Builder b;
@@ -134,7 +137,8 @@ std::string attachmentOnlyEncrypted() {
   b.Stream(4, "", std::string("BT /F1 12 Tf 40 700 Td (Kept ") + kWord + " words) Tj ET");
   b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   b.Object(6, "<< /Type /Filespec /F (note.txt) /UF (note.txt) /EF << /F 7 0 R >> >>");
-  b.Stream(7, "/Type /EmbeddedFile", data.toStdString());
+  b.Stream(7, p_compressed ? "/Type /EmbeddedFile /Filter /FlateDecode" : "/Type /EmbeddedFile",
+           data.toStdString());
   b.Object(8,
            "<< /Filter /Standard /V 4 /R 4 /Length 128 /CF << /ZuCF << /CFM /V2 /Length 16 "
            "/AuthEvent /EFOpen >> >> /StmF /Identity /StrF /Identity /EFF /ZuCF /O <" +
@@ -263,13 +267,16 @@ TEST_F(SaveWiring, ABlackenedFileWithEncryptedAttachmentsIsSavedWithThem) {
     std::string renamed;
     // The attachment stored unencrypted with a crypt filter of its own afterwards.
     bool ownCryptFilter;
+    // The file made here has its attachment compressed before it was encrypted.
+    bool compressed;
   } cases[] = {
-      {"aes256", {"256"}, "", false},
-      {"ownfilter-rc4", {"128", "--use-aes=n", "--force-V4"}, "/ZuCF", false},
-      {"ownfilter-aes", {"128", "--use-aes=y"}, "/ZuCF", false},
-      {"attachment-only", {}, "", false},
-      {"aes256-attachment-unencrypted", {"256"}, "", true},
-      {"aes128-attachment-unencrypted", {"128", "--use-aes=y"}, "", true},
+      {"aes256", {"256"}, "", false, false},
+      {"ownfilter-rc4", {"128", "--use-aes=n", "--force-V4"}, "/ZuCF", false, false},
+      {"ownfilter-aes", {"128", "--use-aes=y"}, "/ZuCF", false, false},
+      {"attachment-only", {}, "", false, false},
+      {"attachment-only-compressed", {}, "", false, true},
+      {"aes256-attachment-unencrypted", {"256"}, "", true, false},
+      {"aes128-attachment-unencrypted", {"128", "--use-aes=y"}, "", true, false},
   };
   answerPasswordQuestions(QStringLiteral("user"));
   for (const auto& c : cases) {
@@ -277,7 +284,7 @@ TEST_F(SaveWiring, ABlackenedFileWithEncryptedAttachmentsIsSavedWithThem) {
     messages.clear();
     path = dir.File(std::string(c.name) + ".pdf");
     if (c.encryption.empty()) {
-      ASSERT_TRUE(testpdf::WriteFile(path, attachmentOnlyEncrypted()));
+      ASSERT_TRUE(testpdf::WriteFile(path, attachmentOnlyEncrypted(c.compressed)));
     } else {
       std::vector<std::string> args = {"qpdf",   "--allow-weak-crypto", "--object-streams=disable",
                                        attached, "--encrypt",           "user",
@@ -350,7 +357,12 @@ TEST_F(SaveWiring, ABlackenedFileWithEncryptedAttachmentsIsSavedWithThem) {
       const std::string stored = testpdf::RunCapture(
           {"qpdf", "--password=user", "--show-object=7", "--raw-stream-data", path}, nullptr,
           false);
-      EXPECT_EQ(rc4(attachmentKey(), QByteArray::fromStdString(stored)), QByteArray(kAttachment));
+      QByteArray data = rc4(attachmentKey(), QByteArray::fromStdString(stored));
+      if (c.compressed) {
+        const QByteArray length("\0\0\0\xff", 4);
+        data = qUncompress(length + data);
+      }
+      EXPECT_EQ(data, QByteArray(kAttachment));
     } else {
       EXPECT_NE(all.find(kAttachment), std::string::npos) << "the attachment's text";
       EXPECT_EQ(testpdf::RunCapture({"qpdf", "--password=user", "--show-attachment=note.txt", path},
