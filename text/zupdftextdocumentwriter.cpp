@@ -482,8 +482,9 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
       FPDFPageObj_TransformClipPath(p_object, c, s, s, -c, p_origin.x(), p_origin.y());
   };
 
-  // A face whose characters of the box a subset of it saved earlier draws, each as the face
-  // lays it out, writes the box in that subset: no other copy of the face goes into the file.
+  // A face whose characters of the box a subset of it saved earlier with the page draws, each
+  // as the face lays it out, writes the box in that subset: no other copy of the face goes into
+  // the file.
   struct SubsetFonts {
     QHash<ZuFTFace*, FPDF_FONT> fonts;
     ~SubsetFonts() {
@@ -526,9 +527,9 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
       if (excluded.contains(it.key()) || it.value().first.empty())
         continue;
       const QByteArray id = faceFontId(it.key()->dbFace());
-      if (FPDF_FONT font = FPDFText_FindSubsetFontById(
-              pdfDocument, id.constData(), id.size(), it.value().first.data(),
-              it.value().second.data(), int(it.value().first.size())))
+      if (FPDF_FONT font = FPDFText_FindSubsetFontOnPage(
+              page, id.constData(), id.size(), it.value().first.data(), it.value().second.data(),
+              int(it.value().first.size())))
         subsets.fonts.insert(it.key(), font);
     }
   }

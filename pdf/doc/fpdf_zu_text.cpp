@@ -20,6 +20,7 @@
 #include "core/fpdfapi/font/cpdf_type1font.h"
 #include "core/fpdfapi/page/cpdf_clippath.h"
 #include "core/fpdfapi/page/cpdf_docpagedata.h"
+#include "core/fpdfapi/page/cpdf_page.h"
 #include "core/fpdfapi/page/cpdf_textobject.h"
 #include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
@@ -466,45 +467,50 @@ std::set<uint32_t> ListedGlyphs(const CPDF_Dictionary* cid_font) {
 
 }  // namespace
 
-FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindSubsetFontById(FPDF_DOCUMENT document,
-                                                                const char* id,
-                                                                int length,
-                                                                const uint32_t* characters,
-                                                                const uint32_t* glyphs,
-                                                                int count) {
-  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindSubsetFontOnPage(FPDF_PAGE page,
+                                                                  const char* id,
+                                                                  int length,
+                                                                  const uint32_t* characters,
+                                                                  const uint32_t* glyphs,
+                                                                  int count) {
+  CPDF_Page* pdf_page = CPDFPageFromFPDFPage(page);
+  CPDF_Document* doc = pdf_page ? pdf_page->GetDocument() : nullptr;
   if (!doc || !id || length <= 0 || !characters || !glyphs || count < 1)
     return nullptr;
+  const CPDF_Dictionary* resources = pdf_page->GetPageResources();
+  const CPDF_Dictionary* fonts = resources ? resources->GetDictFor("Font") : nullptr;
+  if (!fonts)
+    return nullptr;
   const ByteString wanted(id, length);
-  RetainPtr<CPDF_Font> found;
-  FindPageTreeFont(doc, [&](const CPDF_Dictionary& dict) {
-    const CPDF_String* value = ToString(dict.GetDirectObjectFor("ZUPDF_FontID"));
+  CPDF_DictionaryLocker locker(fonts);
+  for (const auto& it : locker) {
+    CPDF_Dictionary* dict = ToDictionary(it.second->GetDirect());
+    if (!dict)
+      continue;
+    const CPDF_String* value = ToString(dict->GetDirectObjectFor("ZUPDF_FontID"));
     if (!value || value->GetString() != wanted ||
-        !ZuIsSubsetFontName(dict.GetNameFor("BaseFont")) || dict.GetNameFor("Subtype") != "Type0" ||
-        dict.GetNameFor("Encoding") != "Identity-H") {
-      return false;
+        !ZuIsSubsetFontName(dict->GetNameFor("BaseFont")) ||
+        dict->GetNameFor("Subtype") != "Type0" || dict->GetNameFor("Encoding") != "Identity-H") {
+      continue;
     }
-    const CPDF_Array* descendants = dict.GetArrayFor("DescendantFonts");
+    const CPDF_Array* descendants = dict->GetArrayFor("DescendantFonts");
     const std::set<uint32_t> listed =
         ListedGlyphs(descendants ? descendants->GetDictAt(0) : nullptr);
-    for (int i = 0; i < count; ++i) {
-      if (!listed.count(glyphs[i]))
-        return false;
-    }
+    bool covered = true;
+    for (int i = 0; i < count && covered; ++i)
+      covered = listed.count(glyphs[i]) > 0;
     RetainPtr<CPDF_Font> font =
-        CPDF_DocPageData::FromDocument(doc)->GetFont(const_cast<CPDF_Dictionary*>(&dict));
-    if (!font)
-      return false;
-    for (int i = 0; i < count; ++i) {
+        covered ? CPDF_DocPageData::FromDocument(doc)->GetFont(dict) : nullptr;
+    for (int i = 0; font && i < count; ++i) {
       if (characters[i] > 0xFFFF ||
           font->CharCodeFromUnicode(static_cast<wchar_t>(characters[i])) != glyphs[i]) {
-        return false;
+        font.Reset();
       }
     }
-    found = std::move(font);
-    return true;
-  });
-  return found ? FPDFFontFromCPDFFont(found.Leak()) : nullptr;
+    if (font)
+      return FPDFFontFromCPDFFont(font.Leak());
+  }
+  return nullptr;
 }
 
 namespace {
