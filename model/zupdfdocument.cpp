@@ -462,6 +462,10 @@ void ZuPDFDocument::finishOpen() {
     }
   }
   afterLoad();
+  // The repair is a change of the document until a save writes it: the title has its "*",
+  // Ctrl+S is enabled, and a close asks before the repair is given up.
+  if (m_repaired)
+    setModified(true);
 }
 
 bool ZuPDFDocument::loadFromMemory() {

@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPair>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVector>
 
 #include <algorithm>
@@ -480,6 +482,58 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
       FPDFPageObj_TransformClipPath(p_object, c, s, s, -c, p_origin.x(), p_origin.y());
   };
 
+  // A face whose characters of the box a subset of it saved earlier with the page draws, each
+  // as the face lays it out, writes the box in that subset: no other copy of the face goes into
+  // the file.
+  struct SubsetFonts {
+    QHash<ZuFTFace*, FPDF_FONT> fonts;
+    ~SubsetFonts() {
+      for (FPDF_FONT font : qAsConst(fonts))
+        FPDFFont_Close(font);
+    }
+  } subsets;
+  {
+    QHash<ZuFTFace*, QPair<std::vector<uint32_t>, std::vector<uint32_t>>> used;
+    QSet<ZuFTFace*> excluded;
+    for (const ZuTextBlock* block : p_textDocument->blocks()) {
+      for (const ZuTextLine* line : block->lines()) {
+        for (const ZuTextLine::Run* run : line->runs()) {
+          ZuFTFace* face =
+              run->glyphRun && !run->glyphRun->isEmpty() ? run->format.fontFace() : nullptr;
+          if (!face || excluded.contains(face))
+            continue;
+          FT_Face ftFace = face->ftFace();
+          if (!ftFace || !face->dbFace() || face->dbFace()->asStandardFace() ||
+              type1LayoutOf(face)) {
+            excluded.insert(face);
+            continue;
+          }
+          const bool symbol = ftFace->charmap && ftFace->charmap->encoding == FT_ENCODING_MS_SYMBOL;
+          auto& pairs = used[face];
+          for (const ZuFTLaidOutGlyph& glyph : run->glyphRun->glyphs()) {
+            if (!glyph.hasGlyph || !(glyph.visible || glyph.index.kind == 2) ||
+                glyph.index.glyphIndex <= 0 ||
+                (symbol ? glyph.index.charCode < 0 : glyph.index.codePoint <= 0))
+              continue;
+            const uint32_t character =
+                symbol ? uint32_t(glyph.index.charCode & 0xFFFF) : uint32_t(glyph.index.codePoint);
+            pairs.first.push_back(character);
+            pairs.second.push_back(uint32_t(glyph.index.glyphIndex));
+          }
+        }
+      }
+    }
+    for (auto it = used.cbegin(); it != used.cend(); ++it) {
+      if (excluded.contains(it.key()) || it.value().first.empty())
+        continue;
+      const QByteArray id = faceFontId(it.key()->dbFace());
+      if (FPDF_FONT font = FPDFText_FindSubsetFontOnPage(
+              page, id.constData(), id.size(), it.value().first.data(), it.value().second.data(),
+              int(it.value().first.size())))
+        subsets.fonts.insert(it.key(), font);
+    }
+  }
+
   int written = 0;
   std::vector<std::u16string> segments;
   std::vector<FPDF_WIDESTRING> segmentPointers;
@@ -503,7 +557,9 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
                 break;
               }
         }
-        FPDF_FONT font = fontForFace(document, face, true, beyondWinAnsi);
+        FPDF_FONT font = subsets.fonts.value(face, nullptr);
+        if (!font)
+          font = fontForFace(document, face, true, beyondWinAnsi);
         if (!font)
           continue;
         FT_Face ftFace = face->ftFace();

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "core/fpdfapi/font/cpdf_type1font.h"
 #include "core/fpdfapi/page/cpdf_clippath.h"
 #include "core/fpdfapi/page/cpdf_docpagedata.h"
+#include "core/fpdfapi/page/cpdf_page.h"
 #include "core/fpdfapi/page/cpdf_textobject.h"
 #include "core/fpdfapi/parser/cpdf_array.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
@@ -433,6 +435,82 @@ FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindFontById(FPDF_DOCUMENT document
   RetainPtr<CPDF_Font> font =
       font_dict ? CPDF_DocPageData::FromDocument(doc)->GetFont(font_dict) : nullptr;
   return font ? FPDFFontFromCPDFFont(font.Leak()) : nullptr;
+}
+
+namespace {
+
+// The glyphs that the widths "W" of the CID font |cid_font| list.
+std::set<uint32_t> ListedGlyphs(const CPDF_Dictionary* cid_font) {
+  std::set<uint32_t> glyphs;
+  const CPDF_Array* widths = cid_font ? cid_font->GetArrayFor("W") : nullptr;
+  for (size_t i = 0; widths && i < widths->size();) {
+    const CPDF_Object* first = widths->GetDirectObjectAt(i);
+    const CPDF_Object* next = widths->GetDirectObjectAt(i + 1);
+    if (!first || !first->IsNumber() || !next)
+      break;
+    const int start = first->GetInteger();
+    if (const CPDF_Array* run = next->AsArray()) {
+      // c [w1 w2 ...]
+      for (size_t n = 0; n < run->size() && start >= 0; ++n)
+        glyphs.insert(static_cast<uint32_t>(start) + static_cast<uint32_t>(n));
+      i += 2;
+    } else {
+      // c_first c_last w
+      const int last = next->GetInteger();
+      for (int g = std::max(start, 0); g <= last && g - start < 65536; ++g)
+        glyphs.insert(static_cast<uint32_t>(g));
+      i += 3;
+    }
+  }
+  return glyphs;
+}
+
+}  // namespace
+
+FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindSubsetFontOnPage(FPDF_PAGE page,
+                                                                  const char* id,
+                                                                  int length,
+                                                                  const uint32_t* characters,
+                                                                  const uint32_t* glyphs,
+                                                                  int count) {
+  CPDF_Page* pdf_page = CPDFPageFromFPDFPage(page);
+  CPDF_Document* doc = pdf_page ? pdf_page->GetDocument() : nullptr;
+  if (!doc || !id || length <= 0 || !characters || !glyphs || count < 1)
+    return nullptr;
+  const CPDF_Dictionary* resources = pdf_page->GetPageResources();
+  const CPDF_Dictionary* fonts = resources ? resources->GetDictFor("Font") : nullptr;
+  if (!fonts)
+    return nullptr;
+  const ByteString wanted(id, length);
+  CPDF_DictionaryLocker locker(fonts);
+  for (const auto& it : locker) {
+    CPDF_Dictionary* dict = ToDictionary(it.second->GetDirect());
+    if (!dict)
+      continue;
+    const CPDF_String* value = ToString(dict->GetDirectObjectFor("ZUPDF_FontID"));
+    if (!value || value->GetString() != wanted ||
+        !ZuIsSubsetFontName(dict->GetNameFor("BaseFont")) ||
+        dict->GetNameFor("Subtype") != "Type0" || dict->GetNameFor("Encoding") != "Identity-H") {
+      continue;
+    }
+    const CPDF_Array* descendants = dict->GetArrayFor("DescendantFonts");
+    const std::set<uint32_t> listed =
+        ListedGlyphs(descendants ? descendants->GetDictAt(0) : nullptr);
+    bool covered = true;
+    for (int i = 0; i < count && covered; ++i)
+      covered = listed.count(glyphs[i]) > 0;
+    RetainPtr<CPDF_Font> font =
+        covered ? CPDF_DocPageData::FromDocument(doc)->GetFont(dict) : nullptr;
+    for (int i = 0; font && i < count; ++i) {
+      if (characters[i] > 0xFFFF ||
+          font->CharCodeFromUnicode(static_cast<wchar_t>(characters[i])) != glyphs[i]) {
+        font.Reset();
+      }
+    }
+    if (font)
+      return FPDFFontFromCPDFFont(font.Leak());
+  }
+  return nullptr;
 }
 
 namespace {

@@ -59,6 +59,18 @@ FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindFontById(FPDF_DOCUMENT document
                                                           const char* id,
                                                           int length);
 
+// A saved subset of the font embedded with identifier |id| (|length| bytes) among the fonts
+// of |page|'s resources (its own or inherited) that draws every one of |count| characters:
+// the composite font (Identity-H) reads characters[i] as the code glyphs[i] and its widths
+// list that glyph, which its program therefore holds. One reference for the caller; null
+// when no subset covers them all, for a count below 1 or a bad argument.
+FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_FindSubsetFontOnPage(FPDF_PAGE page,
+                                                                  const char* id,
+                                                                  int length,
+                                                                  const uint32_t* characters,
+                                                                  const uint32_t* glyphs,
+                                                                  int count);
+
 // Sets the object's items to |count| character codes, each an item of its own, a kerning
 // marker between each two holding kernings[i] as FPDFTextObj_SetSegments does. For fonts
 // whose codes are chosen by the caller (FPDFText_LoadType1FontPart). 1 on success; 0 for a

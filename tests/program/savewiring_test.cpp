@@ -5,11 +5,14 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -17,6 +20,7 @@
 #include "commands/framework/zucommandmanager.h"
 #include "commands/framework/zupdftoolids.h"
 #include "fpdf_text.h"
+#include "interaction/zupdfinteractionmanager.h"
 #include "mainwindow/zumainwidgetcommands.h"
 #include "model/zuenginelock.h"
 #include "model/zupdfpage.h"
@@ -24,6 +28,8 @@
 #include "tests/common/text_pdf.h"
 #include "tests/program/mainwindowtest.h"
 #include "view/zupdfdocumentcommands.h"
+#include "view/zupdfdocumentsingleview.h"
+#include "view/zupdfviewtypes.h"
 #include "widgets/kit/zumessagebox.h"
 #include "widgets/kit/zumessageinputbox.h"
 
@@ -111,10 +117,13 @@ QByteArray attachmentKey() {
 // (the /Identity filter) and whose one attachment is, with a crypt filter of its own (/EFF,
 // RC4 of 128 bits, opened on the attachment's use), as a reader that asks for the password
 // only to open an attachment has it. The user password is "user".
-std::string attachmentOnlyEncrypted() {
+// With |p_compressed| the attachment is compressed (FlateDecode) before it is encrypted.
+std::string attachmentOnlyEncrypted(bool p_compressed) {
   const QByteArray o = ownerEntry();
   const QByteArray u = rc4Rounds(fileKey(), md5(kPad + kFileId)) + QByteArray(16, 0);
-  const QByteArray data = rc4(attachmentKey(), kAttachment);
+  // qCompress puts the length in four bytes before the zlib data.
+  const QByteArray data =
+      rc4(attachmentKey(), p_compressed ? qCompress(QByteArray(kAttachment)).mid(4) : kAttachment);
   const std::string id = kFileId.toHex().toStdString();
   const qint32 permissions = kPermissions;
   testpdf::Builder b;
@@ -128,7 +137,8 @@ std::string attachmentOnlyEncrypted() {
   b.Stream(4, "", std::string("BT /F1 12 Tf 40 700 Td (Kept ") + kWord + " words) Tj ET");
   b.Object(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
   b.Object(6, "<< /Type /Filespec /F (note.txt) /UF (note.txt) /EF << /F 7 0 R >> >>");
-  b.Stream(7, "/Type /EmbeddedFile", data.toStdString());
+  b.Stream(7, p_compressed ? "/Type /EmbeddedFile /Filter /FlateDecode" : "/Type /EmbeddedFile",
+           data.toStdString());
   b.Object(8,
            "<< /Filter /Standard /V 4 /R 4 /Length 128 /CF << /ZuCF << /CFM /V2 /Length 16 "
            "/AuthEvent /EFOpen >> >> /StmF /Identity /StrF /Identity /EFF /ZuCF /O <" +
@@ -136,6 +146,36 @@ std::string attachmentOnlyEncrypted() {
                std::to_string(permissions) + " >>");
   b.Trailer("/Encrypt 8 0 R /ID [<" + id + "> <" + id + ">]");
   return b.Build();
+}
+
+// |p_file| (written by qpdf, uncompressed cross-reference table) with an update that stores its
+// attachment, object |p_object|, unencrypted under a crypt filter of its own, /Identity, as a
+// writer that leaves attachments readable to all does in a file whose streams are encrypted.
+std::string withUnencryptedAttachment(const std::string& p_file,
+                                      int p_object,
+                                      const std::string& p_trailer) {
+  const size_t at = p_file.rfind("startxref");
+  if (at == std::string::npos)
+    return std::string();
+  const long previous = std::stol(p_file.substr(at + 9));
+  std::string out = p_file;
+  const size_t offset = out.size();
+  out += std::to_string(p_object) +
+         " 0 obj\n<< /Type /EmbeddedFile /Filter [/Crypt] /DecodeParms [<< /Type "
+         "/CryptFilterDecodeParms /Name /Identity >>] /Length " +
+         std::to_string(strlen(kAttachment)) + " >>\nstream\n" + kAttachment +
+         "\nendstream\nendobj\n";
+  const size_t xref = out.size();
+  char entry[32];
+  snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+  std::string trailer = p_trailer;
+  const size_t end = trailer.rfind(">>");
+  if (end == std::string::npos)
+    return std::string();
+  trailer.insert(end, "/Prev " + std::to_string(previous) + " ");
+  out += "xref\n" + std::to_string(p_object) + " 1\n" + entry + "trailer\n" + trailer +
+         "\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return out;
 }
 
 class SaveWiring : public MainWindowTest {
@@ -206,8 +246,9 @@ class SaveWiring : public MainWindowTest {
 
 // Blackened encrypted files with attachments: one whose attachment is encrypted with the file
 // (AES-256, made by qpdf), two whose crypt filters are not the standard names (RC4 and AES),
-// and one whose attachment alone is encrypted, with a filter of its own opened on the
-// attachment's use. Each is saved, opens with its password, is clean to qpdf, keeps its
+// one whose attachment alone is encrypted, with a filter of its own opened on the
+// attachment's use, and two AES-encrypted ones whose attachment is stored unencrypted under
+// a crypt filter of its own. Each is saved, opens with its password, is clean to qpdf, keeps its
 // attachment readable and holds the word no more; the last one unpacked, as the message says,
 // since qpdf would encrypt its attachment anew under another number.
 TEST_F(SaveWiring, ABlackenedFileWithEncryptedAttachmentsIsSavedWithThem) {
@@ -224,11 +265,18 @@ TEST_F(SaveWiring, ABlackenedFileWithEncryptedAttachmentsIsSavedWithThem) {
     std::vector<std::string> encryption;
     // The name the standard crypt filter gets in the file ("" keeps it).
     std::string renamed;
+    // The attachment stored unencrypted with a crypt filter of its own afterwards.
+    bool ownCryptFilter;
+    // The file made here has its attachment compressed before it was encrypted.
+    bool compressed;
   } cases[] = {
-      {"aes256", {"256"}, ""},
-      {"ownfilter-rc4", {"128", "--use-aes=n", "--force-V4"}, "/ZuCF"},
-      {"ownfilter-aes", {"128", "--use-aes=y"}, "/ZuCF"},
-      {"attachment-only", {}, ""},
+      {"aes256", {"256"}, "", false, false},
+      {"ownfilter-rc4", {"128", "--use-aes=n", "--force-V4"}, "/ZuCF", false, false},
+      {"ownfilter-aes", {"128", "--use-aes=y"}, "/ZuCF", false, false},
+      {"attachment-only", {}, "", false, false},
+      {"attachment-only-compressed", {}, "", false, true},
+      {"aes256-attachment-unencrypted", {"256"}, "", true, false},
+      {"aes128-attachment-unencrypted", {"128", "--use-aes=y"}, "", true, false},
   };
   answerPasswordQuestions(QStringLiteral("user"));
   for (const auto& c : cases) {
@@ -236,7 +284,7 @@ TEST_F(SaveWiring, ABlackenedFileWithEncryptedAttachmentsIsSavedWithThem) {
     messages.clear();
     path = dir.File(std::string(c.name) + ".pdf");
     if (c.encryption.empty()) {
-      ASSERT_TRUE(testpdf::WriteFile(path, attachmentOnlyEncrypted()));
+      ASSERT_TRUE(testpdf::WriteFile(path, attachmentOnlyEncrypted(c.compressed)));
     } else {
       std::vector<std::string> args = {"qpdf",   "--allow-weak-crypto", "--object-streams=disable",
                                        attached, "--encrypt",           "user",
@@ -259,6 +307,26 @@ TEST_F(SaveWiring, ABlackenedFileWithEncryptedAttachmentsIsSavedWithThem) {
       ASSERT_TRUE(testpdf::WriteFile(path, bytes));
       // qpdf reads the file so: the renamed filters are the file's own.
       ASSERT_EQ(testpdf::Run({"qpdf", "--check", "--password=user", path}), 0);
+    }
+    if (c.ownCryptFilter) {
+      // The attachment's object, as qpdf lists it ("note.txt -> 4,0").
+      const std::string listed = testpdf::RunCapture(
+          {"qpdf", "--password=user", "--list-attachments", path}, nullptr, false);
+      const size_t arrow = listed.find("-> ");
+      ASSERT_NE(arrow, std::string::npos) << listed;
+      const int object = std::stoi(listed.substr(arrow + 3));
+      const std::string trailer = testpdf::RunCapture(
+          {"qpdf", "--password=user", "--show-object=trailer", path}, nullptr, false);
+      const std::string updated =
+          withUnencryptedAttachment(testpdf::ReadFile(path), object, trailer);
+      ASSERT_FALSE(updated.empty()) << trailer;
+      ASSERT_TRUE(testpdf::WriteFile(path, updated));
+      // Every reader reads it so: the attachment stored as it is, the rest encrypted.
+      ASSERT_EQ(testpdf::Run({"qpdf", "--check", "--password=user", path}), 0);
+      ASSERT_NE(testpdf::ReadFile(path).find(kAttachment), std::string::npos);
+      ASSERT_EQ(testpdf::RunCapture({"qpdf", "--password=user", "--show-attachment=note.txt", path},
+                                    nullptr, false),
+                kAttachment);
     }
     ASSERT_NO_FATAL_FAILURE(openPath());
     ASSERT_NO_FATAL_FAILURE(blackenWord());
@@ -289,9 +357,17 @@ TEST_F(SaveWiring, ABlackenedFileWithEncryptedAttachmentsIsSavedWithThem) {
       const std::string stored = testpdf::RunCapture(
           {"qpdf", "--password=user", "--show-object=7", "--raw-stream-data", path}, nullptr,
           false);
-      EXPECT_EQ(rc4(attachmentKey(), QByteArray::fromStdString(stored)), QByteArray(kAttachment));
+      QByteArray data = rc4(attachmentKey(), QByteArray::fromStdString(stored));
+      if (c.compressed) {
+        const QByteArray length("\0\0\0\xff", 4);
+        data = qUncompress(length + data);
+      }
+      EXPECT_EQ(data, QByteArray(kAttachment));
     } else {
       EXPECT_NE(all.find(kAttachment), std::string::npos) << "the attachment's text";
+      EXPECT_EQ(testpdf::RunCapture({"qpdf", "--password=user", "--show-attachment=note.txt", path},
+                                    nullptr, false),
+                kAttachment);
     }
   }
 }
@@ -324,9 +400,10 @@ TEST_F(SaveWiring, ABlackenedFileIsSavedUnpackedWhereQpdfCannotRun) {
 }
 
 // Page trees every reader shows as two pages: one whose root lists itself among its kids, and
-// one whose two branches share one /Kids array (its page shown twice). Saved without an edit
-// and after a blackening of the first page, each is written with the tree rebuilt as the two
-// pages the view shows, and the save says so.
+// one whose two branches share one /Kids array (its page shown twice). The open says it
+// repaired the file and marks the document changed, so that Ctrl+S saves the repair. Saved without
+// an edit and after a blackening of the first page, each is written with the tree rebuilt as the
+// two pages the view shows, and the save says so.
 TEST_F(SaveWiring, ALoopingOrSharedPageTreeIsSavedRepaired) {
   const std::string page =
       "<< /Type /Page /MediaBox [0 0 300 800] /Resources << /Font "
@@ -362,8 +439,21 @@ TEST_F(SaveWiring, ALoopingOrSharedPageTreeIsSavedRepaired) {
                    (blacken ? ", blackened" : ", unchanged"));
       path = dir.File(std::string(shared ? "shared" : "loop") + (blacken ? "-b" : "") + ".pdf");
       ASSERT_TRUE(testpdf::WriteFile(path, tree(shared)));
+      messages.clear();
       ASSERT_NO_FATAL_FAILURE(openPath());
       ASSERT_EQ(document->pageCount(), 2);
+      // The open says the file was repaired, and the repair is a change that Ctrl+S saves.
+      for (int i = 0; i < 100 && messages.isEmpty(); ++i)
+        QTest::qWait(20);
+      ASSERT_EQ(messages.size(), 1) << "cannot judge: the open showed no message";
+      EXPECT_TRUE(messages[0].contains(QStringLiteral("repaired while opening")))
+          << messages[0].toStdString();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(document->isModified());
+      EXPECT_TRUE(window->windowTitle().contains(QLatin1Char('*')) ||
+                  mainWidget->windowTitle().contains(QLatin1Char('*')))
+          << window->windowTitle().toStdString();
+      EXPECT_TRUE(mainWidget->commandManager()->isCommandEnabled(ZuCommandIds::savePDFDocument(0)));
       if (blacken) {
         ASSERT_NO_FATAL_FAILURE(blackenWord());
       }
@@ -371,6 +461,7 @@ TEST_F(SaveWiring, ALoopingOrSharedPageTreeIsSavedRepaired) {
       EXPECT_TRUE(saveWithCommand()) << messages.join(QStringLiteral(" | ")).toStdString();
       EXPECT_EQ(messages.size(), 1) << messages.join(QStringLiteral(" | ")).toStdString();
       EXPECT_TRUE(messages.join(QLatin1Char(' ')).contains(QStringLiteral("page tree")));
+      EXPECT_FALSE(document->isModified()) << "the saved file holds the repair";
       int code = -1;
       const std::string verdict = check("", &code);
       EXPECT_EQ(code, 0) << verdict;
@@ -379,6 +470,144 @@ TEST_F(SaveWiring, ALoopingOrSharedPageTreeIsSavedRepaired) {
       const std::string text = testpdf::RunCapture({"pdftotext", path, "-"});
       EXPECT_EQ(occurrences(text, "Kept"), 2) << text;
       EXPECT_EQ(occurrences(text, kWord), (shared ? 2 : 1) - (blacken ? 1 : 0)) << text;
+    }
+  }
+}
+
+// Text boxes typed into, saved, closed and opened again. A box whose letters the face's subset
+// saved in the file already holds is written in that subset: a second box of the face, edited
+// with letters of the first one, adds no font to the file; a letter the subset lacks brings a
+// subset of its own.
+class BoxSubsetWiring : public SaveWiring {
+ protected:
+  void SetUp() override {
+    startFontLibrary();
+    SaveWiring::SetUp();
+  }
+
+  QPoint at(const QPointF& p_pdf) const {
+    int page = 0;
+    return single->mapPoint(p_pdf, ZuPDFViewCoordSpace::PdfPage, ZuPDFViewCoordSpace::Widget, &page)
+        .toPoint();
+  }
+
+  void settle() const {
+    QTest::qWait(60);
+    QCoreApplication::processEvents();
+  }
+
+  void drag(const QPointF& p_from, const QPointF& p_to) {
+    const QPoint from = at(p_from), to = at(p_to);
+    QTest::mouseMove(single, from);
+    QTest::mousePress(single, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step) {
+      const QPoint through = from + (to - from) * step / 4;
+      QMouseEvent move(QEvent::MouseMove, through, single->mapToGlobal(through), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(single, &move);
+    }
+    QTest::mouseRelease(single, Qt::LeftButton, Qt::NoModifier, to);
+    settle();
+  }
+
+  void leaveBox() {
+    settle();
+    view->interactionManager()->clearSelection();
+    settle();
+  }
+
+  // A box drawn with the text box tool from |p_from| to |p_to| and |p_text| typed into it.
+  void drawBox(const QPointF& p_from, const QPointF& p_to, const QString& p_text) {
+    view->setActiveTool(ZuPDFToolId::TextBox);
+    drag(p_from, p_to);
+    // Editing starts with the first paint of the new box.
+    single->repaint();
+    settle();
+    QTest::keyClicks(single, p_text);
+    leaveBox();
+  }
+
+  // The box whose text starts at |p_at| clicked with Hand (Editor), Ctrl+End, |p_text| typed.
+  void typeIntoBox(const QPointF& p_at, const QString& p_text) {
+    view->setActiveTool(ZuPDFToolId::HandEditor);
+    settle();
+    QTest::mouseMove(single, at(p_at));
+    QTest::mouseClick(single, Qt::LeftButton, Qt::NoModifier, at(p_at));
+    settle();
+    QTest::keyClick(single, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(single, p_text);
+    leaveBox();
+  }
+
+  // Ctrl+S, then the tab closed.
+  void saveAndClose() {
+    ASSERT_TRUE(document->isModified()) << "cannot judge: the typing made no change";
+    ASSERT_TRUE(saveWithCommand()) << messages.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_FALSE(document->isModified());
+    ASSERT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::CloseCurrentDocument), 0);
+    for (int i = 0; i < 100 && mainWidget->findPDFDocumentView(QString::fromStdString(path)); ++i)
+      QTest::qWait(20);
+    ASSERT_EQ(mainWidget->findPDFDocumentView(QString::fromStdString(path)), nullptr);
+    view = nullptr;
+  }
+
+  // The embedded font programs of the file at |path|.
+  int fontPrograms() const {
+    const std::string all = testpdf::ReadExpanded(path);
+    int n = 0;
+    for (const char* key : {"/FontFile2", "/FontFile3", "/FontFile "})
+      for (size_t at = all.find(key); at != std::string::npos; at = all.find(key, at + 1))
+        ++n;
+    return n;
+  }
+
+  std::string pageText() const {
+    std::string text = testpdf::RunCapture({"pdftotext", path, "-"});
+    text.erase(
+        std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; }),
+        text.end());
+    return text;
+  }
+};
+
+TEST_F(BoxSubsetWiring, ABoxTypedWithLettersOfTheSavedSubsetAddsNoFont) {
+  path = dir.File("boxes.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(path, textPage()));
+  ASSERT_NO_FATAL_FAILURE(openPath());
+  const QPointF first(40, 300), second(40, 200);
+  ASSERT_NO_FATAL_FAILURE(drawBox(first, first + QPointF(200, -40), QStringLiteral("Hello")));
+  ASSERT_NO_FATAL_FAILURE(drawBox(second, second + QPointF(200, -40), QStringLiteral("He")));
+  ASSERT_NO_FATAL_FAILURE(saveAndClose());
+  const qint64 saved = QFileInfo(QString::fromStdString(path)).size();
+  ASSERT_EQ(fontPrograms(), 1) << "cannot judge: the two boxes were not saved in one subset";
+  ASSERT_NE(pageText().find("Hello"), std::string::npos) << pageText();
+
+  const struct {
+    const char* letters;
+    // The subset saved holds them.
+    bool covered;
+    const char* reads;
+  } rounds[] = {
+      {"l", true, "Hel"},
+      {"lo", true, "Hello"},
+      {"x", false, "Hellox"},
+  };
+  for (const auto& round : rounds) {
+    SCOPED_TRACE(round.letters);
+    ASSERT_NO_FATAL_FAILURE(openPath());
+    ASSERT_NO_FATAL_FAILURE(
+        typeIntoBox(second + QPointF(8, -8), QString::fromLatin1(round.letters)));
+    ASSERT_NO_FATAL_FAILURE(saveAndClose());
+    const std::string text = pageText();
+    EXPECT_NE(text.find(std::string("Hello") + round.reads), std::string::npos) << text;
+    int code = -1;
+    const std::string verdict = check("", &code);
+    EXPECT_EQ(code, 0) << verdict;
+    if (round.covered) {
+      EXPECT_EQ(fontPrograms(), 1) << "a font added for letters the file's subset holds";
+      EXPECT_LE(QFileInfo(QString::fromStdString(path)).size(), saved + 200);
+    } else {
+      EXPECT_EQ(fontPrograms(), 2) << "the letter the subset lacks comes with a subset";
     }
   }
 }

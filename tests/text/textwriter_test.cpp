@@ -716,9 +716,10 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
     EXPECT_LT(darkMismatch(engine, poppler), 0.03);
     EXPECT_LT(darkMismatch(engine, mupdf), 0.03);
     EXPECT_LT(darkMismatch(poppler, mupdf), 0.03);
-    // Reopened, the same box written again finds the whole fonts embedded before: one program
-    // in the file. A subset is never taken for new text (it lacks the glyphs not drawn when it
-    // was written): the face is embedded again and written as a subset of its own.
+    // Reopened, the same box written again finds the fonts embedded before: one program in
+    // the file. A whole font is taken again through the document's font cache; a subset holds
+    // every glyph of the same text, so the box is written in it and the face is not embedded
+    // again (text with a glyph the subset lacks embeds the face anew).
     {
       ZuPDFDocument again(saved, QString());
       ASSERT_EQ(again.status(), ZuPDFDocument::Loaded);
@@ -727,8 +728,8 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
       ASSERT_GT(writer.writeTextDocument(againPage.data(), 41, &text, QPointF(20, 240), 0, false,
                                          QSizeF(), false, nullptr, true, false, nullptr),
                 0);
-      EXPECT_EQ(again.fontCache()->count(), parts);
-      const int programs = c.subset ? 2 : 1;
+      EXPECT_EQ(again.fontCache()->count(), c.subset ? 0 : parts);
+      const int programs = 1;
       const QString resaved = dir.filePath(QStringLiteral("type1_%1_again.pdf").arg(n));
       ASSERT_EQ(saveCopy(again, resaved), 0);
       // Read out of the object streams the save packs the descriptors into.

@@ -8,7 +8,8 @@
 // that the codes of the content and the widths stay valid), with the subset tag in its
 // names and its ToUnicode and width entries cut to those glyphs. The document in memory
 // keeps the whole face, so further typing in this session finds every glyph; a saved
-// subset is known by its tagged name and never chosen again for new characters.
+// subset is known by its tagged name and taken again only for text whose every glyph it
+// holds (FPDFText_FindSubsetFontOnPage).
 //
 // A font that a default appearance (DA) names stays whole: a reader types new text of a
 // field in that font.
