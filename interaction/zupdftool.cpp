@@ -606,13 +606,11 @@ ZuPDFToolManager::~ZuPDFToolManager() {
   m_formattings.clear();
 }
 
-bool ZuPDFToolManager::applyTextSelectionMarkup(int p_kind) {
+bool ZuPDFToolManager::applyTextSelectionMarkup(ZuTextSelectType p_type) {
   auto* tool = qobject_cast<ZuPDFTextSelectTool*>(m_activeTool);
   if (!tool || tool->markupType() != ZuTextSelectType::Select)
     return false;
-  ZuTextSelectType type = ZuTextSelectType::Select;
-  if (ZuTextSelectTypes::fromNumber(p_kind, &type))
-    tool->applyFromToolbar(type);
+  tool->applyFromToolbar(p_type);
   return true;
 }
 

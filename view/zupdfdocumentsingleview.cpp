@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <iterator>
 
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
@@ -1114,8 +1115,12 @@ void ZuPDFDocumentSingleView::updateTextSelectToolbar() {
 
 void ZuPDFDocumentSingleView::runTextSelectToolbarButton(int p_button) {
   if (documentView()) {
-    if (p_button >= 0 && p_button <= 6) {
-      if (documentView()->applyTextSelectionMarkup(this, p_button + 1))
+    // The toolbar's first buttons, in their order.
+    using T = ZuTextSelectType;
+    constexpr T types[] = {T::Highlight, T::Underline, T::Squiggly,   T::StrikeOut,
+                           T::Link,      T::Blacken,   T::Reconstruct};
+    if (p_button >= 0 && p_button < int(std::size(types))) {
+      if (documentView()->applyTextSelectionMarkup(this, types[p_button]))
         updateView(true, false);
     } else if (p_button == 7) {
       documentView()->copySelectedText();

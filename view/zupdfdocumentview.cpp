@@ -1059,8 +1059,9 @@ void ZuPDFDocumentView::paintPageOverlays(ZuPDFDocumentSingleView* p_view,
   p_painter->restore();
 }
 
-bool ZuPDFDocumentView::applyTextSelectionMarkup(ZuPDFDocumentSingleView*, int p_kind) {
-  return m_toolManager && m_toolManager->applyTextSelectionMarkup(p_kind);
+bool ZuPDFDocumentView::applyTextSelectionMarkup(ZuPDFDocumentSingleView*,
+                                                 ZuTextSelectType p_type) {
+  return m_toolManager && m_toolManager->applyTextSelectionMarkup(p_type);
 }
 
 void ZuPDFDocumentView::copySelectedText() {

@@ -33,7 +33,7 @@ void ZuPDFDocumentViewHost::paintPageOverlays(ZuPDFDocumentSingleView*,
                                               int,
                                               const QRectF&) {}
 
-bool ZuPDFDocumentViewHost::applyTextSelectionMarkup(ZuPDFDocumentSingleView*, int) {
+bool ZuPDFDocumentViewHost::applyTextSelectionMarkup(ZuPDFDocumentSingleView*, ZuTextSelectType) {
   return false;
 }
 

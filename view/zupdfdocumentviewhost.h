@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "fpdfview.h"
+#include "model/zupdftextselecttype.h"
 
 class QPainter;
 class QWidget;
@@ -60,9 +61,10 @@ class ZuPDFDocumentViewHost {
                                  int p_viewRotation,
                                  const QRectF& p_part);
 
-  // Runs the text-select toolbar's markup kind 1 to 7 on the text selection when the text
-  // selection tool is active in plain selection mode; false when it is not.
-  virtual bool applyTextSelectionMarkup(ZuPDFDocumentSingleView* p_view, int p_kind);
+  // Runs a text-select toolbar type (the markups, the link, blackening, reconstruction) on the
+  // text selection when the text selection tool is active in plain selection mode; false when
+  // it is not.
+  virtual bool applyTextSelectionMarkup(ZuPDFDocumentSingleView* p_view, ZuTextSelectType p_type);
   // Copies the selected text of the document to the clipboard.
   virtual void copySelectedText();
 
