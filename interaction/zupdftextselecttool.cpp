@@ -29,6 +29,7 @@
 #include "services/zusettings.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "widgets/kit/zucolorpickmenu.h"
 #include "widgets/kit/zumessagebox.h"
 
 namespace S = ZuPDFViewCoordSpace;
@@ -699,7 +700,8 @@ void ZuPDFTextSelectTool::annotate(ZuTextSelectType p_type, bool p_override) {
           manager ? manager->commentToolFormatting() : nullptr) {
     colour = formatting->effectiveColor();
     // The toolbar's markup with the automatic colour takes each kind's own default.
-    if (p_override && ZuTextSelectTypes::isMarkup(p_type) && formatting->color().type == 2)
+    if (p_override && ZuTextSelectTypes::isMarkup(p_type) &&
+        formatting->color().type == ZuPDFColorTypeAutomatic)
       colour = ZuPDFAnnotationHelper::defaultColor(ZuTextSelectTypes::annotationSubtype(p_type));
   }
   if (p_type == T::Link)
