@@ -962,11 +962,13 @@ ZuPDFViewInputHandler* ZuPDFDocumentView::activeToolHandler() const {
   return handler;
 }
 
-bool ZuPDFDocumentView::askActionPermission(QWidget* p_parent, int p_kind, const QString& p_text) {
+bool ZuPDFDocumentView::askActionPermission(QWidget* p_parent,
+                                            ZuPDFActionPermission p_kind,
+                                            const QString& p_text) {
   const auto& ask = ZuPDFDocumentViewParts::instance().askActionPermission;
   if (!ask)
     return ZuPDFDocumentViewHost::askActionPermission(p_parent, p_kind, p_text);
-  return ask(p_parent, p_kind, p_text, this);
+  return ask(p_parent, static_cast<int>(p_kind), p_text, this);
 }
 
 bool ZuPDFDocumentView::resetForm(FPDF_ACTION p_action) {

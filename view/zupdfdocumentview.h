@@ -177,7 +177,9 @@ class ZuPDFDocumentView : public ZuDocumentView,
                          const QRectF& p_part) override;
   bool applyTextSelectionMarkup(ZuPDFDocumentSingleView* p_view, ZuTextSelectType p_type) override;
   void copySelectedText() override;
-  bool askActionPermission(QWidget* p_parent, int p_kind, const QString& p_text) override;
+  bool askActionPermission(QWidget* p_parent,
+                           ZuPDFActionPermission p_kind,
+                           const QString& p_text) override;
   bool resetForm(FPDF_ACTION p_action) override;
 
  signals:

@@ -9,6 +9,18 @@
 #include "fpdfview.h"
 #include "model/zupdftextselecttype.h"
 
+// The kinds of actions that ask for permission before they run. The numbers are the kinds the
+// permission prompt (ZuPDFDocumentViewParts::askActionPermission) and the view's remembered
+// decisions take; they never change.
+enum class ZuPDFActionPermission : int {
+  GoTo = 1,
+  RemoteGoTo = 2,
+  Uri = 3,
+  Launch = 4,
+  Named = 5,
+  ResetForm = 6,
+};
+
 class QPainter;
 class QWidget;
 class ZuPDFDocument;
@@ -68,9 +80,10 @@ class ZuPDFDocumentViewHost {
   // Copies the selected text of the document to the clipboard.
   virtual void copySelectedText();
 
-  // Asks whether an action of permission kind 1 go to, 2 remote go to, 3 URI, 4 launch,
-  // 5 named, 6 reset form may run; true allows it.
-  virtual bool askActionPermission(QWidget* p_parent, int p_kind, const QString& p_text);
+  // Asks whether an action of that kind may run; true allows it.
+  virtual bool askActionPermission(QWidget* p_parent,
+                                   ZuPDFActionPermission p_kind,
+                                   const QString& p_text);
   // Opens the file of a remote go-to action (or activates its tab) and moves that view to the
   // action's destination (command 100 with the path and the action); false when that failed.
   virtual bool openRemoteDocument(const QString& p_path, FPDF_ACTION p_action);
