@@ -502,7 +502,8 @@ void ZuPDFDocumentFormField::runDocumentAction(int p_type) {
 
 void ZuPDFDocumentFormField::runPageAction(int p_type, FPDF_PAGE p_page) {
   const ZuEngineLock locker;
-  if (!m_formHandle || m_xfa || !p_page || (p_type != 0 && p_type != 1) || scriptsStopped())
+  if (!m_formHandle || m_xfa || !p_page ||
+      (p_type != FPDFPAGE_AACTION_OPEN && p_type != FPDFPAGE_AACTION_CLOSE) || scriptsStopped())
     return;
   FORM_DoPageAAction(p_page, m_formHandle, p_type);
 }

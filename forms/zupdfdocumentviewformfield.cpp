@@ -545,11 +545,11 @@ void ZuPDFDocumentViewFormField::setCursor(int p_type) {
   if (!view)
     return;
   ZuCursor cursor;
-  if (p_type >= 0 && p_type <= 2)
+  if (p_type == FXCT_ARROW || p_type == FXCT_NESW || p_type == FXCT_NWSE)
     cursor = ZuCursor::shaped(Qt::ArrowCursor);
-  else if (p_type == 3 || p_type == 4)
+  else if (p_type == FXCT_VBEAM || p_type == FXCT_HBEAM)
     cursor = ZuCursor::shaped(Qt::IBeamCursor);
-  else if (p_type == 5)
+  else if (p_type == FXCT_HAND)
     cursor = ZuCursor::shaped(Qt::PointingHandCursor);
   view->setRequiredCursor(3, cursor);
 }

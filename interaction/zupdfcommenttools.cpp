@@ -56,9 +56,9 @@ ZuPDFCommentTool::ZuPDFCommentTool(ZuPDFDocumentView* p_view, int p_toolId)
 ZuPDFTool* ZuPDFCommentTool::create(int p_toolId, ZuPDFDocumentView* p_view) {
   switch (p_toolId) {
     case ZuPDFToolId::InkPen:
-      return new ZuPDFCommentInkTool(p_view, 0);
+      return new ZuPDFCommentInkTool(p_view, ZuPDFCommentInkTool::Kind::Pen);
     case ZuPDFToolId::InkRubber:
-      return new ZuPDFCommentInkTool(p_view, 1);
+      return new ZuPDFCommentInkTool(p_view, ZuPDFCommentInkTool::Kind::Rubber);
     case ZuPDFToolId::Line:
       return new ZuPDFCommentLineTool(p_view, ZuPDFToolId::Line, 0, 0);
     case ZuPDFToolId::Arrow:
@@ -611,8 +611,9 @@ std::optional<FS_RECTF> ZuPDFCommentTextNoteTool::popupRectInView(ZuPDFDocumentS
 
 // ---- Ink pen and rubber ----
 
-ZuPDFCommentInkTool::ZuPDFCommentInkTool(ZuPDFDocumentView* p_view, int p_kind)
-    : ZuPDFCommentTool(p_view, ZuPDFToolId::InkPen + p_kind), m_kind(p_kind) {}
+ZuPDFCommentInkTool::ZuPDFCommentInkTool(ZuPDFDocumentView* p_view, Kind p_kind)
+    : ZuPDFCommentTool(p_view, p_kind == Kind::Pen ? ZuPDFToolId::InkPen : ZuPDFToolId::InkRubber),
+      m_kind(p_kind) {}
 
 void ZuPDFCommentInkTool::resetCreation() {
   if (m_eraseCommand)
@@ -627,7 +628,7 @@ void ZuPDFCommentInkTool::resetCreation() {
 void ZuPDFCommentInkTool::updateCursor(ZuPDFDocumentSingleView* p_view) {
   if (p_view)
     p_view->setRequiredCursor(
-        1, ZuCursor::shaped(m_kind == 0 ? Qt::CrossCursor : Qt::PointingHandCursor));
+        1, ZuCursor::shaped(m_kind == Kind::Pen ? Qt::CrossCursor : Qt::PointingHandCursor));
 }
 
 ZuPDFToolCreationTarget ZuPDFCommentInkTool::creationTarget() const {
@@ -638,7 +639,7 @@ void ZuPDFCommentInkTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEven
   if (p_view != singleView() || p_event->button() != Qt::LeftButton || m_drawing)
     return;
   const Formatting f = readFormatting();
-  if (m_kind == 0 ? (f.stroke.alpha() < 1 || f.width <= 0) : f.rubberWidth <= 0)
+  if (m_kind == Kind::Pen ? (f.stroke.alpha() < 1 || f.width <= 0) : f.rubberWidth <= 0)
     return;
   const int page = p_view->pageIndexAt(p_event->localPos());
   if (page < 0)
@@ -646,7 +647,7 @@ void ZuPDFCommentInkTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEven
   m_drawing = true;
   m_pageIndex = page;
   m_points = {clampedPdfPagePoint(p_view, page, p_event->localPos())};
-  if (m_kind == 1) {
+  if (m_kind == Kind::Rubber) {
     m_lastRubberPoint = m_points.first();
     int mapped = page;
     m_lastRubberWidgetPoint = p_view->mapPoint(m_lastRubberPoint, S::PdfPage, S::Widget, &mapped);
@@ -663,7 +664,7 @@ void ZuPDFCommentInkTool::mouseMove(ZuPDFDocumentSingleView* p_view, QMouseEvent
   if (p_view != singleView() || !m_drawing || !(p_event->buttons() & Qt::LeftButton))
     return;
   const QPointF point = clampedPdfPagePoint(p_view, m_pageIndex, p_event->localPos());
-  if (m_kind == 1) {
+  if (m_kind == Kind::Rubber) {
     // The rubber erases as it moves, in steps of at least one pixel.
     int page = m_pageIndex;
     const QPointF widgetPoint = p_view->mapPoint(point, S::PdfPage, S::Widget, &page);
@@ -689,7 +690,7 @@ void ZuPDFCommentInkTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMouseEv
     return;
   if (documentView())
     documentView()->setInkStrokeInProgress(false);
-  if (m_kind == 0)
+  if (m_kind == Kind::Pen)
     finishStroke(p_view);
   else
     finishErase();
@@ -914,7 +915,7 @@ void ZuPDFCommentInkTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_pai
   for (const QPointF& point : m_points)
     line.append(p_view->mapPoint(point, S::PdfPage, S::Widget, &page));
   p_painter->save();
-  if (m_kind == 0) {
+  if (m_kind == Kind::Pen) {
     QPen pen = toolPen(f.stroke, widgetWidth(p_view, m_pageIndex, f.width), Qt::RoundJoin);
     pen.setCapStyle(Qt::RoundCap);
     p_painter->setPen(pen);

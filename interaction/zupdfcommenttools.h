@@ -203,14 +203,17 @@ class ZuPDFCommentTextNoteTool : public ZuPDFCommentTool {
                                                  FPDF_ZU_ANNOTATION p_popup);
 };
 
-// The ink pen (kind 0, id 21) draws one ink annotation per stroke; the rubber (kind 1, id 22)
+// The ink pen (id 21) draws one ink annotation per stroke; the rubber (id 22)
 // takes what lies under its path out of the page's inks while it moves, cutting strokes
 // where it crosses them. Both stay active.
 class ZuPDFCommentInkTool : public ZuPDFCommentTool {
   Q_OBJECT
 
  public:
-  ZuPDFCommentInkTool(ZuPDFDocumentView* p_view, int p_kind);
+  // The two tools, in the order of their ids.
+  enum class Kind { Pen = 0, Rubber = 1 };
+
+  ZuPDFCommentInkTool(ZuPDFDocumentView* p_view, Kind p_kind);
   void resetCreation() override;
   void updateCursor(ZuPDFDocumentSingleView* p_view) override;
   ZuPDFToolCreationTarget creationTarget() const override;
@@ -238,7 +241,7 @@ class ZuPDFCommentInkTool : public ZuPDFCommentTool {
   void eraseStep(ZuPDFDocumentSingleView* p_view, const QPointF& p_to);
   // Ends the rubber stroke: emptied inks go, and undo and redo may run again.
   void finishErase();
-  int m_kind;
+  Kind m_kind;
   bool m_drawing = false;
   int m_pageIndex = -1;
   QVector<QPointF> m_points;

@@ -38,9 +38,22 @@ double angleBetween(const QLineF& p_a, const QLineF& p_b) {
 
 }  // namespace
 
-ZuPDFMeasureTool::ZuPDFMeasureTool(ZuPDFDocumentView* p_view, int p_type)
-    : ZuPDFTool(ZuPDFToolId::MeasureDistance + p_type, p_view), m_type(p_type) {
+ZuPDFMeasureTool::ZuPDFMeasureTool(ZuPDFDocumentView* p_view, Type p_type)
+    : ZuPDFTool(ZuPDFToolId::MeasureDistance + static_cast<int>(p_type), p_view), m_type(p_type) {
   qRegisterMetaType<ZuPDFMeasureResults>();
+}
+
+ZuPDFMeasureTool* ZuPDFMeasureTool::create(int p_toolId, ZuPDFDocumentView* p_view) {
+  switch (p_toolId) {
+    case ZuPDFToolId::MeasureDistance:
+      return new ZuPDFMeasureTool(p_view, Type::Distance);
+    case ZuPDFToolId::MeasureAngle:
+      return new ZuPDFMeasureTool(p_view, Type::Angle);
+    case ZuPDFToolId::MeasureArea:
+      return new ZuPDFMeasureTool(p_view, Type::Area);
+    default:
+      return nullptr;
+  }
 }
 
 void ZuPDFMeasureTool::repaint() {
@@ -274,35 +287,35 @@ void ZuPDFMeasureTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painte
   p_painter->setRenderHint(QPainter::Antialiasing, true);
   p_painter->setPen(QPen(QColor(100, 150, 255), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
   p_painter->setBrush(Qt::NoBrush);
-  if (m_type == 0 || m_type == 1)
+  if (m_type == Type::Distance || m_type == Type::Angle)
     p_painter->drawLine(w1, w2);
-  if (m_type == 1) {
+  if (m_type == Type::Angle) {
     p_painter->drawLine(w1, k);
     p_painter->drawLine(k, w2);
   }
-  if (m_type == 2) {
+  if (m_type == Type::Area) {
     p_painter->setBrush(QColor(100, 150, 255, 50));
     p_painter->drawRect(QRectF(w1, w2).normalized());
     p_painter->setBrush(Qt::NoBrush);
   }
   p_painter->setPen(QPen(QColor(255, 150, 50), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
   const double s = w1.x() > w2.x() ? 1 : -1;
-  if (m_type == 0 || m_type == 1)
+  if (m_type == Type::Distance || m_type == Type::Angle)
     drawDimension(w1, w2, -s, p_painter, m_results.distanceText());
   const bool onAxis = fuzzyAxis(QLineF(l1, l2).angle());
-  if (m_type == 0 || (m_type == 1 && onAxis)) {
+  if (m_type == Type::Distance || (m_type == Type::Angle && onAxis)) {
     p_painter->restore();
     return;
   }
-  if (m_type == 1 || w1.y() != w2.y())
+  if (m_type == Type::Angle || w1.y() != w2.y())
     drawDimension(w1, k, s, p_painter, m_results.heightText());
-  if (m_type == 1 || w1.x() != w2.x())
+  if (m_type == Type::Angle || w1.x() != w2.x())
     drawDimension(k, w2, s, p_painter, m_results.widthText());
-  if (m_type == 1) {
+  if (m_type == Type::Angle) {
     drawAngleArc(w1, w2, k, p_painter, m_results.angle1Text());
     drawAngleArc(w2, w1, k, p_painter, m_results.angle2Text());
   }
-  if (m_type == 2) {
+  if (m_type == Type::Area) {
     const QRectF rect = QRectF(w1, w2).normalized();
     const QString text = m_results.areaText();
     const QSizeF size = QFontMetricsF(p_painter->font()).size(Qt::TextSingleLine, text);

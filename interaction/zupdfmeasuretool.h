@@ -5,17 +5,22 @@
 #include "interaction/zupdftool.h"
 #include "view/zupdfmeasureresults.h"
 
-// Tools 4 to 6: measures on the pages with two clicks, a distance (type 0), the angles of a
-// segment against the axes (type 1) or the area of a rectangle (type 2). Draws its figure with
+// Tools 4 to 6: measures on the pages with two clicks, a distance, the angles of a segment
+// against the axes or the area of a rectangle. Draws its figure with
 // labels and publishes the numbers in the unit of the setting "measure/unit", or in the scale's
 // target unit while the scale conversion is on. Changes nothing in the document.
 class ZuPDFMeasureTool : public ZuPDFTool, public ZuPDFMeasureToolControl {
   Q_OBJECT
 
  public:
-  ZuPDFMeasureTool(ZuPDFDocumentView* p_view, int p_type);
+  // What is measured, in the order of the tool ids.
+  enum class Type { Distance = 0, Angle = 1, Area = 2 };
+
+  ZuPDFMeasureTool(ZuPDFDocumentView* p_view, Type p_type);
+  // The tool of a measuring tool id (MeasureDistance to MeasureArea); null for another id.
+  static ZuPDFMeasureTool* create(int p_toolId, ZuPDFDocumentView* p_view);
   bool isImplemented() const override { return true; }
-  int type() const { return m_type; }
+  Type type() const { return m_type; }
 
   ZuPDFMeasureResults results() const override { return m_results; }
   bool isScaleActive() const override { return m_scaleActive; }
@@ -61,7 +66,7 @@ class ZuPDFMeasureTool : public ZuPDFTool, public ZuPDFMeasureToolControl {
                            QPainter* p_painter,
                            const QString& p_text);
 
-  int m_type;
+  Type m_type;
   bool m_started = false;
   bool m_finished = false;
   int m_startPage = -1;

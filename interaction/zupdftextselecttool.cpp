@@ -29,6 +29,7 @@
 #include "services/zusettings.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
+#include "widgets/kit/zucolorpickmenu.h"
 #include "widgets/kit/zumessagebox.h"
 
 namespace S = ZuPDFViewCoordSpace;
@@ -36,23 +37,6 @@ namespace S = ZuPDFViewCoordSpace;
 namespace {
 
 using T = ZuTextSelectType;
-
-int subtypeOfType(ZuTextSelectType p_type) {
-  switch (p_type) {
-    case T::Highlight:
-      return FPDF_ANNOT_HIGHLIGHT;
-    case T::Underline:
-      return FPDF_ANNOT_UNDERLINE;
-    case T::Squiggly:
-      return FPDF_ANNOT_SQUIGGLY;
-    case T::StrikeOut:
-      return FPDF_ANNOT_STRIKEOUT;
-    case T::Link:
-      return FPDF_ANNOT_LINK;
-    default:
-      return 0;
-  }
-}
 
 constexpr double kLastSide = ZuPDFPageText::RightSide;
 
@@ -82,16 +66,6 @@ constexpr SelectToolKind kSelectToolKinds[] = {
 };
 
 }  // namespace
-
-bool ZuTextSelectTypes::fromNumber(int p_number, ZuTextSelectType* p_type) {
-  for (const SelectToolKind& kind : kSelectToolKinds) {
-    if (number(kind.type) == p_number) {
-      *p_type = kind.type;
-      return true;
-    }
-  }
-  return false;
-}
 
 int ZuPDFTextSelectTool::toolIdFor(ZuTextSelectType p_type, bool p_withComment) {
   const bool withComment = p_withComment && ZuTextSelectTypes::carriesComment(p_type);
@@ -726,8 +700,9 @@ void ZuPDFTextSelectTool::annotate(ZuTextSelectType p_type, bool p_override) {
           manager ? manager->commentToolFormatting() : nullptr) {
     colour = formatting->effectiveColor();
     // The toolbar's markup with the automatic colour takes each kind's own default.
-    if (p_override && ZuTextSelectTypes::isMarkup(p_type) && formatting->color().type == 2)
-      colour = ZuPDFAnnotationHelper::defaultColor(subtypeOfType(p_type));
+    if (p_override && ZuTextSelectTypes::isMarkup(p_type) &&
+        formatting->color().type == ZuPDFColorTypeAutomatic)
+      colour = ZuPDFAnnotationHelper::defaultColor(ZuTextSelectTypes::annotationSubtype(p_type));
   }
   if (p_type == T::Link)
     colour = QColor(0, 0, 0);
@@ -739,16 +714,15 @@ void ZuPDFTextSelectTool::annotate(ZuTextSelectType p_type, bool p_override) {
     const QDateTime time = QDateTime::currentDateTime();
     const bool recording = ZuPDFEditRecording::isUndoRecordingEnabled();
     if (recording)
-      command = new ZuPDFAnnotateSelectedTextCreateUndoRedoCmd(
-          author, time, ZuTextSelectTypes::number(p_type), colour, withComment);
+      command =
+          new ZuPDFAnnotateSelectedTextCreateUndoRedoCmd(author, time, p_type, colour, withComment);
     const ZuEngineLock locker;
     const ZuPDFAnnotationIdMarking marking =
-        ZuPDFAnnotationIdMarking::topLevel(subtypeOfType(p_type));
+        ZuPDFAnnotationIdMarking::topLevel(ZuTextSelectTypes::annotationSubtype(p_type));
     // Every page with a selection, one loaded at a time: the annotations live in the document.
     doc->visitTextSelection([&](ZuPDFPage*, ZuPDFPageText* text) {
       ZuPDFPageText::Annotated annotated;
-      if (!text->annotateSelection(ZuTextSelectTypes::number(p_type), withComment, colour, author,
-                                   time, &annotated))
+      if (!text->annotateSelection(p_type, withComment, colour, author, time, &annotated))
         return;
       made.append(annotated);
       if (!command)

@@ -6,47 +6,11 @@
 #include <QTimer>
 
 #include "interaction/zupdftool.h"
+#include "model/zupdftextselecttype.h"
 
 class ZuPDFDocument;
 class ZuPDFPage;
 class ZuPDFPageText;
-
-// What a text tool does with the text selected when a gesture ends. The numbers are the kinds
-// the text-select toolbar, the page texts and the undo records pass on (the markups and the
-// link are ZuPDFPageText::annotateSelection's kinds 1 to 5); they never change.
-enum class ZuTextSelectType : int {
-  Select = 0,
-  Highlight = 1,
-  Underline = 2,
-  Squiggly = 3,
-  StrikeOut = 4,
-  Link = 5,
-  Blacken = 6,
-  Reconstruct = 7,
-  MarkHeadline = 8,
-  EraseHeadline = 9,
-};
-
-namespace ZuTextSelectTypes {
-// The number a type is passed on as.
-constexpr int number(ZuTextSelectType p_type) {
-  return static_cast<int>(p_type);
-}
-// The type of a number passed in; false for a number no type has.
-bool fromNumber(int p_number, ZuTextSelectType* p_type);
-// Highlight, underline, zig-zag underline and strike-out: the text markups.
-constexpr bool isMarkup(ZuTextSelectType p_type) {
-  return p_type >= ZuTextSelectType::Highlight && p_type <= ZuTextSelectType::StrikeOut;
-}
-// The types that end in an annotation over the text: the markups and the link.
-constexpr bool isAnnotation(ZuTextSelectType p_type) {
-  return isMarkup(p_type) || p_type == ZuTextSelectType::Link;
-}
-// Only a markup opens a comment on itself: a link has no pop-up to open.
-constexpr bool carriesComment(ZuTextSelectType p_type) {
-  return isMarkup(p_type);
-}
-}  // namespace ZuTextSelectTypes
 
 // One tool class for the text tools: Select selects text (drag, rectangle, double-click word,
 // caret keys with Shift, copy, select all) and shows the text-select toolbar beside the

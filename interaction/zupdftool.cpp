@@ -25,6 +25,7 @@
 #include "services/zusettings.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfviewservices.h"
+#include "widgets/kit/zucolorpickmenu.h"
 
 // ---- ZuPDFTool ----
 
@@ -268,9 +269,11 @@ QColor ZuPDFCommentToolFormatting::effectiveColor() const {
     if (!readCurrent(&current))
       return QColor(Qt::black);
     const TypedColor c = color();
-    return c.type == 4 ? withOpacity(c.color, current.opacity) : QColor(Qt::transparent);
+    return c.type == ZuPDFColorTypeColor ? withOpacity(c.color, current.opacity)
+                                         : QColor(Qt::transparent);
   }
-  if (m_own.strokeColorType != 2 && m_own.strokeColorType != 4)
+  if (m_own.strokeColorType != ZuPDFColorTypeAutomatic &&
+      m_own.strokeColorType != ZuPDFColorTypeColor)
     return QColor(Qt::transparent);
   return withOpacity(m_own.strokeColor, m_own.opacity);
 }
@@ -283,7 +286,7 @@ QColor ZuPDFCommentToolFormatting::effectiveFillColor() const {
     return current.fillColor.isValid() ? withOpacity(current.fillColor, current.opacity)
                                        : QColor(Qt::transparent);
   }
-  if (m_own.fillColorType != 2 && m_own.fillColorType != 4)
+  if (m_own.fillColorType != ZuPDFColorTypeAutomatic && m_own.fillColorType != ZuPDFColorTypeColor)
     return QColor(Qt::transparent);
   return withOpacity(m_own.fillColor, m_own.fillOpacity);
 }
@@ -444,10 +447,10 @@ void ZuPDFCommentToolFormatting::setColor(int p_type,
     return;
   if (followsSelection()) {
     ZuPDFCommentFormattingValue value;
-    if (p_type == 2 || p_type == 4) {
+    if (p_type == ZuPDFColorTypeAutomatic || p_type == ZuPDFColorTypeColor) {
       value.color = p_color;
       ZuPDFCommentFormattingRead current;
-      if (p_type == 2 && p_useToolDefault && readCurrent(&current))
+      if (p_type == ZuPDFColorTypeAutomatic && p_useToolDefault && readCurrent(&current))
         value.color = ZuPDFAnnotationHelper::defaultColor(current.subtype);
       if (!value.color.isValid())
         return;
@@ -458,10 +461,10 @@ void ZuPDFCommentToolFormatting::setColor(int p_type,
     return;
   }
   m_own.strokeColorType = p_type;
-  if (p_type == 4 || (p_type == 2 && !p_useToolDefault)) {
+  if (p_type == ZuPDFColorTypeColor || (p_type == ZuPDFColorTypeAutomatic && !p_useToolDefault)) {
     if (p_color.isValid())
       m_own.strokeColor = p_color;
-  } else if (p_type == 2) {
+  } else if (p_type == ZuPDFColorTypeAutomatic) {
     m_own.strokeColor = defaultColorForTool(activeToolId());
   }
 }
@@ -473,18 +476,18 @@ void ZuPDFCommentToolFormatting::setFillColor(int p_type,
     return;
   if (followsSelection()) {
     ZuPDFCommentFormattingValue value;
-    value.hasColor = p_type == 2 || p_type == 4;
-    value.color = p_type == 2 && p_useDefault ? QColor(Qt::white) : p_color;
+    value.hasColor = p_type == ZuPDFColorTypeAutomatic || p_type == ZuPDFColorTypeColor;
+    value.color = p_type == ZuPDFColorTypeAutomatic && p_useDefault ? QColor(Qt::white) : p_color;
     if (value.hasColor && !value.color.isValid())
       return;
     editSelection(ZuPDFCommentFormattingProperty::FillColor, value);
     return;
   }
   m_own.fillColorType = p_type;
-  if (p_type == 4 || (p_type == 2 && !p_useDefault)) {
+  if (p_type == ZuPDFColorTypeColor || (p_type == ZuPDFColorTypeAutomatic && !p_useDefault)) {
     if (p_color.isValid())
       m_own.fillColor = p_color;
-  } else if (p_type == 2) {
+  } else if (p_type == ZuPDFColorTypeAutomatic) {
     m_own.fillColor = Qt::white;
   }
 }
@@ -581,8 +584,8 @@ ZuPDFToolManager::ZuPDFToolManager(ZuPDFDocumentView* p_view)
       tool = new ZuPDFLinkRectTool(p_view);
     if (!tool && id == ZuPDFToolId::TextBox)
       tool = new ZuPDFTextEditTool(p_view);
-    if (!tool && id >= ZuPDFToolId::MeasureDistance && id <= ZuPDFToolId::MeasureArea)
-      tool = new ZuPDFMeasureTool(p_view, id - ZuPDFToolId::MeasureDistance);
+    if (!tool)
+      tool = ZuPDFMeasureTool::create(id, p_view);
     if (!tool)
       tool = ZuPDFAcroFormFieldTool::create(id, p_view);
     if (!tool)
@@ -606,13 +609,11 @@ ZuPDFToolManager::~ZuPDFToolManager() {
   m_formattings.clear();
 }
 
-bool ZuPDFToolManager::applyTextSelectionMarkup(int p_kind) {
+bool ZuPDFToolManager::applyTextSelectionMarkup(ZuTextSelectType p_type) {
   auto* tool = qobject_cast<ZuPDFTextSelectTool*>(m_activeTool);
   if (!tool || tool->markupType() != ZuTextSelectType::Select)
     return false;
-  ZuTextSelectType type = ZuTextSelectType::Select;
-  if (ZuTextSelectTypes::fromNumber(p_kind, &type))
-    tool->applyFromToolbar(type);
+  tool->applyFromToolbar(p_type);
   return true;
 }
 

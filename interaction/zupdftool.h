@@ -227,7 +227,7 @@ class ZuPDFToolManager : public ZuPDFToolManagerBase {
   bool pasteMimeData(const QMimeData* p_data,
                      ZuPDFDocumentSingleView* p_view,
                      const QPoint& p_position) override;
-  bool applyTextSelectionMarkup(int p_kind) override;
+  bool applyTextSelectionMarkup(ZuTextSelectType p_type) override;
   bool selectAllWithTextTool(bool p_select) override;
 
   // Never null: the null tool (id -1) when none is active.

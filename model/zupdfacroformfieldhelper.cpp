@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "model/zupdffieldkind.h"
 #include "model/zupdflibrary.h"
 #include "pdf/doc/fpdf_zu_action.h"
 
@@ -421,7 +422,7 @@ QList<FieldGroup*> fieldGroups(FPDF_DOCUMENT p_document, int p_pageCount) {
 
 QList<NamedField> groupNames(FPDF_DOCUMENT p_document, int p_kind) {
   QList<NamedField> names;
-  if (!p_document || (p_kind != 2 && p_kind != 3))
+  if (!p_document || !ZuPDFFieldKinds::isCheckOrRadio(ZuPDFFieldKinds::fromNumber(p_kind)))
     return names;
   const ZuEngineLock lock;
   const int count = FPDFForm_GetFields(p_document, nullptr, 0);

@@ -1,5 +1,6 @@
 #include "model/zupdfacroformfieldidmarking.h"
 
+#include "fpdf_formfill.h"
 #include "model/zupdflibrary.h"
 
 namespace {
@@ -20,8 +21,8 @@ bool ZuPDFAcroformFieldIdMarking::isMarkingUnavailable(FPDF_DOCUMENT p_document,
                                                        int p_pageIndex) const {
   if (p_document) {
     const ZuEngineLock lock;
-    const int type = FPDF_GetFormType(p_document);
-    if (type == 2 || type == 3)
+    const int form = FPDF_GetFormType(p_document);
+    if (form == FORMTYPE_XFA_FULL || form == FORMTYPE_XFA_FOREGROUND)
       return true;
   }
   return ZuPDFAnnotationIdMarking::isMarkingUnavailable(p_document, p_pageIndex);

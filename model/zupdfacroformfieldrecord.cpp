@@ -74,7 +74,7 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldRecord::read(FPDF_DOCUMENT p_document
   if (!p_document || !p_widget)
     return r;
   const ZuEngineLock lock;
-  r.kind = FPDFField_GetType(p_widget);
+  r.kind = ZuPDFFieldKinds::fromNumber(FPDFField_GetType(p_widget));
   r.uiStyle = FPDFField_GetUIStyle(p_widget);
   r.name = H::partialName(p_widget);
   r.hasAlternateName = FPDFField_HasAlternateName(p_widget);
@@ -92,7 +92,7 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldRecord::read(FPDF_DOCUMENT p_document
   r.backgroundColor = mkColor(p_widget, 1);
   r.borderWidth = FPDFAnnotDict_GetBorderWidth(reinterpret_cast<FPDF_ZU_ANNOTATION>(p_widget));
   r.alignment = FPDFField_GetAlignment(p_widget);
-  if (r.kind == 6) {
+  if (r.kind == ZuPDFFieldKind::TextField) {
     int maxLen = 0;
     if (FPDFField_GetMaxLen(p_widget, &maxLen))
       r.maxLen = maxLen;
@@ -104,11 +104,11 @@ ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldRecord::read(FPDF_DOCUMENT p_document
     r.textValue = H::textValue(p_widget);
     r.defaultText = H::textDefaultValue(p_widget);
   }
-  if (r.kind == 1)
+  if (r.kind == ZuPDFFieldKind::PushButton)
     r.caption = H::buttonCaption(p_widget, 0);
-  if (r.kind == 2 || r.kind == 3)
+  if (ZuPDFFieldKinds::isCheckOrRadio(r.kind))
     r.exportValue = H::onStateName(p_document, p_widget, false);
-  if (r.kind == 4 || r.kind == 5) {
+  if (ZuPDFFieldKinds::isChoice(r.kind)) {
     r.entries = H::choiceEntries(p_widget);
     r.editable = flag(&FPDFField_GetChoiceFlag, p_widget, 0);
     r.multiSelect = flag(&FPDFField_GetChoiceFlag, p_widget, 2);
@@ -192,7 +192,7 @@ bool ZuPDFAcroFormFieldRecord::apply(FPDF_DOCUMENT p_document,
     FPDFField_SetAlignment(p_widget, p_to.alignment);
     mark();
   }
-  if (p_to.kind == 6) {
+  if (p_to.kind == ZuPDFFieldKind::TextField) {
     if (p_from.maxLen != p_to.maxLen) {
       FPDFField_SetMaxLen(p_widget, p_to.maxLen);
       mark();
@@ -219,14 +219,14 @@ bool ZuPDFAcroFormFieldRecord::apply(FPDF_DOCUMENT p_document,
       mark();
     }
   }
-  if (p_to.kind == 1 && p_from.caption != p_to.caption) {
+  if (p_to.kind == ZuPDFFieldKind::PushButton && p_from.caption != p_to.caption) {
     H::setButtonCaption(p_widget, 0, p_to.caption);
     mark();
   }
-  if ((p_to.kind == 2 || p_to.kind == 3) && p_from.exportValue != p_to.exportValue &&
+  if (ZuPDFFieldKinds::isCheckOrRadio(p_to.kind) && p_from.exportValue != p_to.exportValue &&
       H::setOnStateName(p_document, p_widget, p_to.exportValue, false))
     mark();
-  if (p_to.kind == 4 || p_to.kind == 5) {
+  if (ZuPDFFieldKinds::isChoice(p_to.kind)) {
     if (p_from.editable != p_to.editable) {
       FPDFField_SetChoiceFlag(p_widget, 0, p_to.editable);
       mark();
@@ -264,8 +264,9 @@ bool ZuPDFAcroFormFieldRecord::apply(FPDF_DOCUMENT p_document,
 }
 
 void ZuPDFAcroFormFieldRecord::write(QDataStream& s) const {
-  s << qint32(kind) << qint32(uiStyle) << name << alternateName << hasAlternateName << mappingName
-    << hasMappingName << readOnly << required << noExport << fontSize;
+  s << qint32(ZuPDFFieldKinds::number(kind)) << qint32(uiStyle) << name << alternateName
+    << hasAlternateName << mappingName << hasMappingName << readOnly << required << noExport
+    << fontSize;
   writeColor(s, textColor);
   writeColor(s, borderColor);
   writeColor(s, backgroundColor);
@@ -283,7 +284,7 @@ void ZuPDFAcroFormFieldRecord::readFrom(QDataStream& s) {
   qint32 k = 0, u = -1, a = 0, m = 0, n = 0;
   s >> k >> u >> name >> alternateName >> hasAlternateName >> mappingName >> hasMappingName >>
       readOnly >> required >> noExport >> fontSize;
-  kind = k;
+  kind = ZuPDFFieldKinds::fromNumber(k);
   uiStyle = u;
   textColor = readColor(s);
   borderColor = readColor(s);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "model/zupdfacroformfieldhelper.h"
+#include "model/zupdffieldkind.h"
 
 // Triggers of the field's additional actions (the engine's numbering).
 namespace ZuPDFFieldTrigger {
@@ -28,7 +29,7 @@ enum : int {
 }
 
 struct ZuPDFAcroFormFieldRecord {
-  int kind = 0;
+  ZuPDFFieldKind kind = ZuPDFFieldKind::Unknown;
   // 0 the engine's look, which draws the colours and border below; 1 the styled look, which
   // brings its own; -1 none.
   int uiStyle = -1;

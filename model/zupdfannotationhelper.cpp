@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "model/zupdfannotationroles_p.h"
@@ -359,20 +360,50 @@ FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createTextMarkup(FPDF_DOCUMENT p_docum
                                                            const FS_RECTF& p_rect,
                                                            const QList<FS_QUADPOINTSF>& p_quads,
                                                            const QColor& p_color) {
+  constexpr ZuTextSelectType markups[] = {ZuTextSelectType::Highlight, ZuTextSelectType::Underline,
+                                          ZuTextSelectType::Squiggly, ZuTextSelectType::StrikeOut};
+  if (p_kind < 0 || p_kind >= int(std::size(markups)))
+    return nullptr;
+  return createTextMarkup(p_document, p_pageIndex, p_uuid, p_author, p_date, markups[p_kind],
+                          p_rect, p_quads, p_color);
+}
+
+FPDF_ZU_ANNOTATION ZuPDFAnnotationHelper::createTextMarkup(FPDF_DOCUMENT p_document,
+                                                           int p_pageIndex,
+                                                           const QUuid& p_uuid,
+                                                           const QString& p_author,
+                                                           const QDateTime& p_date,
+                                                           ZuTextSelectType p_markup,
+                                                           const FS_RECTF& p_rect,
+                                                           const QList<FS_QUADPOINTSF>& p_quads,
+                                                           const QColor& p_color) {
   const ZuEngineLock lock;
-  if (!p_document || p_quads.isEmpty() || p_author.isEmpty() || p_kind < Highlight ||
-      p_kind > StrikeOut) {
+  if (!p_document || p_quads.isEmpty() || p_author.isEmpty() ||
+      !ZuTextSelectTypes::isMarkup(p_markup)) {
     return nullptr;
   }
-  const char* const subjects[] = {QT_TR_NOOP("Highlight"), QT_TR_NOOP("Underline"),
-                                  QT_TR_NOOP("Zig-zag underline"), QT_TR_NOOP("Strike out")};
-  FPDF_ZU_ANNOTATION annot =
-      FPDFDoc_CreatePageAnnot(p_document, p_pageIndex, ZuPDFAnnotationRoles::Highlight + p_kind);
+  const char* subject = nullptr;
+  switch (p_markup) {
+    case ZuTextSelectType::Highlight:
+      subject = QT_TR_NOOP("Highlight");
+      break;
+    case ZuTextSelectType::Underline:
+      subject = QT_TR_NOOP("Underline");
+      break;
+    case ZuTextSelectType::Squiggly:
+      subject = QT_TR_NOOP("Zig-zag underline");
+      break;
+    default:
+      subject = QT_TR_NOOP("Strike out");
+      break;
+  }
+  FPDF_ZU_ANNOTATION annot = FPDFDoc_CreatePageAnnot(
+      p_document, p_pageIndex, ZuTextSelectTypes::annotationSubtype(p_markup));
   if (!annot)
     return nullptr;
   FPDFAnnotDict_SetRect(annot, &p_rect);
   writeColor(annot, FPDFANNOT_COLORTYPE_Color, p_color);
-  writeCommon(annot, p_uuid, p_author, p_date, tr(subjects[p_kind]));
+  writeCommon(annot, p_uuid, p_author, p_date, tr(subject));
   writeQuads(annot, p_quads);
   return annot;
 }

@@ -21,6 +21,7 @@
 
 #include "fpdf_annot.h"
 #include "fpdfview.h"
+#include "model/zupdftextselecttype.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 
 // The review and marked states that other users set on one annotation.
@@ -95,6 +96,17 @@ class ZuPDFAnnotationHelper {
                                        const QDateTime& p_date,
                                        const FS_RECTF& p_rect,
                                        const QList<FS_QUADPOINTSF>& p_quads);
+  // A highlight, underline, zig-zag underline or strike-out; null for the other types.
+  static FPDF_ZU_ANNOTATION createTextMarkup(FPDF_DOCUMENT p_document,
+                                             int p_pageIndex,
+                                             const QUuid& p_uuid,
+                                             const QString& p_author,
+                                             const QDateTime& p_date,
+                                             ZuTextSelectType p_markup,
+                                             const FS_RECTF& p_rect,
+                                             const QList<FS_QUADPOINTSF>& p_quads,
+                                             const QColor& p_color);
+  // The same for a markup index: 0 highlight, 1 underline, 2 zig-zag underline, 3 strike-out.
   static FPDF_ZU_ANNOTATION createTextMarkup(FPDF_DOCUMENT p_document,
                                              int p_pageIndex,
                                              const QUuid& p_uuid,

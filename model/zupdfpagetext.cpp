@@ -715,8 +715,19 @@ bool ZuPDFPageText::annotateSelection(int p_kind,
                                       const QString& p_author,
                                       const QDateTime& p_time,
                                       Annotated* p_out) {
-  if (p_kind < 1 || p_kind > 5 || m_loadState != Loaded || !m_page || !m_page->document() ||
-      !m_page->document()->handle()) {
+  ZuTextSelectType type = ZuTextSelectType::Select;
+  return ZuTextSelectTypes::fromNumber(p_kind, &type) &&
+         annotateSelection(type, p_withPopup, p_color, p_author, p_time, p_out);
+}
+
+bool ZuPDFPageText::annotateSelection(ZuTextSelectType p_type,
+                                      bool p_withPopup,
+                                      const QColor& p_color,
+                                      const QString& p_author,
+                                      const QDateTime& p_time,
+                                      Annotated* p_out) {
+  if (!ZuTextSelectTypes::isAnnotation(p_type) || m_loadState != Loaded || !m_page ||
+      !m_page->document() || !m_page->document()->handle()) {
     return false;
   }
   const ZuEngineLock lock;
@@ -740,14 +751,14 @@ bool ZuPDFPageText::annotateSelection(int p_kind,
                            float(rect.top())};
   const QUuid uuid = QUuid::createUuid();
   FPDF_ZU_ANNOTATION annotation =
-      p_kind == 5
+      p_type == ZuTextSelectType::Link
           ? ZuPDFAnnotationHelper::createLink(document, pageIndex, uuid, p_author, p_time,
                                               annotRect, quads)
           : ZuPDFAnnotationHelper::createTextMarkup(document, pageIndex, uuid, p_author, p_time,
-                                                    p_kind - 1, annotRect, quads, p_color);
+                                                    p_type, annotRect, quads, p_color);
   if (!annotation)
     return false;
-  if (p_kind != 5)
+  if (p_type != ZuTextSelectType::Link)
     ZuPDFAnnotationHelper::regenerateAppearance(document, annotation, false);
   Annotated made;
   made.annotation = annotation;

@@ -16,6 +16,7 @@
 
 #include "fpdf_text.h"
 #include "fpdfview.h"
+#include "model/zupdftextselecttype.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 
 class ZuPDFPage;
@@ -124,9 +125,17 @@ class ZuPDFPageText {
   void textOfRuns(const QList<Run*>& p_runs, QByteArray* p_out) const;
   QString selectedText() const;
 
-  // Creates a markup annotation (kind 1 highlight, 2 underline, 3 zig-zag underline,
-  // 4 strike-out) or a link (kind 5) over the selection, with an open pop-up when asked.
-  // False when nothing was made.
+  // Creates a markup annotation (highlight, underline, zig-zag underline, strike-out) or a
+  // link over the selection, with an open pop-up when asked. False when nothing was made, and
+  // for the types that make no annotation.
+  bool annotateSelection(ZuTextSelectType p_type,
+                         bool p_withPopup,
+                         const QColor& p_color,
+                         const QString& p_author,
+                         const QDateTime& p_time,
+                         Annotated* p_out);
+  // The same for a type's number (kind 1 highlight, 2 underline, 3 zig-zag underline,
+  // 4 strike-out, 5 link); false for any other number.
   bool annotateSelection(int p_kind,
                          bool p_withPopup,
                          const QColor& p_color,

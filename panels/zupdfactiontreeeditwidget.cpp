@@ -524,11 +524,11 @@ void ZuPDFActionTreeEditWidget::on_actionsTreeWidget_currentItemChanged(QTreeWid
       const int type = go->destinationKind();
       QString name;
       ZuPDFDestination destination;
-      if (type == 2) {
+      if (type == ZuPDFGotoAction::NamedDestination) {
         name = go->namedDestination();
         if (!remote)
           destination = ZuPDFDestinationHelper::resolveNamedDestination(m_document, name);
-      } else if (type == 1) {
+      } else if (type == ZuPDFGotoAction::ExplicitDestination) {
         destination = go->destination();
       }
       m_destEditWidget->setChangesSilenced(true);
@@ -608,9 +608,9 @@ void ZuPDFActionTreeEditWidget::onDestEditWidgetDelayedChangesMade() {
   if (m_loading || !action || (action->editorKind() != Goto && action->editorKind() != RemoteGoto))
     return;
   auto* go = static_cast<ZuPDFGotoAction*>(action);
-  if (go->destinationKind() == 1)
+  if (go->destinationKind() == ZuPDFGotoAction::ExplicitDestination)
     go->setDestination(m_destEditWidget->destination());
-  else if (go->destinationKind() == 2)
+  else if (go->destinationKind() == ZuPDFGotoAction::NamedDestination)
     go->setNamedDestination(m_destEditWidget->namedDestination());
   announceChange();
 }

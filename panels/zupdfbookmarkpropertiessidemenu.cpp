@@ -139,7 +139,8 @@ void ZuPDFBookmarkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_proper
     m_loadedKind = kind;
     m_linkTypeComboBox->setCurrentIndex(kind);
     const ZuPDFDestination destination = ZuPDFBookmarkHelper::destination(document, bookmark);
-    const QString name = kind == 2 ? ZuPDFBookmarkHelper::namedDestination(bookmark) : QString();
+    const QString name =
+        kind == FPDF_TARGET_NAMEDDEST ? ZuPDFBookmarkHelper::namedDestination(bookmark) : QString();
     FPDF_ACTION dictionary = kind == kActionKind ? FPDFBookmark_GetAction(bookmark) : nullptr;
     m_target.load(document, m_properties->formHandle(), m_properties->pageCount(), kind,
                   destination, name, dictionary);
@@ -213,19 +214,19 @@ void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {
   const int oldKind = FPDFBookmark_GetTargetType(bookmark);
   std::optional<QString> oldName;
   std::optional<ZuPDFDestination> oldDestination;
-  if (oldKind == 2)
+  if (oldKind == FPDF_TARGET_NAMEDDEST)
     oldName = ZuPDFBookmarkHelper::namedDestination(bookmark);
-  if (oldKind == 1)
+  if (oldKind == FPDF_TARGET_DEST)
     oldDestination = ZuPDFBookmarkHelper::destination(document, bookmark);
   switch (m_linkTypeComboBox->currentIndex()) {
     case 0:
       FPDFBookmark_ClearTarget(bookmark);
-      if (oldKind != 0)
+      if (oldKind != FPDF_TARGET_NONE)
         changes |= 5;
       break;
     case 1: {
       const ZuPDFDestination destination = m_destEditWidget->destination();
-      if (oldKind != 1 || !oldDestination || destination != *oldDestination) {
+      if (oldKind != FPDF_TARGET_DEST || !oldDestination || destination != *oldDestination) {
         changes |= 5;
         ZuPDFBookmarkHelper::setDestination(document, bookmark, destination);
         if (command)
@@ -235,7 +236,7 @@ void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {
     }
     case 2: {
       const QString name = m_destEditWidget->namedDestination();
-      if (oldKind != 2 || !oldName || name != *oldName) {
+      if (oldKind != FPDF_TARGET_NAMEDDEST || !oldName || name != *oldName) {
         changes |= 5;
         const QByteArray bytes = name.toUtf8();
         FPDFBookmark_SetNamedDest(bookmark, bytes.constData(), bytes.size());

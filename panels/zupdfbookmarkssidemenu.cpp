@@ -420,10 +420,10 @@ void ZuPDFBookmarksSideMenu::onViewItemActivated(const QModelIndex& p_index) {
     return;
   const ZuEngineLock locker;
   const int kind = FPDFBookmark_GetTargetType(bookmark);
-  if (kind == 3) {
+  if (kind == FPDF_TARGET_ACTION) {
     if (FPDF_ACTION action = FPDFBookmark_GetAction(bookmark))
       single->executeActions(action, ZuPDFActionSource::fromBookmark(bookmark));
-  } else if (kind == 1 || kind == 2) {
+  } else if (kind == FPDF_TARGET_DEST || kind == FPDF_TARGET_NAMEDDEST) {
     const ZuPDFDestination destination = ZuPDFBookmarkHelper::destination(document, bookmark);
     if (destination.valid)
       single->goToDestination(destination);

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "fpdf_doc.h"
+#include "panels/zupdflinktargetform.h"
 #include "panels/zupdfnameddestselectionwidget.h"
 #include "panels/zupdfnarrowform.h"
 #include "services/zuguiutils.h"
@@ -189,8 +191,9 @@ void ZuPDFDestinationEditWidget::setDocument(FPDF_DOCUMENT p_document) {
 
 void ZuPDFDestinationEditWidget::setLinkType(int p_type) {
   m_type = p_type;
-  setEnabled(p_type == 1 || p_type == 2);
-  const bool named = p_type == 2;
+  setEnabled(p_type == ZuPDFLinkTargetForm::Destination ||
+             p_type == ZuPDFLinkTargetForm::NamedDestination);
+  const bool named = p_type == ZuPDFLinkTargetForm::NamedDestination;
   m_destNameLabel->setVisible(named);
   m_destNameLineEdit->setVisible(named);
   m_destNameBrowseButton->setVisible(named);
@@ -207,7 +210,7 @@ void ZuPDFDestinationEditWidget::setLinkType(int p_type) {
 }
 
 void ZuPDFDestinationEditWidget::setNamedDestination(const QString& p_name) {
-  m_destNameLineEdit->setText(m_type == 2 ? p_name : QString());
+  m_destNameLineEdit->setText(m_type == ZuPDFLinkTargetForm::NamedDestination ? p_name : QString());
 }
 
 QString ZuPDFDestinationEditWidget::namedDestination() const {
@@ -215,9 +218,9 @@ QString ZuPDFDestinationEditWidget::namedDestination() const {
 }
 
 void ZuPDFDestinationEditWidget::showRows(int p_viewType) {
-  const bool xyz = p_viewType == 1;
-  const bool top = xyz || p_viewType == 3 || p_viewType == 7;
-  const bool left = xyz || p_viewType == 4 || p_viewType == 8;
+  const bool xyz = p_viewType == PDFDEST_VIEW_XYZ;
+  const bool top = xyz || p_viewType == PDFDEST_VIEW_FITH || p_viewType == PDFDEST_VIEW_FITBH;
+  const bool left = xyz || p_viewType == PDFDEST_VIEW_FITV || p_viewType == PDFDEST_VIEW_FITBV;
   m_zoomCheckBox->setVisible(xyz);
   m_zoomComboBox->setVisible(xyz);
   m_xCheckBox->setVisible(left);
@@ -225,8 +228,8 @@ void ZuPDFDestinationEditWidget::showRows(int p_viewType) {
   m_yCheckBox->setVisible(top);
   m_yLineEdit->setVisible(top);
   for (int i = 0; i < 4; ++i) {
-    m_rectLabels[i]->setVisible(p_viewType == 5);
-    m_rectEdits[i]->setVisible(p_viewType == 5);
+    m_rectLabels[i]->setVisible(p_viewType == PDFDEST_VIEW_FITR);
+    m_rectEdits[i]->setVisible(p_viewType == PDFDEST_VIEW_FITR);
   }
 }
 
@@ -237,7 +240,7 @@ void ZuPDFDestinationEditWidget::on_viewModeComboBox_currentIndexChanged(int p_i
 
 void ZuPDFDestinationEditWidget::applyCheckBox(QCheckBox* p_box, QWidget* p_field, bool p_zoom) {
   const bool checked = p_box->isChecked();
-  p_field->setEnabled(checked && m_type == 1);
+  p_field->setEnabled(checked && m_type == ZuPDFLinkTargetForm::Destination);
   const QString text = checked ? (p_zoom ? zoomText(1.0) : lengthText(0)) : tr("unchanged");
   if (p_zoom)
     m_zoomComboBox->setEditText(text);
@@ -270,10 +273,13 @@ void ZuPDFDestinationEditWidget::onLengthEditingFinished() {
 }
 
 void ZuPDFDestinationEditWidget::setDestination(const ZuPDFDestination& p_destination) {
-  const bool shown = m_type == 1 || m_type == 2;
+  const bool shown =
+      m_type == ZuPDFLinkTargetForm::Destination || m_type == ZuPDFLinkTargetForm::NamedDestination;
   const ZuPDFDestination d = shown ? p_destination : ZuPDFDestination();
   m_pageSpinBox->setValue(d.valid ? d.pageIndex + 1 : 1);
-  const int viewType = d.valid && d.viewType >= 1 && d.viewType <= 8 ? d.viewType : 1;
+  const int viewType = d.valid && d.viewType >= PDFDEST_VIEW_XYZ && d.viewType <= PDFDEST_VIEW_FITBV
+                           ? d.viewType
+                           : PDFDEST_VIEW_XYZ;
   m_viewModeComboBox->setCurrentIndex(viewType - 1);
   on_viewModeComboBox_currentIndexChanged(viewType - 1);
   auto setBox = [this](QCheckBox* p_box, QWidget* p_field, bool p_zoom, bool p_has,
@@ -289,15 +295,22 @@ void ZuPDFDestinationEditWidget::setDestination(const ZuPDFDestination& p_destin
     }
     announceChange();
   };
-  setBox(m_zoomCheckBox, m_zoomComboBox, true, d.valid && viewType == 1 && d.hasZoom,
+  setBox(m_zoomCheckBox, m_zoomComboBox, true, d.valid && viewType == PDFDEST_VIEW_XYZ && d.hasZoom,
          zoomText(d.zoom));
   setBox(m_xCheckBox, m_xLineEdit, false,
-         d.valid && (viewType == 1 || viewType == 4 || viewType == 8) && d.hasLeft,
+         d.valid &&
+             (viewType == PDFDEST_VIEW_XYZ || viewType == PDFDEST_VIEW_FITV ||
+              viewType == PDFDEST_VIEW_FITBV) &&
+             d.hasLeft,
          lengthText(d.left));
   setBox(m_yCheckBox, m_yLineEdit, false,
-         d.valid && (viewType == 1 || viewType == 3 || viewType == 7) && d.hasTop,
+         d.valid &&
+             (viewType == PDFDEST_VIEW_XYZ || viewType == PDFDEST_VIEW_FITH ||
+              viewType == PDFDEST_VIEW_FITBH) &&
+             d.hasTop,
          lengthText(d.top));
-  const bool rect = d.valid && viewType == 5 && d.hasLeft && d.hasTop && d.hasRight && d.hasBottom;
+  const bool rect = d.valid && viewType == PDFDEST_VIEW_FITR && d.hasLeft && d.hasTop &&
+                    d.hasRight && d.hasBottom;
   m_rectEdits[0]->setText(lengthText(rect ? d.left : 0));
   m_rectEdits[1]->setText(lengthText(rect ? d.top : 0));
   m_rectEdits[2]->setText(lengthText(rect ? d.right - d.left : 0));
@@ -347,7 +360,7 @@ ZuPDFDestination ZuPDFDestinationEditWidget::destination() const {
 }
 
 void ZuPDFDestinationEditWidget::on_destNameLineEdit_textChanged(const QString& p_text) {
-  if (m_type != 2)
+  if (m_type != ZuPDFLinkTargetForm::NamedDestination)
     return;
   ZuPDFDestination d;
   if (m_document)

@@ -1085,7 +1085,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::clearTriggerActions() {
 
 void ZuPDFAcroFormFieldPropertiesSideMenu::setEditedRecord(const ZuPDFAcroFormFieldRecord& r) {
   m_filling = true;
-  const ZuPDFFieldKind kind = FK::fromNumber(r.kind);
+  const ZuPDFFieldKind kind = r.kind;
   m_heading->setText(headingText(kind, m_holder.groupFlag, m_holder.formFlag));
   showKind(kind);
   m_name->setText(r.name);
@@ -1152,7 +1152,7 @@ double ZuPDFAcroFormFieldPropertiesSideMenu::shownBorderWidth(double p_width) co
 
 ZuPDFAcroFormFieldRecord ZuPDFAcroFormFieldPropertiesSideMenu::editedRecord() const {
   ZuPDFAcroFormFieldRecord r = m_record;
-  const ZuPDFFieldKind kind = FK::fromNumber(r.kind);
+  const ZuPDFFieldKind kind = r.kind;
   const bool cbrb = FK::isCheckOrRadio(kind) && !m_holder.groupFlag;
   r.name = cbrb ? m_groupName->currentText() : m_name->text();
   r.hasAlternateName = m_hasTooltip->isChecked();

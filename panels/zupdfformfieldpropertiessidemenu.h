@@ -140,7 +140,7 @@ class ZuPDFAcroFormFieldPropertiesSideMenu : public QWidget, public ZuPDFPropert
   void connectEdits();
   void showKind(ZuPDFFieldKind p_kind);
   // The kind of the field shown.
-  ZuPDFFieldKind recordKind() const { return ZuPDFFieldKinds::fromNumber(m_record.kind); }
+  ZuPDFFieldKind recordKind() const { return m_record.kind; }
   void showPage();
   void fillCheckBoxRadioButtonPage(bool p_keepGroupList);
   void fillOptionBoxes();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "model/zupdfacroformfieldhelper.h"
+#include "model/zupdffieldkind.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfobjectrefs.h"
 
@@ -143,9 +144,11 @@ void ZuPDFAcroFormFieldSelectionWidget::fill() {
     for (const H::FieldGroup* group : groups) {
       auto* item = new QTreeWidgetItem(root, {group->fullName});
       setUpItem(item);
-      const int kind =
-          group->widgets.isEmpty() ? 0 : FPDFField_GetType(group->widgets.first().widget);
-      if (group->widgets.size() == 1 && kind != 2 && kind != 3) {
+      const ZuPDFFieldKind kind =
+          group->widgets.isEmpty()
+              ? ZuPDFFieldKind::Unknown
+              : ZuPDFFieldKinds::fromNumber(FPDFField_GetType(group->widgets.first().widget));
+      if (group->widgets.size() == 1 && !ZuPDFFieldKinds::isCheckOrRadio(kind)) {
         item->setData(
             0, WidgetRole,
             QVariant::fromValue(ZuPDFFieldWidgetRef(m_document, group->widgets.first().widget)));

@@ -46,15 +46,16 @@ bool isFieldItem(const QTreeWidgetItem* p_item) {
   return p_item && p_item->parent() && !p_item->parent()->parent();
 }
 
-int kindOf(FPDF_ZU_ACROFORM_FIELD p_widget) {
+ZuPDFFieldKind kindOf(FPDF_ZU_ACROFORM_FIELD p_widget) {
   if (!p_widget)
-    return 0;
+    return ZuPDFFieldKind::Unknown;
   const ZuEngineLock lock;
-  return FPDFField_GetType(p_widget);
+  return ZuPDFFieldKinds::fromNumber(FPDFField_GetType(p_widget));
 }
 
-bool isOption(int p_kind) {
-  return p_kind == 2 || p_kind == 3;
+// Check boxes and radio buttons list their widgets, one row for each on state.
+bool isOption(ZuPDFFieldKind p_kind) {
+  return ZuPDFFieldKinds::isCheckOrRadio(p_kind);
 }
 
 }  // namespace
@@ -145,8 +146,8 @@ QAction* ZuPDFFormFieldsSideMenu::action(const QString& p_name) const {
   return nullptr;
 }
 
-QIcon ZuPDFFormFieldsSideMenu::kindIcon(int p_kind) const {
-  return m_kindIcons[p_kind >= 0 && p_kind < 8 ? p_kind : 0];
+QIcon ZuPDFFormFieldsSideMenu::kindIcon(ZuPDFFieldKind p_kind) const {
+  return m_kindIcons[ZuPDFFieldKinds::number(p_kind)];
 }
 
 void ZuPDFFormFieldsSideMenu::showEvent(QShowEvent* p_event) {
@@ -169,7 +170,7 @@ QString ZuPDFFormFieldsSideMenu::itemText(FPDF_ZU_ACROFORM_FIELD p_widget,
   if (!document || !document->handle() || !p_widget || p_pageIndex < 0)
     return tr("Field");
   const ZuEngineLock lock;
-  const int kind = FPDFField_GetType(p_widget);
+  const ZuPDFFieldKind kind = ZuPDFFieldKinds::fromNumber(FPDFField_GetType(p_widget));
   if (p_fieldItem || !isOption(kind))
     return H::partialName(p_widget);
   QString text = H::onStateName(document->handle(), p_widget, false);
@@ -211,7 +212,7 @@ void ZuPDFFormFieldsSideMenu::rebuild() {
         if (group->widgets.isEmpty())
           continue;
         const H::WidgetRef& first = group->widgets.first();
-        const int kind = FPDFField_GetType(first.widget);
+        const ZuPDFFieldKind kind = ZuPDFFieldKinds::fromNumber(FPDFField_GetType(first.widget));
         auto* item = new QTreeWidgetItem(root, {group->name});
         if (group->name != group->fullName)
           item->setToolTip(0, tr("Full name: ") + group->fullName);
@@ -224,7 +225,7 @@ void ZuPDFFormFieldsSideMenu::rebuild() {
         for (const H::WidgetRef& ref : group->widgets) {
           auto* child = new QTreeWidgetItem(item);
           child->setText(0, itemText(ref.widget, ref.pageIndex, false));
-          child->setIcon(0, kindIcon(FPDFField_GetType(ref.widget)));
+          child->setIcon(0, kindIcon(kindOf(ref.widget)));
           child->setData(0, WidgetRole,
                          QVariant::fromValue(ZuPDFFieldWidgetRef(document->handle(), ref.widget)));
           child->setData(0, PageRole, ref.pageIndex);

@@ -40,7 +40,7 @@ class ZuPDFFormFieldsSideMenu : public QWidget, public ZuPDFSideMenu {
   // button its on-state name with the export value in parentheses.
   QString itemText(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex, bool p_fieldItem) const;
   // The icon of a field kind (FPDFField_GetType), the unknown kind's beyond the table.
-  QIcon kindIcon(int p_kind) const;
+  QIcon kindIcon(ZuPDFFieldKind p_kind) const;
 
  public slots:
   void onCurrentItemChanged(QTreeWidgetItem* p_current, QTreeWidgetItem* p_previous);

@@ -95,7 +95,9 @@ void ZuPDFLinkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_properties
     const int kind = FPDFLink_GetTargetType(link);
     m_linkTypeComboBox->setCurrentIndex(kind);
     const ZuPDFDestination destination = ZuPDFDestinationHelper::linkDestination(document, link);
-    const QString name = kind == 2 ? ZuPDFDestinationHelper::linkNamedDestination(link) : QString();
+    const QString name = kind == FPDF_TARGET_NAMEDDEST
+                             ? ZuPDFDestinationHelper::linkNamedDestination(link)
+                             : QString();
     FPDF_ACTION dictionary = kind == kActionKind ? FPDFLink_GetAction(link) : nullptr;
     m_target.load(document, m_properties->formHandle(), m_properties->pageCount(), kind,
                   destination, name, dictionary);

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 
+#include <iterator>
 #include <memory>
 
 #include "commands/framework/zucommandids.h"
@@ -13,6 +14,7 @@
 #include "model/zuimagefileprobe.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
+#include "model/zupdfdocumentwidetextkind.h"
 #include "templates/zupdfwatermarktemplate.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -22,54 +24,68 @@ using Private = ZuPDFDocumentPrivateData;
 
 namespace {
 
-enum Action { AddOrEdit, AddOnly, EditOnly };
+enum class Action { AddOrEdit, AddOnly, EditOnly };
 
+// What a command kind does: its text, whether it adds, edits or either, and for a new
+// watermark whether it is an image.
 struct KindInfo {
-  int target;
+  ZuPDFDocumentWideTextKind target;
   Action action;
+  bool image;
 };
 
+// The command kinds in their order (the number each command is made with).
+constexpr KindInfo kKinds[] = {
+    {ZuPDFDocumentWideTextKind::Header, Action::AddOrEdit, false},
+    {ZuPDFDocumentWideTextKind::Header, Action::AddOnly, false},
+    {ZuPDFDocumentWideTextKind::Header, Action::EditOnly, false},
+    {ZuPDFDocumentWideTextKind::Footer, Action::AddOrEdit, false},
+    {ZuPDFDocumentWideTextKind::Footer, Action::AddOnly, false},
+    {ZuPDFDocumentWideTextKind::Footer, Action::EditOnly, false},
+    {ZuPDFDocumentWideTextKind::PageNumbering, Action::AddOrEdit, false},
+    {ZuPDFDocumentWideTextKind::PageNumbering, Action::AddOnly, false},
+    {ZuPDFDocumentWideTextKind::PageNumbering, Action::EditOnly, false},
+    {ZuPDFDocumentWideTextKind::Watermark, Action::AddOrEdit, false},
+    {ZuPDFDocumentWideTextKind::Watermark, Action::AddOnly, false},
+    {ZuPDFDocumentWideTextKind::Watermark, Action::AddOnly, true},
+    {ZuPDFDocumentWideTextKind::Watermark, Action::EditOnly, false},
+};
+
+// A number no kind has edits the watermark, as the last kind does.
 KindInfo infoOf(int p_kind) {
-  if (p_kind >= 0 && p_kind <= 8) {
-    static const int targets[] = {Private::HeaderKind, Private::FooterKind,
-                                  Private::PageNumberingKind};
-    return {targets[p_kind / 3], static_cast<Action>(p_kind % 3)};
-  }
-  if (p_kind == 9)
-    return {Private::WatermarkKind, AddOrEdit};
-  if (p_kind == 10 || p_kind == 11)
-    return {Private::WatermarkKind, AddOnly};
-  return {Private::WatermarkKind, EditOnly};
+  constexpr int count = int(std::size(kKinds));
+  return kKinds[p_kind >= 0 && p_kind < count ? p_kind : count - 1];
 }
 
-QString warningFor(int p_target, bool p_exists) {
+QString warningFor(ZuPDFDocumentWideTextKind p_target, bool p_exists) {
   switch (p_target) {
-    case Private::HeaderKind:
+    case ZuPDFDocumentWideTextKind::Header:
       return p_exists
                  ? ZuAddEditDocumentWideTextEditCommand::tr(
                        "A header already exists in the document, remove it first to add a new one.")
                  : ZuAddEditDocumentWideTextEditCommand::tr(
                        "No header exist in the document, add a new one first to edit it.");
-    case Private::FooterKind:
+    case ZuPDFDocumentWideTextKind::Footer:
       return p_exists
                  ? ZuAddEditDocumentWideTextEditCommand::tr(
                        "A footer already exists in the document, remove it first to add a new one.")
                  : ZuAddEditDocumentWideTextEditCommand::tr(
                        "No footer exist in the document, add a new one first to edit it.");
-    case Private::PageNumberingKind:
+    case ZuPDFDocumentWideTextKind::PageNumbering:
       return p_exists ? ZuAddEditDocumentWideTextEditCommand::tr(
                             "Automatic page numbering already exists in the document, remove it "
                             "first to add new one.")
                       : ZuAddEditDocumentWideTextEditCommand::tr(
                             "No automatic page numbering exist in the document, add it first to "
                             "edit it.");
-    default:
-      return p_exists ? ZuAddEditDocumentWideTextEditCommand::tr(
-                            "A watermark already exists in the document, remove it first to add "
-                            "new one.")
-                      : ZuAddEditDocumentWideTextEditCommand::tr(
-                            "No watermark exist in the document, add a new one first to edit it.");
+    case ZuPDFDocumentWideTextKind::Watermark:
+      break;
   }
+  return p_exists ? ZuAddEditDocumentWideTextEditCommand::tr(
+                        "A watermark already exists in the document, remove it first to add "
+                        "new one.")
+                  : ZuAddEditDocumentWideTextEditCommand::tr(
+                        "No watermark exist in the document, add a new one first to edit it.");
 }
 
 bool undoRecordingEnabled() {
@@ -155,8 +171,10 @@ int ZuAddEditDocumentWideTextEditCommand::exec() {
   QWidget* parent = view->window();
 
   const KindInfo info = infoOf(m_kind);
-  const bool existed = item->textDocument(info.target) != nullptr;
-  if ((info.action == AddOnly && existed) || (info.action == EditOnly && !existed)) {
+  const int stored = ZuPDFDocumentWideTextKinds::number(info.target);
+  const bool existed = item->textDocument(stored) != nullptr;
+  if ((info.action == Action::AddOnly && existed) ||
+      (info.action == Action::EditOnly && !existed)) {
     ZuMessageBox::showMessage(parent, tr("Warning"), warningFor(info.target, existed),
                               ZuMessageBox::Ok, ZuMessageBox::Warning);
     return ZuCommandResult::NothingToDoOrFailed;
@@ -164,20 +182,20 @@ int ZuAddEditDocumentWideTextEditCommand::exec() {
 
   Private::TextDocument* target = nullptr;
   switch (info.target) {
-    case Private::HeaderKind:
+    case ZuPDFDocumentWideTextKind::Header:
       target = item->header();
       break;
-    case Private::FooterKind:
+    case ZuPDFDocumentWideTextKind::Footer:
       target = item->footer();
       break;
-    case Private::PageNumberingKind:
+    case ZuPDFDocumentWideTextKind::PageNumbering:
       target = item->pageNumbering();
       break;
-    default: {
+    case ZuPDFDocumentWideTextKind::Watermark: {
       const QString templateName = args ? args->templateName : QString();
       if (!templateName.isEmpty()) {
-        if (existed || m_kind == 12) {
-          target = item->textDocument(Private::WatermarkKind);
+        if (existed || info.action == Action::EditOnly) {
+          target = item->textDocument(stored);
         } else {
           ZuPDFWatermarkTemplateManager* manager = m_watermarks ? m_watermarks() : nullptr;
           std::unique_ptr<Private::WatermarkTextDocument> made(
@@ -192,7 +210,7 @@ int ZuAddEditDocumentWideTextEditCommand::exec() {
             item->setWatermark(made.release());
           }
         }
-      } else if (m_kind == 11) {
+      } else if (info.image) {
         const QString path = imageChooser() ? imageChooser()(parent) : QString();
         if (path.isEmpty())
           return ZuCommandResult::NothingToDoOrFailed;
@@ -206,7 +224,7 @@ int ZuAddEditDocumentWideTextEditCommand::exec() {
       break;
     }
   }
-  const bool created = target && !existed && info.action != EditOnly;
+  const bool created = target && !existed && info.action != Action::EditOnly;
 
   // A new box is a change even when it is left as it was made: page numbers and a header
   // made here come with their text already in them.

@@ -274,11 +274,11 @@ void ZuPDFVectorSignTemplate::write(QDataStream& p_stream, bool p_omitKind) cons
 
 ZuPDFSignTemplate* ZuPDFSignTemplate::createByKind(int p_kind) {
   switch (p_kind) {
-    case 0:
+    case ZuSignTemplateKind::Image:
       return new ZuPDFImageSignTemplate();
-    case 1:
+    case ZuSignTemplateKind::Text:
       return new ZuPDFTextSignTemplate();
-    case 2:
+    case ZuSignTemplateKind::Vector:
       return new ZuPDFVectorSignTemplate();
     default:
       return nullptr;
@@ -353,7 +353,7 @@ bool ZuPDFSignTemplate::placeOnPage(ZuPDFPage* p_page,
   const QSizeF box = p_useGivenSize ? p_size : natural;
   double m[6];
   FPDF_PAGEOBJECT object = nullptr;
-  if (p_template->kind() == 0) {
+  if (p_template->kind() == ZuSignTemplateKind::Image) {
     object = existingObject(page, p_signId, FPDF_PAGEOBJ_IMAGE);
     QSize pixels = static_cast<const ZuPDFImageSignTemplate*>(p_template)->imageSize();
     if (!object) {
@@ -373,7 +373,7 @@ bool ZuPDFSignTemplate::placeOnPage(ZuPDFPage* p_page,
     t.translate(fit.left(), -fit.bottom());
     t.scale(fit.width(), fit.height());
     m[0] = t.m11(), m[1] = t.m12(), m[2] = t.m21(), m[3] = t.m22(), m[4] = t.dx(), m[5] = t.dy();
-  } else if (p_template->kind() == 1) {
+  } else if (p_template->kind() == ZuSignTemplateKind::Text) {
     return placeText(p_page, p_signId, static_cast<const ZuPDFTextSignTemplate*>(p_template),
                      p_position, p_rotationDeg, box, p_insertAfterAnchor, p_anchor, p_regenerate);
   } else {

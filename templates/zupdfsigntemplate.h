@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVector>
 
+#include "widgets/ribbonitems/zuribbontemplates.h"
+
 class QDataStream;
 class ZuFTFontDBFace;
 class ZuPDFTextSignTemplate;
@@ -82,7 +84,7 @@ class ZuPDFSignTemplate {
 
 class ZuPDFImageSignTemplate : public ZuPDFSignTemplate {
  public:
-  int kind() const override { return 0; }
+  int kind() const override { return ZuSignTemplateKind::Image; }
   bool read(QDataStream& p_stream, bool p_kindAlreadyRead) override;
   void write(QDataStream& p_stream, bool p_omitKind) const override;
   QString imagePath() const { return m_imagePath; }
@@ -97,7 +99,7 @@ class ZuPDFImageSignTemplate : public ZuPDFSignTemplate {
 
 class ZuPDFTextSignTemplate : public ZuPDFSignTemplate {
  public:
-  int kind() const override { return 1; }
+  int kind() const override { return ZuSignTemplateKind::Text; }
   bool read(QDataStream& p_stream, bool p_kindAlreadyRead) override;
   void write(QDataStream& p_stream, bool p_omitKind) const override;
   QString text() const { return m_text; }
@@ -124,7 +126,7 @@ class ZuPDFTextSignTemplate : public ZuPDFSignTemplate {
 
 class ZuPDFVectorSignTemplate : public ZuPDFSignTemplate {
  public:
-  int kind() const override { return 2; }
+  int kind() const override { return ZuSignTemplateKind::Vector; }
   bool read(QDataStream& p_stream, bool p_kindAlreadyRead) override;
   void write(QDataStream& p_stream, bool p_omitKind) const override;
   const QVector<QVector<QPointF>>& strokes() const { return m_strokes; }

@@ -272,7 +272,7 @@ ZuPDFStampTemplateManager::ZuPDFStampTemplateManager(const QString& p_filePath)
     : m_filePath(p_filePath) {
   createBuiltInTemplates();
   if (!m_filePath.isEmpty() && QFileInfo::exists(m_filePath))
-    loadUserTemplates(m_filePath, 1);
+    loadUserTemplates(m_filePath, ZuTemplateKind::User);
 }
 
 ZuPDFStampTemplateManager::~ZuPDFStampTemplateManager() {
@@ -319,7 +319,7 @@ ZuPDFStampTemplate ZuPDFStampTemplateManager::createBuiltInTemplate(const QStrin
                                                                     const QByteArray& p_fontId,
                                                                     const QColor& p_dark,
                                                                     const QColor& p_light) {
-  ZuPDFStampTemplate stamp(p_name, 0);
+  ZuPDFStampTemplate stamp(p_name, ZuTemplateKind::BuiltIn);
   stamp.setSize(QSizeF(150, 50));
   stamp.setRotation(-10.0);
   double size = 20;
@@ -347,7 +347,8 @@ ZuPDFStampTemplate ZuPDFStampTemplateManager::createBuiltInTemplate(const QStrin
 }
 
 bool ZuPDFStampTemplateManager::addUserTemplate(const ZuPDFStampTemplate& p_template) {
-  if (p_template.name().isEmpty() || p_template.kind() != 1 || containsTemplate(p_template.name()))
+  if (p_template.name().isEmpty() || p_template.kind() != ZuTemplateKind::User ||
+      containsTemplate(p_template.name()))
     return false;
   m_templates.append(p_template);
   m_modified = true;
@@ -357,7 +358,7 @@ bool ZuPDFStampTemplateManager::addUserTemplate(const ZuPDFStampTemplate& p_temp
 
 bool ZuPDFStampTemplateManager::deleteUserTemplate(const QString& p_name) {
   for (int i = m_templates.size() - 1; i >= 0; --i) {
-    if (m_templates[i].kind() == 1 && m_templates[i].name() == p_name) {
+    if (m_templates[i].kind() == ZuTemplateKind::User && m_templates[i].name() == p_name) {
       m_templates.removeAt(i);
       m_modified = true;
       m_saved = false;
@@ -371,7 +372,7 @@ bool ZuPDFStampTemplateManager::deleteUserTemplate(const QString& p_name) {
 
 void ZuPDFStampTemplateManager::deleteAllUserTemplates() {
   for (int i = m_templates.size() - 1; i >= 0; --i) {
-    if (m_templates[i].kind() == 1) {
+    if (m_templates[i].kind() == ZuTemplateKind::User) {
       m_templates.removeAt(i);
       m_modified = true;
       m_saved = false;
@@ -387,7 +388,7 @@ bool ZuPDFStampTemplateManager::containsTemplate(const QString& p_name) const {
 
 bool ZuPDFStampTemplateManager::isUserTemplate(const QString& p_name) const {
   for (const ZuPDFStampTemplate& stamp : m_templates)
-    if (stamp.kind() == 1 && stamp.name() == p_name)
+    if (stamp.kind() == ZuTemplateKind::User && stamp.name() == p_name)
       return true;
   return false;
 }
@@ -447,10 +448,10 @@ bool ZuPDFStampTemplateManager::saveUserTemplates() {
   return zuWriteTemplateFile(m_filePath, [this](QDataStream& p_stream) {
     qint32 count = 0;
     for (const ZuPDFStampTemplate& stamp : m_templates)
-      count += stamp.kind() == 1 ? 1 : 0;
+      count += stamp.kind() == ZuTemplateKind::User ? 1 : 0;
     p_stream << count;
     for (const ZuPDFStampTemplate& stamp : m_templates)
-      if (stamp.kind() == 1)
+      if (stamp.kind() == ZuTemplateKind::User)
         stamp.write(p_stream, true);
   });
 }

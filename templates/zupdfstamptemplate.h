@@ -11,6 +11,7 @@
 
 #include "templates/zupdfstampshape.h"
 #include "templates/zutemplatefile.h"
+#include "widgets/ribbonitems/zuribbontemplates.h"
 
 class QDataStream;
 class ZuFTFace;

@@ -782,7 +782,7 @@ void ZuPDFStampTemplateEditor::writeToTemplate(ZuPDFStampTemplate* p_template) c
 }
 
 ZuPDFStampTemplate ZuPDFStampTemplateEditor::currentTemplate() const {
-  ZuPDFStampTemplate stamp(m_name->text(), 1);
+  ZuPDFStampTemplate stamp(m_name->text(), ZuTemplateKind::User);
   stamp.setSize(sizeInPoints());
   stamp.setRotation(m_rotation->value());
   writeToTemplate(&stamp);

@@ -56,7 +56,7 @@ ZuFTFace* faceOfKey(const QByteArray& p_key) {
 }
 
 bool isBlank(const ZuFTLaidOutGlyph& p_glyph) {
-  return p_glyph.index.kind == 2 || p_glyph.index.kind == 3 ||
+  return p_glyph.index.kind == ZuFTGlyphKind::Space || p_glyph.index.kind == ZuFTGlyphKind::Tab ||
          (p_glyph.index.codePoint >= 0 && QChar::isSpace(uint(p_glyph.index.codePoint)));
 }
 
@@ -161,7 +161,7 @@ bool ZuPDFTableOfContentsGenerator::generate() {
 bool ZuPDFTableOfContentsGenerator::begin(Phase p_phase) {
   abort();
   m_phase = p_phase;
-  m_stage = 0;
+  m_stage = p_phase == Generate ? Stage::WriteItems : Stage::NumberingWidths;
   m_index = 0;
   m_progress = 0;
   m_total = 0;
@@ -556,9 +556,9 @@ bool ZuPDFTableOfContentsGenerator::stepLayout(double p_budgetMs) {
   const double L = m_content.left();
   auto outOfTime = [&]() { return clock.nsecsElapsed() / 1e6 >= p_budgetMs; };
 
-  while (m_stage == 0) {
+  while (m_stage == Stage::NumberingWidths) {
     if (m_index >= m_headlines.size()) {
-      m_stage = 1;
+      m_stage = Stage::Headlines;
       m_index = 0;
       // The title.
       if (m_options.mainHeadlineEnabled && !m_options.mainHeadlineTitle.isEmpty() &&
@@ -598,10 +598,10 @@ bool ZuPDFTableOfContentsGenerator::stepLayout(double p_budgetMs) {
       return false;
   }
 
-  while (m_stage == 1) {
+  while (m_stage == Stage::Headlines) {
     if (m_index >= m_headlines.size()) {
       m_generatedPages = m_currentPage - m_firstPage + 1;
-      m_stage = 2;
+      m_stage = Stage::PageNumbers;
       m_index = 0;
       break;
     }
@@ -650,7 +650,7 @@ bool ZuPDFTableOfContentsGenerator::stepLayout(double p_budgetMs) {
       return false;
   }
 
-  while (m_stage == 2) {
+  while (m_stage == Stage::PageNumbers) {
     if (m_index >= m_items.size())
       return true;
     ZuPDFTOCLayoutItem* item = m_items.at(m_index++);
@@ -865,9 +865,9 @@ bool ZuPDFTableOfContentsGenerator::stepGenerate(double p_budgetMs) {
   clock.start();
   const ZuEngineLock locker;
   auto outOfTime = [&]() { return clock.nsecsElapsed() / 1e6 >= p_budgetMs; };
-  while (m_stage == 0) {
+  while (m_stage == Stage::WriteItems) {
     if (m_index >= m_items.size()) {
-      m_stage = 1;
+      m_stage = Stage::PageContents;
       m_index = 0;
       break;
     }
@@ -876,9 +876,9 @@ bool ZuPDFTableOfContentsGenerator::stepGenerate(double p_budgetMs) {
     if (outOfTime())
       return false;
   }
-  while (m_stage == 1) {
+  while (m_stage == Stage::PageContents) {
     if (m_index >= m_genCount) {
-      m_stage = 2;
+      m_stage = Stage::ReportLinks;
       m_index = 0;
       // The document-wide texts of the new pages and the numbering behind them.
       const int newLast = m_oldPageCount + m_genCount - 1;
@@ -903,7 +903,7 @@ bool ZuPDFTableOfContentsGenerator::stepGenerate(double p_budgetMs) {
       return false;
   }
   // The new links are reported page by page, so that the views take them in small steps.
-  while (m_stage == 2) {
+  while (m_stage == Stage::ReportLinks) {
     if (m_index >= m_genCount || !m_view)
       return true;
     const int index = m_genFirst + m_index++;

@@ -166,7 +166,18 @@ class ZuPDFTableOfContentsGenerator : public QObject {
   bool m_running = false;
   bool m_result = false;
   Phase m_phase = Collect;
-  int m_stage = 0;
+  // The steps of a phase, in their order. Layout: the widths of the numberings, the headlines
+  // placed on the pages, their page numbers. Generate: the items written, the new pages'
+  // contents and document-wide texts, the links reported.
+  enum class Stage {
+    NumberingWidths,
+    Headlines,
+    PageNumbers,
+    WriteItems,
+    PageContents,
+    ReportLinks,
+  };
+  Stage m_stage = Stage::NumberingWidths;
   int m_index = 0;
   int m_progress = 0;
   int m_total = 0;

@@ -88,7 +88,7 @@ void ZuPDFWatermarkTemplateManager::createBuiltInTemplates() {
     watermark.setContent(text.toByteArray(true));
     watermark.setFrameSize(size);
     watermark.setContentSize(size);
-    m_templates.append({word, serialize(watermark), 0});
+    m_templates.append({word, serialize(watermark), ZuTemplateKind::BuiltIn});
   }
 }
 
@@ -115,7 +115,7 @@ void ZuPDFWatermarkTemplateManager::loadUserTemplates() {
       ok = false;
       continue;
     }
-    read.append({QString::fromUtf8(name), data, 1});
+    read.append({QString::fromUtf8(name), data, ZuTemplateKind::User});
   }
   if (ok && !stream.atEnd())
     ok = false;
@@ -158,10 +158,10 @@ bool ZuPDFWatermarkTemplateManager::saveUserTemplates() {
   return zuWriteTemplateFile(m_filePath, [this](QDataStream& p_stream) {
     qint32 count = 0;
     for (const Template& entry : m_templates)
-      count += entry.kind == 1 ? 1 : 0;
+      count += entry.kind == ZuTemplateKind::User ? 1 : 0;
     p_stream << count;
     for (const Template& entry : m_templates) {
-      if (entry.kind != 1)
+      if (entry.kind != ZuTemplateKind::User)
         continue;
       zuWriteTemplateBytes(p_stream, entry.name.toUtf8());
       zuWriteTemplateBytes(p_stream, entry.data);
@@ -178,7 +178,7 @@ bool ZuPDFWatermarkTemplateManager::containsTemplate(const QString& p_name) cons
 
 bool ZuPDFWatermarkTemplateManager::isUserTemplate(const QString& p_name) const {
   for (const Template& entry : m_templates)
-    if (entry.kind == 1 && entry.name == p_name)
+    if (entry.kind == ZuTemplateKind::User && entry.name == p_name)
       return true;
   return false;
 }
@@ -187,7 +187,7 @@ bool ZuPDFWatermarkTemplateManager::addUserTemplate(const QString& p_name,
                                                     const WatermarkTextDocument* p_document) {
   if (!p_document || p_name.isEmpty() || containsTemplate(p_name))
     return false;
-  m_templates.append({p_name, serialize(*p_document), 1});
+  m_templates.append({p_name, serialize(*p_document), ZuTemplateKind::User});
   m_modified = true;
   m_saved = false;
   return true;
@@ -195,7 +195,7 @@ bool ZuPDFWatermarkTemplateManager::addUserTemplate(const QString& p_name,
 
 bool ZuPDFWatermarkTemplateManager::deleteUserTemplate(const QString& p_name) {
   for (int i = m_templates.size() - 1; i >= 0; --i) {
-    if (m_templates[i].kind == 1 && m_templates[i].name == p_name) {
+    if (m_templates[i].kind == ZuTemplateKind::User && m_templates[i].name == p_name) {
       m_templates.removeAt(i);
       m_modified = true;
       m_saved = false;
@@ -207,7 +207,7 @@ bool ZuPDFWatermarkTemplateManager::deleteUserTemplate(const QString& p_name) {
 
 void ZuPDFWatermarkTemplateManager::deleteAllUserTemplates() {
   for (int i = m_templates.size() - 1; i >= 0; --i) {
-    if (m_templates[i].kind == 1) {
+    if (m_templates[i].kind == ZuTemplateKind::User) {
       m_templates.removeAt(i);
       m_modified = true;
       m_saved = false;

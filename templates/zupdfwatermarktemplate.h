@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "model/zupdfdocumentprivatedata.h"
+#include "widgets/ribbonitems/zuribbontemplates.h"
 
 // The watermarks a user puts on a document with one click: three built-in ones made at every
 // start, in the current language, and the user's own, kept in "watermark.tmpl".
@@ -17,8 +18,8 @@ class ZuPDFWatermarkTemplateManager : public QObject {
     QString name;
     // A watermark document written without its kind (data stream version 19).
     QByteArray data;
-    // 0 built-in, 1 user.
-    int kind = 0;
+    // A ZuTemplateKind.
+    int kind = ZuTemplateKind::BuiltIn;
   };
 
   // |p_filePath|: the user templates' file; empty for none.

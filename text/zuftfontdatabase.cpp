@@ -323,7 +323,7 @@ const ZuFTFontDBFace* ZuFTFontDatabase::faceByKey(const QByteArray& p_key) const
   stream.setVersion(kKeyStreamVersion);
   qint8 kind = 0;
   stream >> kind;
-  if (kind == 1) {
+  if (kind == ZuFTFontKeyKind::File) {
     needFileFaces();
     qint32 nameLength = 0;
     stream >> nameLength;
@@ -356,7 +356,7 @@ const ZuFTFontDBFace* ZuFTFontDatabase::faceByKey(const QByteArray& p_key) const
     }
     return nullptr;
   }
-  if (kind == 3) {
+  if (kind == ZuFTFontKeyKind::Standard) {
     qint8 index = 0;
     stream >> index;
     return faceById(index);
@@ -530,12 +530,12 @@ QString ZuFTFontDatabase::postScriptNameOfKey(const QByteArray& p_key) {
   stream.setVersion(kKeyStreamVersion);
   qint8 kind = 0;
   stream >> kind;
-  if (kind == 3) {
+  if (kind == ZuFTFontKeyKind::Standard) {
     qint8 index = 0;
     stream >> index;
     return ZuFTAdobeStdFontDBFace::standardFontName(index);
   }
-  if (kind != 1)
+  if (kind != ZuFTFontKeyKind::File)
     return QString();
   qint32 nameLength = 0;
   stream >> nameLength;

@@ -269,7 +269,7 @@ QByteArray ZuFTMemoryFontDBFace::key() const {
   QByteArray key;
   QDataStream stream(&key, QIODevice::WriteOnly);
   stream.setVersion(kKeyStreamVersion);
-  stream << qint8(2);
+  stream << qint8(ZuFTFontKeyKind::Memory);
   return key;
 }
 
@@ -293,7 +293,7 @@ QByteArray ZuFTAdobeStdFontDBFace::key() const {
   QByteArray key;
   QDataStream stream(&key, QIODevice::WriteOnly);
   stream.setVersion(kKeyStreamVersion);
-  stream << qint8(3) << qint8(m_standardIndex);
+  stream << qint8(ZuFTFontKeyKind::Standard) << qint8(m_standardIndex);
   return key;
 }
 
@@ -380,7 +380,7 @@ QByteArray ZuFTFileFontDBFace::key() const {
   QDataStream stream(&key, QIODevice::WriteOnly);
   stream.setVersion(kKeyStreamVersion);
   const QByteArray name = m_postScriptName.toUtf8();
-  stream << qint8(1) << qint32(name.size());
+  stream << qint8(ZuFTFontKeyKind::File) << qint32(name.size());
   if (!name.isEmpty())
     stream.writeRawData(name.constData(), name.size());
   stream << qint32(m_digest.size());

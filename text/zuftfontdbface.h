@@ -8,6 +8,16 @@
 
 class ZuFTAdobeStdFontDBFace;
 
+// The first byte of a face's key (ZuFTFontDBFace::key), as stored documents and settings hold
+// it: the numbers never change.
+namespace ZuFTFontKeyKind {
+enum : qint8 {
+  File = 1,
+  Memory = 2,
+  Standard = 3,
+};
+}
+
 // One entry of the font database: a face's identity and properties, able to open itself as a
 // FreeType face. Its key names the face across runs of the program (a stored format).
 class ZuFTFontDBFace {

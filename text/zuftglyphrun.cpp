@@ -60,7 +60,7 @@ void ZuFTGlyphRun::layout(ZuFTGlyphIndexIterator* p_glyphs) {
     ZuFTLaidOutGlyph glyph;
     glyph.index = *record;
     glyph.pen = QPointF(x, 0);
-    if (record->kind == 3) {
+    if (record->kind == ZuFTGlyphKind::Tab) {
       glyph.visible = false;
       glyph.box = QRectF(0, -1, 0, 1);
     } else {
@@ -95,7 +95,7 @@ void ZuFTGlyphRun::layout(ZuFTGlyphIndexIterator* p_glyphs) {
         glyph.advance = QPointF(metrics.advance(record->glyphIndex, true).x(), 0);
         glyph.spacing = QPointF(std::max(m_size * record->spacing, -glyph.advance.x()), 0);
         x += glyph.advance.x() + glyph.spacing.x();
-        if (record->kind == 2) {
+        if (record->kind == ZuFTGlyphKind::Space) {
           glyph.visible = false;
           glyph.box = QRectF(0, -1, std::abs(glyph.advance.x()), 1);
         } else {
@@ -121,7 +121,8 @@ void ZuFTGlyphRun::computeBounds(const ZuFTFaceMetrics& p_metrics) {
     const ZuFTLaidOutGlyph& glyph = m_glyphs.at(i);
     const QRectF box = glyph.box.translated(glyph.pen);
     unite(m_bounds, box);
-    if (inTrailingBlanks && glyph.index.kind != 2 && glyph.index.kind != 3)
+    if (inTrailingBlanks && glyph.index.kind != ZuFTGlyphKind::Space &&
+        glyph.index.kind != ZuFTGlyphKind::Tab)
       inTrailingBlanks = false;
     if (!inTrailingBlanks)
       unite(m_boundsWithoutTrailingBlanks, box);

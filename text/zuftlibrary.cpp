@@ -227,11 +227,11 @@ void ZuFTFace::mapText(const QVector<uint>& p_text,
     record.glyphIndex = glyph;
     record.charCode = code;
     if (character == 9)
-      record.kind = 3;
+      record.kind = ZuFTGlyphKind::Tab;
     else if (glyph != 0 && QChar::isSpace(character))
-      record.kind = 2;
+      record.kind = ZuFTGlyphKind::Space;
     else
-      record.kind = glyph != 0 ? 1 : 0;
+      record.kind = glyph != 0 ? ZuFTGlyphKind::Glyph : ZuFTGlyphKind::NoGlyph;
   }
 }
 

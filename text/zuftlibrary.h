@@ -30,11 +30,23 @@ class ZuFTFace;
 class ZuFTGlyphRun;
 class ZuProgressReportInterface;
 
+// The kinds of a mapped glyph (ZuFTGlyphIndex::kind).
+namespace ZuFTGlyphKind {
+enum : int {
+  NoGlyph = 0,
+  Glyph = 1,
+  // A character Qt classes as white space, with a glyph.
+  Space = 2,
+  // A tab, with or without a glyph.
+  Tab = 3,
+};
+}
+
 // One glyph of a mapped text.
 struct ZuFTGlyphIndex {
   int glyphIndex = -1;    // 0 when the face has no glyph for the character
   void* owner = nullptr;  // whatever the caller of the mapping passed (the unit of a paragraph)
-  int kind = 1;           // 0 no glyph, 1 glyph, 2 white space with a glyph, 3 tab
+  int kind = ZuFTGlyphKind::Glyph;  // a ZuFTGlyphKind
   int codePoint = -1;
   int charCode = -1;   // the code looked up in the face's charmap
   double spacing = 0;  // extra advance after the glyph, in font sizes

@@ -636,7 +636,7 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
                                ? type1->glyphSlots.at(glyph.index.glyphIndex)
                                : -1;
           const bool isWritten =
-              glyph.hasGlyph && (glyph.visible || glyph.index.kind == 2) &&
+              glyph.hasGlyph && (glyph.visible || glyph.index.kind == ZuFTGlyphKind::Space) &&
               glyph.index.glyphIndex > 0 &&
               (type1 ? slot >= 0
                      : (symbol ? glyph.index.charCode >= 0 : glyph.index.codePoint > 0));
@@ -667,7 +667,7 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
               }
               if (before.index.spacing != 0)
                 adjustment -= 1000.0 * before.spacing.x() / fontSize;
-              if (before.index.kind == 2) {
+              if (before.index.kind == ZuFTGlyphKind::Space) {
                 // Widened by justification beyond the space's own width.
                 const double extra =
                     before.advance.x() - metrics.advance(before.index.glyphIndex, true).x();

@@ -119,7 +119,8 @@ void ZuTextLine::layout(double& p_y,
       continue;
     ZuFTGlyphRun& g = *run->glyphRun;
     x += g.advance().x();
-    if (g.glyphs().size() == 1 && g.glyphs().first().index.kind == 3 && p_tabStopDistance > 0) {
+    if (g.glyphs().size() == 1 && g.glyphs().first().index.kind == ZuFTGlyphKind::Tab &&
+        p_tabStopDistance > 0) {
       const double next = std::ceil((x + 1) / p_tabStopDistance) * p_tabStopDistance;
       ZuFTLaidOutGlyph& tab = g.mutableGlyphs().first();
       tab.advance = QPointF(next - x, 0);
@@ -175,7 +176,7 @@ void ZuTextLine::layout(double& p_y,
         const QVector<ZuFTLaidOutGlyph>& glyphs = m_runs.at(r)->glyphRun->glyphs();
         for (int k = glyphs.size() - 1; k >= 0; --k) {
           const ZuFTLaidOutGlyph& glyph = glyphs.at(k);
-          if (glyph.index.kind == 3) {
+          if (glyph.index.kind == ZuFTGlyphKind::Tab) {
             tabAt = {r, k};
             break;
           }
@@ -184,7 +185,7 @@ void ZuTextLine::layout(double& p_y,
               trailing = false;
             continue;
           }
-          if (glyph.index.kind == 2 && glyph.hasGlyph && !glyph.visible)
+          if (glyph.index.kind == ZuFTGlyphKind::Space && glyph.hasGlyph && !glyph.visible)
             spaces.prepend({r, k});
         }
       }

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <iterator>
 
 #include "commands/framework/zucommandaction.h"
 #include "commands/framework/zucommandids.h"
@@ -1114,8 +1115,12 @@ void ZuPDFDocumentSingleView::updateTextSelectToolbar() {
 
 void ZuPDFDocumentSingleView::runTextSelectToolbarButton(int p_button) {
   if (documentView()) {
-    if (p_button >= 0 && p_button <= 6) {
-      if (documentView()->applyTextSelectionMarkup(this, p_button + 1))
+    // The toolbar's first buttons, in their order.
+    using T = ZuTextSelectType;
+    constexpr T types[] = {T::Highlight, T::Underline, T::Squiggly,   T::StrikeOut,
+                           T::Link,      T::Blacken,   T::Reconstruct};
+    if (p_button >= 0 && p_button < int(std::size(types))) {
+      if (documentView()->applyTextSelectionMarkup(this, types[p_button]))
         updateView(true, false);
     } else if (p_button == 7) {
       documentView()->copySelectedText();
@@ -1240,7 +1245,7 @@ bool ZuPDFDocumentSingleView::executeGoToAction(FPDF_ACTION p_action,
              "valid.");
     return false;
   }
-  if (documentView()->askActionPermission(window(), 1, QString()))
+  if (documentView()->askActionPermission(window(), ZuPDFActionPermission::GoTo, QString()))
     goToDestination(destination);
   return true;
 }
@@ -1273,7 +1278,7 @@ bool ZuPDFDocumentSingleView::executeRemoteGoToAction(const QString& p_path,
       *p_error = tr("An action could not be executed. File path is not valid:") + "\n\n" + path;
     return false;
   }
-  if (!documentView()->askActionPermission(window(), 2, path))
+  if (!documentView()->askActionPermission(window(), ZuPDFActionPermission::RemoteGoTo, path))
     return true;
   return documentView()->openRemoteDocument(path, p_action);
 }
@@ -1293,7 +1298,7 @@ bool ZuPDFDocumentSingleView::executeLaunchAction(const QString& p_path,
       *p_error = tr("An action could not be executed. File path is not valid:") + "\n\n" + path;
     return false;
   }
-  if (!documentView()->askActionPermission(window(), 4, path))
+  if (!documentView()->askActionPermission(window(), ZuPDFActionPermission::Launch, path))
     return true;
   if (!QDesktopServices::openUrl(url)) {
     if (p_error)
@@ -1320,7 +1325,8 @@ bool ZuPDFDocumentSingleView::executeUriAction(const QString& p_uri,
       scheme != QLatin1String("mailto")) {
     if (url.isLocalFile())
       return executeLaunchAction(url.toLocalFile(), p_source, p_error);
-    if (!documentView()->askActionPermission(window(), 4, url.toString()))
+    if (!documentView()->askActionPermission(window(), ZuPDFActionPermission::Launch,
+                                             url.toString()))
       return true;
     if (!QDesktopServices::openUrl(url)) {
       if (p_error)
@@ -1329,7 +1335,7 @@ bool ZuPDFDocumentSingleView::executeUriAction(const QString& p_uri,
     }
     return true;
   }
-  if (!documentView()->askActionPermission(window(), 3, url.toString()))
+  if (!documentView()->askActionPermission(window(), ZuPDFActionPermission::Uri, url.toString()))
     return true;
   if (!QDesktopServices::openUrl(url)) {
     if (p_error)
@@ -1355,7 +1361,8 @@ bool ZuPDFDocumentSingleView::executeNamedAction(const QString& p_name,
   const QString descriptions[] = {tr("Jump to next page."),      tr("Jump to previous page."),
                                   tr("Jump to first page."),     tr("Jump to last page."),
                                   tr("Print current document."), tr("Save current document as.")};
-  if (!documentView()->askActionPermission(window(), 5, descriptions[index]))
+  if (!documentView()->askActionPermission(window(), ZuPDFActionPermission::Named,
+                                           descriptions[index]))
     return true;
   if (index <= 3) {
     const int actual = actualPageNr();
@@ -1373,7 +1380,7 @@ bool ZuPDFDocumentSingleView::executeResetFormAction(FPDF_ACTION p_action,
   ZuPDFDocument* document = pdfDocument();
   if (!p_action || !document || !document->formField())
     return false;
-  if (!documentView()->askActionPermission(window(), 6, QString()))
+  if (!documentView()->askActionPermission(window(), ZuPDFActionPermission::ResetForm, QString()))
     return true;
   return documentView()->resetForm(p_action);
 }

@@ -962,11 +962,13 @@ ZuPDFViewInputHandler* ZuPDFDocumentView::activeToolHandler() const {
   return handler;
 }
 
-bool ZuPDFDocumentView::askActionPermission(QWidget* p_parent, int p_kind, const QString& p_text) {
+bool ZuPDFDocumentView::askActionPermission(QWidget* p_parent,
+                                            ZuPDFActionPermission p_kind,
+                                            const QString& p_text) {
   const auto& ask = ZuPDFDocumentViewParts::instance().askActionPermission;
   if (!ask)
     return ZuPDFDocumentViewHost::askActionPermission(p_parent, p_kind, p_text);
-  return ask(p_parent, p_kind, p_text, this);
+  return ask(p_parent, static_cast<int>(p_kind), p_text, this);
 }
 
 bool ZuPDFDocumentView::resetForm(FPDF_ACTION p_action) {
@@ -1059,8 +1061,9 @@ void ZuPDFDocumentView::paintPageOverlays(ZuPDFDocumentSingleView* p_view,
   p_painter->restore();
 }
 
-bool ZuPDFDocumentView::applyTextSelectionMarkup(ZuPDFDocumentSingleView*, int p_kind) {
-  return m_toolManager && m_toolManager->applyTextSelectionMarkup(p_kind);
+bool ZuPDFDocumentView::applyTextSelectionMarkup(ZuPDFDocumentSingleView*,
+                                                 ZuTextSelectType p_type) {
+  return m_toolManager && m_toolManager->applyTextSelectionMarkup(p_type);
 }
 
 void ZuPDFDocumentView::copySelectedText() {

@@ -175,9 +175,11 @@ class ZuPDFDocumentView : public ZuDocumentView,
                          double p_scale,
                          int p_viewRotation,
                          const QRectF& p_part) override;
-  bool applyTextSelectionMarkup(ZuPDFDocumentSingleView* p_view, int p_kind) override;
+  bool applyTextSelectionMarkup(ZuPDFDocumentSingleView* p_view, ZuTextSelectType p_type) override;
   void copySelectedText() override;
-  bool askActionPermission(QWidget* p_parent, int p_kind, const QString& p_text) override;
+  bool askActionPermission(QWidget* p_parent,
+                           ZuPDFActionPermission p_kind,
+                           const QString& p_text) override;
   bool resetForm(FPDF_ACTION p_action) override;
 
  signals:

@@ -33,16 +33,18 @@ void ZuPDFDocumentViewHost::paintPageOverlays(ZuPDFDocumentSingleView*,
                                               int,
                                               const QRectF&) {}
 
-bool ZuPDFDocumentViewHost::applyTextSelectionMarkup(ZuPDFDocumentSingleView*, int) {
+bool ZuPDFDocumentViewHost::applyTextSelectionMarkup(ZuPDFDocumentSingleView*, ZuTextSelectType) {
   return false;
 }
 
 void ZuPDFDocumentViewHost::copySelectedText() {}
 
-bool ZuPDFDocumentViewHost::askActionPermission(QWidget*, int p_kind, const QString&) {
+bool ZuPDFDocumentViewHost::askActionPermission(QWidget*,
+                                                ZuPDFActionPermission p_kind,
+                                                const QString&) {
   // Without the permission prompt only moves inside the open document run; nothing leaves it
   // (other files, programs, web sites) and no form is reset unasked.
-  return p_kind == 1 || p_kind == 5;
+  return p_kind == ZuPDFActionPermission::GoTo || p_kind == ZuPDFActionPermission::Named;
 }
 
 bool ZuPDFDocumentViewHost::resetForm(FPDF_ACTION) {

@@ -7,6 +7,19 @@
 #include <QString>
 
 #include "fpdfview.h"
+#include "model/zupdftextselecttype.h"
+
+// The kinds of actions that ask for permission before they run. The numbers are the kinds the
+// permission prompt (ZuPDFDocumentViewParts::askActionPermission) and the view's remembered
+// decisions take; they never change.
+enum class ZuPDFActionPermission : int {
+  GoTo = 1,
+  RemoteGoTo = 2,
+  Uri = 3,
+  Launch = 4,
+  Named = 5,
+  ResetForm = 6,
+};
 
 class QPainter;
 class QWidget;
@@ -60,15 +73,17 @@ class ZuPDFDocumentViewHost {
                                  int p_viewRotation,
                                  const QRectF& p_part);
 
-  // Runs the text-select toolbar's markup kind 1 to 7 on the text selection when the text
-  // selection tool is active in plain selection mode; false when it is not.
-  virtual bool applyTextSelectionMarkup(ZuPDFDocumentSingleView* p_view, int p_kind);
+  // Runs a text-select toolbar type (the markups, the link, blackening, reconstruction) on the
+  // text selection when the text selection tool is active in plain selection mode; false when
+  // it is not.
+  virtual bool applyTextSelectionMarkup(ZuPDFDocumentSingleView* p_view, ZuTextSelectType p_type);
   // Copies the selected text of the document to the clipboard.
   virtual void copySelectedText();
 
-  // Asks whether an action of permission kind 1 go to, 2 remote go to, 3 URI, 4 launch,
-  // 5 named, 6 reset form may run; true allows it.
-  virtual bool askActionPermission(QWidget* p_parent, int p_kind, const QString& p_text);
+  // Asks whether an action of that kind may run; true allows it.
+  virtual bool askActionPermission(QWidget* p_parent,
+                                   ZuPDFActionPermission p_kind,
+                                   const QString& p_text);
   // Opens the file of a remote go-to action (or activates its tab) and moves that view to the
   // action's destination (command 100 with the path and the action); false when that failed.
   virtual bool openRemoteDocument(const QString& p_path, FPDF_ACTION p_action);

@@ -53,7 +53,7 @@ bool ZuPDFToolManagerBase::pasteMimeData(const QMimeData*,
   return false;
 }
 
-bool ZuPDFToolManagerBase::applyTextSelectionMarkup(int) {
+bool ZuPDFToolManagerBase::applyTextSelectionMarkup(ZuTextSelectType) {
   return false;
 }
 

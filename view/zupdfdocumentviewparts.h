@@ -15,6 +15,7 @@ class QKeyEvent;
 
 #include "commands/framework/zupdftoolids.h"
 #include "fpdfview.h"
+#include "model/zupdftextselecttype.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 
 class QAction;
@@ -121,9 +122,10 @@ class ZuPDFToolManagerBase : public QObject {
   virtual bool pasteMimeData(const QMimeData* p_data,
                              ZuPDFDocumentSingleView* p_view,
                              const QPoint& p_position);
-  // Runs markup kind 1 to 7 of the text-select toolbar on the selection of the text
-  // selection tool; false when that tool is not active (the base has none).
-  virtual bool applyTextSelectionMarkup(int p_kind);
+  // Runs a text-select toolbar type (the markups, the link, blackening, reconstruction) on the
+  // selection of the text selection tool; false when that tool is not active (the base has
+  // none).
+  virtual bool applyTextSelectionMarkup(ZuTextSelectType p_type);
   // The text selection tool is active: it selects or clears the whole document; false when
   // it is not (the base has none).
   virtual bool selectAllWithTextTool(bool p_select);

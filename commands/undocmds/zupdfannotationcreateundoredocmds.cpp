@@ -388,30 +388,38 @@ ZuPDFLinkRectCreateUndoRedoCmd::createAnnotation(FPDF_DOCUMENT p_document,
 ZuPDFAnnotateSelectedTextCreateUndoRedoCmd::ZuPDFAnnotateSelectedTextCreateUndoRedoCmd(
     const QString& p_author,
     const QDateTime& p_date,
-    int p_kind,
+    ZuTextSelectType p_type,
     const QColor& p_color,
     bool p_withPopup)
     : m_author(p_author),
       m_creationDate(p_date),
-      m_kind(p_kind),
+      m_type(p_type),
       m_color(p_color),
       m_withPopup(p_withPopup) {}
 
+namespace {
+
+ZuTextSelectType typeOfNumber(int p_kind) {
+  ZuTextSelectType type = ZuTextSelectType::Select;
+  return ZuTextSelectTypes::fromNumber(p_kind, &type) ? type : ZuTextSelectType::Select;
+}
+
+}  // namespace
+
+ZuPDFAnnotateSelectedTextCreateUndoRedoCmd::ZuPDFAnnotateSelectedTextCreateUndoRedoCmd(
+    const QString& p_author,
+    const QDateTime& p_date,
+    int p_kind,
+    const QColor& p_color,
+    bool p_withPopup)
+    : ZuPDFAnnotateSelectedTextCreateUndoRedoCmd(p_author,
+                                                 p_date,
+                                                 typeOfNumber(p_kind),
+                                                 p_color,
+                                                 p_withPopup) {}
+
 int ZuPDFAnnotateSelectedTextCreateUndoRedoCmd::subtype() const {
-  switch (m_kind) {
-    case Highlight:
-      return FPDF_ANNOT_HIGHLIGHT;
-    case Underline:
-      return FPDF_ANNOT_UNDERLINE;
-    case Squiggly:
-      return FPDF_ANNOT_SQUIGGLY;
-    case StrikeOut:
-      return FPDF_ANNOT_STRIKEOUT;
-    case Link:
-      return FPDF_ANNOT_LINK;
-    default:
-      return 0;
-  }
+  return ZuTextSelectTypes::isAnnotation(m_type) ? ZuTextSelectTypes::annotationSubtype(m_type) : 0;
 }
 
 void ZuPDFAnnotateSelectedTextCreateUndoRedoCmd::addEntry(int p_pageIndex,
@@ -444,12 +452,12 @@ void ZuPDFAnnotateSelectedTextCreateUndoRedoCmd::redo(ZuUndoRedoContext& p_conte
   for (const Entry& entry : m_entries) {
     const QList<FS_QUADPOINTSF> quads(entry.quads.begin(), entry.quads.end());
     FPDF_ZU_ANNOTATION annotation =
-        m_kind == Link
+        m_type == ZuTextSelectType::Link
             ? ZuPDFAnnotationHelper::createLink(step.document(), entry.pageIndex, entry.uuid,
                                                 m_author, m_creationDate, entry.rect, quads)
             : ZuPDFAnnotationHelper::createTextMarkup(step.document(), entry.pageIndex, entry.uuid,
-                                                      m_author, m_creationDate, m_kind - 1,
-                                                      entry.rect, quads, m_color);
+                                                      m_author, m_creationDate, m_type, entry.rect,
+                                                      quads, m_color);
     if (!annotation)
       continue;
     marking.assignId(step.document(), entry.pageIndex, annotation, true, entry.annotId);

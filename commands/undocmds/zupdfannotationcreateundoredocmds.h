@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include "commands/undo/zuundoredocmd.h"
+#include "model/zupdftextselecttype.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 
 class ZuPDFPage;
@@ -244,8 +245,13 @@ class ZuPDFLinkRectCreateUndoRedoCmd : public ZuPDFAnnotationSimpleBaseCreateUnd
 // made them.
 class ZuPDFAnnotateSelectedTextCreateUndoRedoCmd : public ZuUndoRedoCmd {
  public:
-  enum Kind { Highlight = 1, Underline = 2, Squiggly = 3, StrikeOut = 4, Link = 5 };
-
+  // A type that makes no annotation makes a command that does nothing.
+  ZuPDFAnnotateSelectedTextCreateUndoRedoCmd(const QString& p_author,
+                                             const QDateTime& p_date,
+                                             ZuTextSelectType p_type,
+                                             const QColor& p_color,
+                                             bool p_withPopup);
+  // The same for a type's number (1 to 5 the markups and the link).
   ZuPDFAnnotateSelectedTextCreateUndoRedoCmd(const QString& p_author,
                                              const QDateTime& p_date,
                                              int p_kind,
@@ -275,7 +281,7 @@ class ZuPDFAnnotateSelectedTextCreateUndoRedoCmd : public ZuUndoRedoCmd {
   };
   QString m_author;
   QDateTime m_creationDate;
-  int m_kind;
+  ZuTextSelectType m_type;
   QColor m_color;
   bool m_withPopup;
   QList<Entry> m_entries;

@@ -107,7 +107,7 @@ void blackenAndSave(Tab& p_tab, const QString& p_word, const QString& p_saved) {
   ASSERT_GE(first, 0) << chars.toStdString();
   p_tab.activateTool(ZuPDFToolId::TextSelect);
   text->setSelection(first, first + 6, false);
-  ASSERT_TRUE(p_tab.view()->applyTextSelectionMarkup(p_tab.single(), 6));
+  ASSERT_TRUE(p_tab.view()->applyTextSelectionMarkup(p_tab.single(), ZuTextSelectType::Blacken));
   page.reset();
   ASSERT_EQ(p_tab.document()->save(p_saved, 0, nullptr, true, false, 0), 0);
 }
@@ -369,7 +369,7 @@ TEST_F(BlackenTest, NothingToBlackenAndTheToolbarButton) {
   tab->activateTool(ZuPDFToolId::TextSelect);
   tab->doubleClick(charAt(indexOf(QStringLiteral("KWPQ")) + 1, 0.5));
   ASSERT_TRUE(text()->hasSelection());
-  EXPECT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 6));
+  EXPECT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), ZuTextSelectType::Blacken));
   EXPECT_FALSE(chars().contains(QLatin1String("KWPQ")));
   EXPECT_EQ(blackBoxes(), 1);
   EXPECT_EQ(tab->historySize(), 1);

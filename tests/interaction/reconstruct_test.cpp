@@ -151,7 +151,8 @@ class ReconstructTest : public ::testing::Test {
     const int entries = tab->historySize();
     {
       apptest::BoxAnswerer answerer;
-      EXPECT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 7));
+      EXPECT_TRUE(
+          tab->view()->applyTextSelectionMarkup(tab->single(), ZuTextSelectType::Reconstruct));
       ASSERT_FALSE(answerer.texts.isEmpty()) << "the font mapping is shown";
       EXPECT_TRUE(answerer.texts.last().contains(
           QStringLiteral("The following font mapping will be applied:")));
@@ -398,7 +399,8 @@ TEST_F(ReconstructTest, LinesInFontsThisMachineLacksKeepTheirCharacters) {
     QString mapping;
     {
       apptest::BoxAnswerer answerer;
-      ASSERT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 7));
+      ASSERT_TRUE(
+          tab->view()->applyTextSelectionMarkup(tab->single(), ZuTextSelectType::Reconstruct));
       mapping = answerer.texts.join(QLatin1Char('\n'));
     }
     SCOPED_TRACE(mapping.toStdString());
@@ -472,7 +474,8 @@ TEST_F(ReconstructTest, AWordAddedToALineDrawsNothingOverTheNextLine) {
   text(0)->setSelection(0, last, false);
   {
     apptest::BoxAnswerer answerer;
-    ASSERT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 7));
+    ASSERT_TRUE(
+        tab->view()->applyTextSelectionMarkup(tab->single(), ZuTextSelectType::Reconstruct));
   }
   ASSERT_EQ(boxCount(0), 1);
   const QList<Placed> rebuilt = placedChars(text(0));
@@ -592,7 +595,8 @@ TEST_F(ReconstructTest, AReplacedWordHasTheFacesNaturalWidth) {
   text(0)->setSelection(0, count - 1, false);
   {
     apptest::BoxAnswerer answerer;
-    ASSERT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 7));
+    ASSERT_TRUE(
+        tab->view()->applyTextSelectionMarkup(tab->single(), ZuTextSelectType::Reconstruct));
   }
   ASSERT_EQ(boxCount(0), 1);
   // The width of "hill" (the pen of "h" to the pen of the last "s"), as a reader of the page
@@ -661,7 +665,7 @@ TEST_F(ReconstructTest, OwnTextBoxesAreRefusedAndNamesAndReportsFollowTheirRules
   const int entries = tab->historySize();
   {
     apptest::BoxAnswerer answerer;
-    tab->view()->applyTextSelectionMarkup(tab->single(), 7);
+    tab->view()->applyTextSelectionMarkup(tab->single(), ZuTextSelectType::Reconstruct);
     EXPECT_EQ(answerer.texts,
               QStringList{QStringLiteral("The selection belongs to a text area already.")});
   }

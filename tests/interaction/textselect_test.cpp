@@ -191,12 +191,12 @@ TEST_F(TextSelectTest, ToolbarButtonsRunTheirMarkupOnTheSelection) {
   tab->activateTool(ZuPDFToolId::TextSelect);
   tab->doubleClick(charAt(0, 8));
   ASSERT_TRUE(text(0)->hasSelection());
-  EXPECT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), 2));
+  EXPECT_TRUE(tab->view()->applyTextSelectionMarkup(tab->single(), ZuTextSelectType::Underline));
   EXPECT_EQ(tab->annotations(0, FPDF_ANNOT_UNDERLINE).size(), 1);
   EXPECT_FALSE(text(0)->hasSelection());
   EXPECT_EQ(tab->tools()->activeToolId(), ZuPDFToolId::TextSelect) << "the selection tool stays";
   tab->activateTool(ZuPDFToolId::Hand);
-  EXPECT_FALSE(tab->view()->applyTextSelectionMarkup(tab->single(), 1));
+  EXPECT_FALSE(tab->view()->applyTextSelectionMarkup(tab->single(), ZuTextSelectType::Highlight));
 }
 
 // Marking a headline tags the selected text objects with the level and a new group; marking

@@ -333,6 +333,51 @@ TEST_F(AnnotationHelperTest, CreationRefusesBadInputAndAddsNothing) {
   EXPECT_EQ(count(), 1);
 }
 
+// Every text-select type reaches the annotation helper as it is: a markup makes the subtype
+// the one table gives it (the same annotation as the markup's index 0 to 3 makes), every other
+// type makes nothing and adds nothing to the page.
+TEST_F(AnnotationHelperTest, EachTextSelectTypeMakesItsOwnSubtypeOrNothing) {
+  using T = ZuTextSelectType;
+  const struct {
+    T type;
+    int subtype;
+    int index;
+  } cases[] = {
+      {T::Select, 0, -1},
+      {T::Highlight, FPDF_ANNOT_HIGHLIGHT, 0},
+      {T::Underline, FPDF_ANNOT_UNDERLINE, 1},
+      {T::Squiggly, FPDF_ANNOT_SQUIGGLY, 2},
+      {T::StrikeOut, FPDF_ANNOT_STRIKEOUT, 3},
+      {T::Link, FPDF_ANNOT_LINK, -1},
+      {T::Blacken, 0, -1},
+      {T::Reconstruct, 0, -1},
+      {T::MarkHeadline, 0, -1},
+      {T::EraseHeadline, 0, -1},
+  };
+  const FS_RECTF rect{10, 120, 200, 100};
+  const QColor c(255, 255, 0);
+  for (const auto& k : cases) {
+    SCOPED_TRACE("type " + std::to_string(ZuTextSelectTypes::number(k.type)));
+    EXPECT_EQ(ZuTextSelectTypes::annotationSubtype(k.type), k.subtype);
+    const int before = count();
+    FPDF_ZU_ANNOTATION typed = H::createTextMarkup(doc(), 0, QUuid::createUuid(), kAuthor, kDate,
+                                                   k.type, rect, {Quad(10, 100, 200, 120)}, c);
+    if (k.index < 0) {
+      EXPECT_FALSE(typed);
+      EXPECT_EQ(count(), before);
+      continue;
+    }
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(FPDFAnnotDict_GetSubtype(typed), k.subtype);
+    FPDF_ZU_ANNOTATION numbered = H::createTextMarkup(doc(), 0, QUuid::createUuid(), kAuthor, kDate,
+                                                      k.index, rect, {Quad(10, 100, 200, 120)}, c);
+    ASSERT_TRUE(numbered);
+    EXPECT_EQ(FPDFAnnotDict_GetSubtype(numbered), k.subtype);
+    EXPECT_EQ(H::subject(typed), H::subject(numbered));
+    EXPECT_EQ(count(), before + 2);
+  }
+}
+
 TEST_F(AnnotationHelperTest, PopupIsPlacedBesideItsParentWithinThePage) {
   FPDF_ZU_ANNOTATION parent = note(QPointF(380, 300));  // right edge 400: the page width
   FPDF_ZU_ANNOTATION popup = H::createPopup(doc(), 0, parent, kDate.addDays(1), true);

@@ -2246,13 +2246,16 @@ TEST_F(FormWiringTest, TheFormFieldsPanelStepsDeletesWithUndoAndFollowsThePage) 
             (QStringList{QStringLiteral("name"), QStringLiteral("choice"), QStringLiteral("send"),
                          QStringLiteral("agree"), QStringLiteral("fruit"), QStringLiteral("fruits"),
                          QStringLiteral("signed")}));
-  const int kinds[] = {6, 3, 1, 2, 4, 5, 7};
+  using K = ZuPDFFieldKind;
+  const K kinds[] = {K::TextField, K::RadioButton, K::PushButton, K::CheckBox,
+                     K::ComboBox,  K::ListBox,     K::Signature};
   const auto image = [](const QIcon& p_icon) { return p_icon.pixmap(16, 16).toImage(); };
   for (int i = 0; i < root->childCount(); ++i) {
     EXPECT_FALSE(root->child(i)->icon(0).isNull()) << i;
     EXPECT_EQ(image(root->child(i)->icon(0)), image(panel->kindIcon(kinds[i]))) << i;
   }
-  EXPECT_NE(image(panel->kindIcon(6)), image(panel->kindIcon(2))) << "each kind its own icon";
+  EXPECT_NE(image(panel->kindIcon(K::TextField)), image(panel->kindIcon(K::CheckBox)))
+      << "each kind its own icon";
   EXPECT_EQ(root->child(0)->toolTip(0), QStringLiteral("Full name: person.name"));
   EXPECT_TRUE(root->child(2)->toolTip(0).isEmpty()) << "a top-level name is its full name";
   QTreeWidgetItem* choice = root->child(1);

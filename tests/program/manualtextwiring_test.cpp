@@ -99,7 +99,7 @@ TEST_P(ManualTextWiringTest, ARebuiltPageReadsTheSameWordsAndLooksTheSame) {
   QString mapping;
   {
     apptest::BoxAnswerer answerer;
-    ASSERT_TRUE(view->applyTextSelectionMarkup(single, 7));
+    ASSERT_TRUE(view->applyTextSelectionMarkup(single, ZuTextSelectType::Reconstruct));
     ASSERT_FALSE(answerer.texts.isEmpty()) << "the font mapping is shown";
     mapping = answerer.texts.join('|');
   }

@@ -306,9 +306,10 @@ TEST_F(OutsideInputWiringTest, ReturnRefusesInEveryPermissionPrompt) {
     settings()->setValue(QString::fromLatin1(p.key), 0);
     PromptSeen seen;
     PromptAnswerer answerer(&seen, pressReturn);
-    const bool allowed = p.kind == 0
-                             ? parts.askJavaScriptPermission(window.get(), view)
-                             : view->askActionPermission(window.get(), p.kind, QStringLiteral("x"));
+    const bool allowed = p.kind == 0 ? parts.askJavaScriptPermission(window.get(), view)
+                                     : view->askActionPermission(
+                                           window.get(), static_cast<ZuPDFActionPermission>(p.kind),
+                                           QStringLiteral("x"));
     EXPECT_FALSE(allowed);
     EXPECT_EQ(seen.count, 1);
     EXPECT_EQ(settings()->value(QString::fromLatin1(p.key)).toInt(), 0);
@@ -321,7 +322,8 @@ TEST_F(OutsideInputWiringTest, ReturnRefusesInEveryPermissionPrompt) {
     qobject_cast<ZuPDFActionSecurityCheckWidget*>(p_prompt)->allowRadioButton()->setChecked(true);
     pressReturn(p_prompt);
   });
-  EXPECT_TRUE(view->askActionPermission(window.get(), 3, QStringLiteral("https://example.org/")));
+  EXPECT_TRUE(view->askActionPermission(window.get(), ZuPDFActionPermission::Uri,
+                                        QStringLiteral("https://example.org/")));
   EXPECT_EQ(seen.count, 1);
 }
 

@@ -214,7 +214,7 @@ class SaveWiring : public MainWindowTest {
     mainWidget->commandManager()->executeCommand(
         ZuCommandIds::activateTool(ZuPDFToolId::TextSelect), &on);
     text->setSelection(first, first + int(strlen(kWord)) - 1, false);
-    ASSERT_TRUE(view->applyTextSelectionMarkup(single, 6));
+    ASSERT_TRUE(view->applyTextSelectionMarkup(single, ZuTextSelectType::Blacken));
   }
 
   // Ctrl+S's command; true when it reports the save done.

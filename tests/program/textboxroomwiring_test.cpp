@@ -126,7 +126,7 @@ class TextBoxRoomWiringTest : public programtest::MainWindowTest {
       text->setSelection(0, last, false);
     }
     apptest::BoxAnswerer answerer;
-    ASSERT_TRUE(view->applyTextSelectionMarkup(single, 7));
+    ASSERT_TRUE(view->applyTextSelectionMarkup(single, ZuTextSelectType::Reconstruct));
     ASSERT_TRUE(box());
   }
 

@@ -470,8 +470,11 @@ TEST(ViewHostDefaults, WithoutAPromptOnlyMovesInsideTheDocument) {
    public:
     ZuPDFDocument* pdfDocument() const override { return nullptr; }
   } plain;
-  for (int kind = 1; kind <= 6; ++kind)
-    EXPECT_EQ(plain.askActionPermission(nullptr, kind, QString()), kind == 1 || kind == 5) << kind;
+  using P = ZuPDFActionPermission;
+  for (P kind : {P::GoTo, P::RemoteGoTo, P::Uri, P::Launch, P::Named, P::ResetForm})
+    EXPECT_EQ(plain.askActionPermission(nullptr, kind, QString()),
+              kind == P::GoTo || kind == P::Named)
+        << static_cast<int>(kind);
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ class Host : public ZuPDFDocumentViewHost {
   ZuPDFViewInputHandler* activeToolHandler() const override { return tool; }
   bool isHandToolActive() const override { return handTool; }
   ZuPDFViewInputHandler* commentPopupHandler() const override { return popups; }
-  bool askActionPermission(QWidget*, int p_kind, const QString& p_text) override {
-    permissionKinds.append(p_kind);
+  bool askActionPermission(QWidget*, ZuPDFActionPermission p_kind, const QString& p_text) override {
+    permissionKinds.append(static_cast<int>(p_kind));
     permissionTexts.append(p_text);
     return allowActions;
   }

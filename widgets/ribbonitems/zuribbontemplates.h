@@ -11,10 +11,27 @@
 class QWidget;
 class ZuCommandArguments;
 
+// The kinds of stamp and watermark templates, as their files hold them.
+namespace ZuTemplateKind {
+enum : int {
+  BuiltIn = 0,
+  User = 1,
+};
+}
+
+// The kinds of sign templates, as their files hold them.
+namespace ZuSignTemplateKind {
+enum : int {
+  Image = 0,
+  Text = 1,
+  Vector = 2,
+};
+}
+
 // One template as the template buttons list it.
 struct ZuRibbonTemplateEntry {
   QString name;
-  // Sign: 0 image, 1 text, 2 vector. Stamp and watermark: 0 built-in, 1 user.
+  // Sign: a ZuSignTemplateKind. Stamp and watermark: a ZuTemplateKind.
   int kind = 0;
 };
 

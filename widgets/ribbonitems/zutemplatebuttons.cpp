@@ -155,9 +155,10 @@ void ZuTemplateRibbonToolButton::buildTemplateMenu(ZuMenu* p_menu, const Slots& 
   if (m_family == ZuRibbonTemplateProvider::Sign)
     sections = {{tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Templates:")), -1, true}};
   else
-    sections = {
-        {tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Builtin templates:")), 0, false},
-        {tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "User templates:")), 1, true}};
+    sections = {{tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "Builtin templates:")),
+                 ZuTemplateKind::BuiltIn, false},
+                {tt(QT_TRANSLATE_NOOP("ZuTemplateRibbonToolButton", "User templates:")),
+                 ZuTemplateKind::User, true}};
   for (const Section& section : sections) {
     grid->addWidget(new QLabel(section.header, panel), row++, 0, 1, 2);
     grid->addWidget(separatorLine(panel), row++, 0, 1, 3);
@@ -216,7 +217,8 @@ void ZuTemplateRibbonToolButton::buildTemplateMenu(ZuMenu* p_menu, const Slots& 
   ZuKitUtils::setActionToolTip(create, QString());
   int userCount = 0;
   for (const ZuRibbonTemplateEntry& entry : all)
-    userCount += m_family == ZuRibbonTemplateProvider::Sign || entry.kind == 1 ? 1 : 0;
+    userCount +=
+        m_family == ZuRibbonTemplateProvider::Sign || entry.kind == ZuTemplateKind::User ? 1 : 0;
   bool underLimit = false;
   switch (m_family) {
     case ZuRibbonTemplateProvider::Sign:

@@ -328,8 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"MarkupOverText",
                  [](AnnotationUndo& undo) {
                    auto c = std::make_unique<ZuPDFAnnotateSelectedTextCreateUndoRedoCmd>(
-                       kAuthor, kCreated, ZuPDFAnnotateSelectedTextCreateUndoRedoCmd::Highlight,
-                       QColor(255, 255, 0), true);
+                       kAuthor, kCreated, ZuTextSelectType::Highlight, QColor(255, 255, 0), true);
                    c->addEntry(0, 23, 24, QUuid::createUuid(), rect(100, 800, 200, 780),
                                {FS_QUADPOINTSF{100, 800, 200, 800, 100, 780, 200, 780}});
                    return undo.apply(std::move(c));
