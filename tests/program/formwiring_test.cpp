@@ -950,7 +950,7 @@ TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
       locked([&] { return FPDFField_SetRect(text, &shifted); });
     }
     report.addEntity(new ZuFPDFZuAcroFormFieldReportEntity(text, 0));
-    report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(1));
+    report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(ZuPDFAcroFormFieldChange::Rect));
     view->processChangeReport(&report);
   }
   EXPECT_NEAR(props->rectBox(0)->value(), 110, 0.0001);

@@ -62,8 +62,8 @@ class StubView : public ZuUndoRedoDocumentTarget {
   void clearHoveredAndSelection() override { ++cleared; }
   void processChangeReport(const ZuChangeReport* p_report) override {
     Report report{p_report->kind(), p_report->origin().kind, p_report->origin().id, -1, {}};
-    if (auto* bits = dynamic_cast<ZuChangeBitsReportExtraInfos*>(p_report->extraInfos()))
-      report.bits = bits->changes();
+    if (auto* infos = dynamic_cast<ZuAnnotationReportExtraInfos*>(p_report->extraInfos()))
+      report.bits = int(infos->changes());
     for (ZuReportEntity* entity : p_report->entities()) {
       if (auto* annotation = dynamic_cast<ZuFPDFZuAnnotationReportEntity*>(entity))
         report.entities.append(annotation->annotation());
