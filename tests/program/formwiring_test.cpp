@@ -258,7 +258,7 @@ class FormWiringTest : public programtest::MainWindowTest {
   std::string save(const char* p_name) {
     const std::string saved = dir.File(p_name);
     EXPECT_EQ(view->pdfDocument()->save(QString::fromStdString(saved), 0, nullptr, true, false, 4),
-              0);
+              ZuPDFDocument::SaveResult::Saved);
     return saved;
   }
 

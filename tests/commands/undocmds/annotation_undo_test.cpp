@@ -255,7 +255,7 @@ class AnnotationUndo : public ::testing::Test {
   }
   undotest::DocumentAnnotations snapshot(const QString& p_name) {
     const QString path = m_dir.filePath(p_name + QStringLiteral(".pdf"));
-    EXPECT_EQ(m_document->save(path, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+    EXPECT_EQ(m_document->save(path, 0, nullptr, true, false, 0), ZuPDFDocument::SaveResult::Saved);
     return undotest::ReadAnnotations(path);
   }
   // The annotations of the file saved last, reopened and saved again.
@@ -263,7 +263,7 @@ class AnnotationUndo : public ::testing::Test {
     ZuPDFDocument again(m_dir.filePath(p_name + QStringLiteral(".pdf")), QString());
     EXPECT_EQ(again.status(), ZuPDFDocument::Loaded);
     const QString path = m_dir.filePath(p_name + QStringLiteral("-again.pdf"));
-    EXPECT_EQ(again.save(path, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+    EXPECT_EQ(again.save(path, 0, nullptr, true, false, 0), ZuPDFDocument::SaveResult::Saved);
     return undotest::ReadAnnotations(path);
   }
 
