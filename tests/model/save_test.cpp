@@ -326,6 +326,8 @@ TEST_F(SaveTest, FailingQpdfStepLeavesTheTargetUntouched) {
     doc.setPlannedSecurity(c.secure ? security : ZuPDFPlannedSecurity());
     EXPECT_EQ(doc.save(original, 0, nullptr, false, c.reduce, ZuPDFFileSizeReducerOptions::Full),
               c.expected);
+    // The message says what made qpdf fail.
+    EXPECT_FALSE(doc.saveFailureCause().isEmpty());
     EXPECT_EQ(readAll(original), before);
     EXPECT_TRUE(doc.isModified());
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
@@ -641,6 +643,14 @@ TEST(SaveResultText, CodesAndTexts) {
   EXPECT_EQ(ZuPDFDocument::saveResultText(11, QStringLiteral("p")),
             ZuPDFDocument::saveResultText(9, QString()).chopped(2) + QLatin1Char('\n') +
                 QStringLiteral("Failed to reduce file size.\n\np"));
+  // A failed qpdf step's cause follows the step's own text.
+  EXPECT_EQ(
+      ZuPDFDocument::saveResultText(ZuPDFDocument::SaveResult::ReductionFailed, QStringLiteral("p"),
+                                    QStringLiteral("qpdf was not found.")),
+      QStringLiteral("Failed to reduce file size. qpdf was not found.\n\np"));
+  EXPECT_EQ(ZuPDFDocument::saveResultMessage(ZuPDFDocument::SaveResult::EngineFailed),
+            QStringLiteral("Failed to write file."));
+  EXPECT_TRUE(ZuPDFDocument::saveResultMessage(ZuPDFDocument::SaveResult::Saved).isEmpty());
 }
 
 TEST(FileWriters, CollectWhatTheEngineWrites) {
