@@ -60,9 +60,9 @@ ZuMainWidget* asMainWidget(QWidget* p_widget) {
   return qobject_cast<ZuMainWidget*>(p_widget);
 }
 
-// An exit code with a text of its own.
+// An exit of the converter with a text of its own.
 struct KnownFailure {
-  int code;
+  ZuPDFConverterHelper::Exit exit;
   QString text;
 };
 
@@ -76,10 +76,11 @@ QString failureText(const ZuAsyncTask& p_task,
                     const QString& p_path) {
   using H = ZuPDFConverterHelper;
   const int code = p_task.exitCode();
+  const H::Exit exit = H::exitOf(code);
   QString text;
-  if (H::isExitCode(code, p_own.code))
+  if (exit == p_own.exit)
     text = p_own.text;
-  else if (H::isExitCode(code, H::ConversionError))
+  else if (exit == H::Exit::ConversionError)
     text = p_conversionError;
   else
     text =
@@ -92,6 +93,29 @@ QString failureText(const ZuAsyncTask& p_task,
 }
 
 }  // namespace
+
+ZuPDFConverterHelper::Exit ZuPDFConverterHelper::exitOf(int p_status) {
+  for (Exit exit :
+       {Exit::Success, Exit::InputNotOpened, Exit::OutputNotCreated, Exit::ConversionError}) {
+    if ((p_status & 0xFF) == (static_cast<int>(exit) & 0xFF))
+      return exit;
+  }
+  return Exit::Other;
+}
+
+QString ZuPDFConverterHelper::exportFailureText(ExportFailure p_failure, const QString& p_cause) {
+  switch (p_failure) {
+    case ExportFailure::NoTemporaryCopy:
+      return tr("Export failed.") + QLatin1Char(' ') +
+             tr("No temporary file could be made for the copy of the document that is "
+                "converted.");
+    case ExportFailure::CopyNotSaved:
+      return tr("Export failed.") + QLatin1Char(' ') +
+             tr("The copy of the document that is converted could not be written:") +
+             QLatin1Char(' ') + p_cause;
+  }
+  return tr("Export failed.");
+}
 
 bool ZuPDFConverterHelper::formatOf(int p_number, bool p_import, Format* p_format) {
   for (const auto& entry : kFormats) {
@@ -272,8 +296,7 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
   const QString temporary = freeTemporaryPath(work.path(), nullptr);
   if (temporary.isEmpty() || !ZuPrivateTemp::createExclusiveFile(temporary)) {
     progress.generalProgress()->destroyWindow();
-    showError(p_mainWidget,
-              tr("Export failed.") + QStringLiteral(" (") + tr("Error") + QStringLiteral("-1)"));
+    showError(p_mainWidget, exportFailureText(ExportFailure::NoTemporaryCopy));
     return false;
   }
 
@@ -284,14 +307,15 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
   if (ZuPDFInteractionManagerBase* interaction = p_view->interactionManager())
     interaction->clearSelection();
   p_view->updateViews(true, true);
-  const int saved = p_document->save(temporary, kSaveWithoutSecurity, &progress, true, false,
-                                     kNoReductionProfile);
+  const ZuPDFDocument::SaveResult saved = p_document->save(
+      temporary, kSaveWithoutSecurity, &progress, true, false, kNoReductionProfile);
   p_document->finishSave();
   p_document->setPlannedSecurity(kept);
-  if (saved != ZuPDFDocument::Saved) {
+  if (saved != ZuPDFDocument::SaveResult::Saved) {
     QFile::remove(temporary);
-    showError(p_mainWidget,
-              tr("Export failed.") + QStringLiteral(" (") + tr("Error") + QStringLiteral("-1)"));
+    showError(p_mainWidget, exportFailureText(ExportFailure::CopyNotSaved,
+                                              ZuPDFDocument::saveResultMessage(
+                                                  saved, p_document->saveFailureCause())));
     return false;
   }
 
@@ -316,9 +340,9 @@ bool ZuPDFConverterHelper::exportDocument(ZuPDFDocument* p_document,
   task.waitForFinished();
   const bool success = task.isSuccess();
   if (!success && !cancelled) {
-    const QString text =
-        failureText(task, {OutputNotCreated, tr("Export failed. Unable to create output file.")},
-                    tr("Export failed. Conversion error."), tr("Export failed."), output);
+    const QString text = failureText(
+        task, {Exit::OutputNotCreated, tr("Export failed. Unable to create output file.")},
+        tr("Export failed. Conversion error."), tr("Export failed."), output);
     QFile::remove(temporary);
     progress.generalProgress()->destroyWindow();
     showError(p_mainWidget, text);
@@ -379,7 +403,7 @@ bool ZuPDFConverterHelper::importDocument(int p_format,
   progress.addProgress(1);
   if (!task.isSuccess()) {
     const QString text =
-        failureText(task, {InputNotOpened, tr("Import failed. Unable to open file.")},
+        failureText(task, {Exit::InputNotOpened, tr("Import failed. Unable to open file.")},
                     tr("Import failed. Conversion error."), tr("Import failed."), source);
     progress.addProgress(1);
     QFile::remove(temporary);

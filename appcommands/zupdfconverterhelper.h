@@ -16,10 +16,27 @@ class ZuPDFConverterHelper : public QObject {
   Q_OBJECT
 
  public:
-  // The converter's exit codes the commands tell apart. A process hands its parent only the
-  // low 8 bits of its status; exit codes are compared on those bits.
-  enum ExitCode { InputNotOpened = -2999, OutputNotCreated = -2998, ConversionError = -2997 };
-  static bool isExitCode(int p_status, int p_code) { return (p_status & 0xFF) == (p_code & 0xFF); }
+  // The converter's exit codes the commands tell apart, by the numbers the converter exits
+  // with. A process hands its parent only the low 8 bits of its status: exitOf() compares
+  // on those bits.
+  enum class Exit : int {
+    Success = 0,
+    InputNotOpened = -2999,
+    OutputNotCreated = -2998,
+    ConversionError = -2997,
+    // Any other status: a failure the message gives by its number.
+    Other = -1,
+  };
+  static Exit exitOf(int p_status);
+
+  // Why an export stopped before the converter ran; exportFailureText() gives each its words.
+  enum class ExportFailure {
+    // No file could be made for the copy of the document that the converter reads.
+    NoTemporaryCopy,
+    // The copy of the document could not be written; the save's result says why.
+    CopyNotSaved,
+  };
+  static QString exportFailureText(ExportFailure p_failure, const QString& p_cause = QString());
 
   // Looks for tools/ZuPDFConverter/ZuPDFConverter in the program's own folder, never in the
   // working folder.

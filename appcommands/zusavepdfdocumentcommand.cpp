@@ -162,12 +162,14 @@ int ZuSavePDFDocumentCommand::save(ZuMainWidget* p_mainWidget,
     return fail(inUse + QStringLiteral("\n\n") + target);
   }
 
-  const int code = document->save(target, 0, progress.get(), false, reduce, profile);
+  const ZuPDFDocument::SaveResult result =
+      document->save(target, 0, progress.get(), false, reduce, profile);
   progress.reset();
-  if (code != ZuPDFDocument::Saved) {
+  if (result != ZuPDFDocument::SaveResult::Saved) {
     // Also a failed security or reduction step: the target was left as it was and the
-    // document still counts as modified.
-    showError(p_mainWidget, ZuPDFDocument::saveResultText(code, target));
+    // document still counts as modified. The message says what made the step fail.
+    showError(p_mainWidget,
+              ZuPDFDocument::saveResultText(result, target, document->saveFailureCause()));
     return ZuCommandResult::NothingToDoOrFailed;
   }
   if (const auto& addRecent = ZuAppCommandServices::instance().addRecentFile)

@@ -732,10 +732,10 @@ void ZuPDFFileSizeReducerWidget::onStartButtonClicked() {
                                                     hasPassword ? &password : nullptr, written);
     auto* file = new ZuQPDFArgumentFile;
     m_argumentFiles << file;
-    QString reason;
-    if (!file->write(arguments, &reason)) {
+    const ZuQPDFResult prepared = file->write(arguments);
+    if (!prepared) {
       updateOutputStatusDisplay(item, Error);
-      item->setToolTip(1, reason);
+      item->setToolTip(1, prepared.message());
       continue;
     }
     // qpdf names the file it writes in its progress lines.

@@ -945,9 +945,9 @@ void ZuPDFSplitterMergerWidget::onStartButtonClicked() {
     // The passwords reach qpdf through an argument file, never on its command line.
     auto* file = new ZuQPDFArgumentFile;
     m_argumentFiles << file;
-    QString reason;
-    if (!file->write(arguments, &reason)) {
-      setStatus(output, Error, -1, reason);
+    const ZuQPDFResult prepared = file->write(arguments);
+    if (!prepared) {
+      setStatus(output, Error, -1, prepared.message());
       continue;
     }
     setStatus(output, Queued, -1, QString());

@@ -252,11 +252,9 @@ QList<InputFileCheckResult> ZuQPDFToolWidget::checkPasswordProtection(const QStr
         break;
       // The password reaches qpdf through an argument file, never on its command line.
       ZuQPDFArgumentFile arguments;
-      QString reason;
       bool right = false;
       if (arguments.write({QStringLiteral("--password=") + answer.text,
-                           QStringLiteral("--requires-password"), path},
-                          &reason)) {
+                           QStringLiteral("--requires-password"), path}) == ZuQPDFFailure::None) {
         ZuAsyncTask check(m_qpdf, {arguments.argument()});
         check.setSuccessExitCodes({0, 2, 3});
         check.start();
@@ -298,8 +296,7 @@ QList<ZuQPDFToolWidget::VerifiedFile> ZuQPDFToolWidget::verifyFiles(
               << check.path;
     auto* file = new ZuQPDFArgumentFile;
     files << file;
-    QString reason;
-    if (!file->write(arguments, &reason)) {
+    if (file->write(arguments) != ZuQPDFFailure::None) {
       *p_unverified << check.path;
       continue;
     }

@@ -71,7 +71,7 @@ ZuReportEntity* ZuPDFAcroFormFieldInteractable::reportEntity() const {
 
 void ZuPDFAcroFormFieldInteractable::changeReported(ZuReportExtraInfos* p_infos) {
   auto* bits = dynamic_cast<ZuFPDFZuAcroFormFieldReportExtraInfos*>(p_infos);
-  if (bits && (bits->changes() & 1))
+  if (bits && bits->changes().testFlag(ZuPDFAcroFormFieldChange::Rect))
     layoutHandles();
 }
 
@@ -157,7 +157,7 @@ void ZuPDFAcroFormFieldInteractable::gripDragFinished(ZuPDFDocumentSingleView*,
   m_pendingRect = QRectF();
   if (!rect.isNull())
     applyRectangle(pdfDocument(), rect);
-  reportFieldChange(1);
+  reportFieldChange(ZuPDFAcroFormFieldChange::Rect);
 }
 
 void ZuPDFAcroFormFieldInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view,
@@ -173,7 +173,7 @@ void ZuPDFAcroFormFieldInteractable::endMoveDrag(ZuPDFDocumentSingleView* p_view
   if (!ok)
     return;
   applyRectangle(document, rect.translated(p_point - p_start));
-  reportFieldChange(1);
+  reportFieldChange(ZuPDFAcroFormFieldChange::Rect);
 }
 
 void ZuPDFAcroFormFieldInteractable::applyRectangle(FPDF_DOCUMENT p_document,
@@ -201,14 +201,14 @@ void ZuPDFAcroFormFieldInteractable::applyRectangle(FPDF_DOCUMENT p_document,
         documentView(), new ZuPDFAcroFormFieldTransformUndoRedoCmd(pageIndex(), id, old, rect));
 }
 
-void ZuPDFAcroFormFieldInteractable::reportFieldChange(int p_bits) {
+void ZuPDFAcroFormFieldInteractable::reportFieldChange(ZuPDFAcroFormFieldChanges p_changes) {
   ZuPDFDocumentView* view = documentView();
   if (!view)
     return;
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Interaction, -1),
                         ZuReportChangeChanged, ZuReportCategoryFormField);
   report.addEntity(new ZuFPDFZuAcroFormFieldReportEntity(m_widget, pageIndex()));
-  report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(p_bits));
+  report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(p_changes));
   view->processChangeReport(&report);
   changeReported(report.extraInfos());
 }

@@ -5,6 +5,7 @@
 #include <QRectF>
 
 #include "interaction/zupdfinteractable.h"
+#include "model/zuchangereport.h"
 #include "pdf/annot/fpdf_zu_field.h"
 
 class QWidget;
@@ -57,7 +58,7 @@ class ZuPDFAcroFormFieldInteractable : public ZuPDFInteractable {
 
   void layoutHandles(const QRectF* p_rect = nullptr);
   void applyRectangle(FPDF_DOCUMENT p_document, const QRectF& p_rect);
-  void reportFieldChange(int p_bits);
+  void reportFieldChange(ZuPDFAcroFormFieldChanges p_changes);
   void showContextMenu(QWidget* p_parent, const QPoint& p_globalPos);
 
  public slots:

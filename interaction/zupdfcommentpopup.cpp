@@ -718,8 +718,9 @@ void ZuPDFCommentPopupManager::processChangeReport(const ZuChangeReport* p_repor
     return;
   const int kind = p_report->kind();
   // The edited pop-up's text changed elsewhere (an undo, a redo): the editor shows it again.
-  const auto* bits = dynamic_cast<const ZuChangeBitsReportExtraInfos*>(p_report->extraInfos());
-  if (kind == ZuReportChangeChanged && m_edited && m_editor && bits && (bits->changes() & 0x3)) {
+  const auto* infos = dynamic_cast<const ZuAnnotationReportExtraInfos*>(p_report->extraInfos());
+  const ZuAnnotationChanges text = ZuAnnotationChange::Contents | ZuAnnotationChange::RichContents;
+  if (kind == ZuReportChangeChanged && m_edited && m_editor && infos && (infos->changes() & text)) {
     for (const ZuReportEntity* entity : p_report->entities()) {
       const auto* annotation = dynamic_cast<const ZuFPDFZuAnnotationReportEntity*>(entity);
       if (annotation && annotation->pageIndex() == m_edited->pageIndex() &&

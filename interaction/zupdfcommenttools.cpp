@@ -880,7 +880,7 @@ void ZuPDFCommentInkTool::eraseStep(ZuPDFDocumentSingleView* p_view, const QPoin
   if (!changed.isEmpty()) {
     ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, id()),
                           ZuReportChangeChanged, ZuReportCategoryAnnotation);
-    report.setExtraInfos(new ZuAnnotationReportExtraInfos(4));
+    report.setExtraInfos(new ZuAnnotationReportExtraInfos(ZuAnnotationChange::Properties));
     for (FPDF_ZU_ANNOTATION ink : changed)
       report.addEntity(new ZuFPDFZuAnnotationReportEntity(ink, m_pageIndex));
     view->processChangeReport(&report);

@@ -12,9 +12,6 @@
 
 namespace {
 
-// The bit of an annotation report that says its look changed.
-constexpr int kAppearanceChanged = 4;
-
 FPDF_DOCUMENT engineDocument(ZuPDFDocumentView* p_view) {
   ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
   return document && document->status() == ZuPDFDocument::Loaded ? document->handle() : nullptr;
@@ -39,7 +36,7 @@ bool apply(ZuPDFDocumentView* p_view,
   QList<ZuUndoRedoCmd*> commands;
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, -1), ZuReportChangeChanged,
                         ZuReportCategoryAnnotation);
-  report.setExtraInfos(new ZuAnnotationReportExtraInfos(kAppearanceChanged));
+  report.setExtraInfos(new ZuAnnotationReportExtraInfos(ZuAnnotationChange::Properties));
   {
     const ZuEngineLock lock;
     FPDF_DOCUMENT document = engineDocument(p_view);

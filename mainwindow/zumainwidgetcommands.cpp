@@ -52,11 +52,12 @@ int ZuMainWidgetCommand::save(ZuDocumentView* p_view, bool p_askPath, const QStr
     if (path.isEmpty())
       return ZuCommandResult::NothingToDoOrFailed;
   }
-  const int code = document->save(path, 0, nullptr, false, false, 0);
-  if (code != ZuPDFDocument::Saved) {
-    ZuMessageBox::showMessage(mainWidget ? mainWidget->window() : nullptr, tr("Error"),
-                              ZuPDFDocument::saveResultText(code, path), ZuMessageBox::Ok,
-                              ZuMessageBox::Error);
+  const ZuPDFDocument::SaveResult result = document->save(path, 0, nullptr, false, false, 0);
+  if (result != ZuPDFDocument::SaveResult::Saved) {
+    ZuMessageBox::showMessage(
+        mainWidget ? mainWidget->window() : nullptr, tr("Error"),
+        ZuPDFDocument::saveResultText(result, path, document->saveFailureCause()), ZuMessageBox::Ok,
+        ZuMessageBox::Error);
     return ZuCommandResult::NothingToDoOrFailed;
   }
   if (mainWidget)

@@ -404,10 +404,10 @@ QStringList ZuMainWidget::saveModifiedCopies(const QString& p_folder) {
     QString path = folder.filePath(tr("%1 (unsaved changes %2).pdf").arg(name, stamp));
     for (int n = 2; QFileInfo::exists(path); ++n)
       path = folder.filePath(tr("%1 (unsaved changes %2) %3.pdf").arg(name, stamp).arg(n));
-    const int code = document->save(path, 0, nullptr, true, false, 0);
-    if (code != ZuPDFDocument::Saved) {
+    const ZuPDFDocument::SaveResult result = document->save(path, 0, nullptr, true, false, 0);
+    if (result != ZuPDFDocument::SaveResult::Saved) {
       qWarning("[ZuMainWidget::saveModifiedCopies] %s",
-               qPrintable(ZuPDFDocument::saveResultText(code, path)));
+               qPrintable(ZuPDFDocument::saveResultText(result, path)));
       continue;
     }
     copies << path;

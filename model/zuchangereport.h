@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFlags>
 #include <QList>
 #include <QVector>
 
@@ -130,27 +131,89 @@ class ZuReportExtraInfos {
   virtual ~ZuReportExtraInfos();
 };
 
-// Extra infos that are a set of change bits.
+// What a change of an annotation touched: receivers refresh only what shows it.
+enum class ZuAnnotationChange {
+  // The plain text.
+  Contents = 0x1,
+  // The rich text.
+  RichContents = 0x2,
+  // What the comments list shows besides the text: the look, the place, the open state of
+  // its pop-up, the formatting, the date. Every edit of an annotation sets it.
+  Properties = 0x4,
+  // The review or marked states of its replies.
+  ReviewStates = 0x8,
+};
+Q_DECLARE_FLAGS(ZuAnnotationChanges, ZuAnnotationChange)
+Q_DECLARE_OPERATORS_FOR_FLAGS(ZuAnnotationChanges)
+
+// What a change of an outline item touched. The colour and the link target are told by two
+// bits together; the bookmarks panel repaints an item for its style, colour or target.
+enum class ZuBookmarkChange {
+  OpenState = 0x1,
+  Title = 0x2,
+  Style = 0x4,
+  Color = OpenState | Title,
+  Target = OpenState | Style,
+};
+Q_DECLARE_FLAGS(ZuBookmarkChanges, ZuBookmarkChange)
+Q_DECLARE_OPERATORS_FOR_FLAGS(ZuBookmarkChanges)
+
+// What a change of a form field touched, collected by the field's properties panel and by the
+// moves on the page; the form-fields panel and the field's on-page object read them.
+enum class ZuPDFAcroFormFieldChange {
+  Rect = 0x1,
+  Rotation = 0x2,
+  // A button caption.
+  Caption = 0x4,
+  // A field flag, the print flag, a radio-button, choice-field or text-field flag, the
+  // multi-line flag.
+  Flags = 0x8,
+  PartialName = 0x10,
+  AlternateName = 0x20,
+  MappingName = 0x40,
+  // The option (on-state) name or export name of a check box or radio button.
+  OnStateName = 0x80,
+  // A check box or radio button switched between option names and export names.
+  ExportNames = 0x100,
+  // A check box or radio button moved to another group.
+  Group = 0x200,
+  // The selected option of a group, or the text of a text field.
+  Value = 0x400,
+  // The default option of a group, or the default text of a text field.
+  DefaultValue = 0x800,
+  // The look, the check shape, the alignment, the font size, the maximum length, or a flag
+  // that changes the appearance.
+  Look = 0x1000,
+  // The entries of a list or combo box.
+  Entries = 0x2000,
+  Actions = 0x4000,
+};
+Q_DECLARE_FLAGS(ZuPDFAcroFormFieldChanges, ZuPDFAcroFormFieldChange)
+Q_DECLARE_OPERATORS_FOR_FLAGS(ZuPDFAcroFormFieldChanges)
+
+// Extra infos that are a set of change bits of one kind of object.
+template <typename Changes>
 class ZuChangeBitsReportExtraInfos : public ZuReportExtraInfos {
  public:
-  explicit ZuChangeBitsReportExtraInfos(int p_changes) : m_changes(p_changes) {}
-  int changes() const { return m_changes; }
+  explicit ZuChangeBitsReportExtraInfos(Changes p_changes) : m_changes(p_changes) {}
+  Changes changes() const { return m_changes; }
 
  private:
-  int m_changes;
+  Changes m_changes;
 };
 
-class ZuAnnotationReportExtraInfos : public ZuChangeBitsReportExtraInfos {
+class ZuAnnotationReportExtraInfos : public ZuChangeBitsReportExtraInfos<ZuAnnotationChanges> {
  public:
   using ZuChangeBitsReportExtraInfos::ZuChangeBitsReportExtraInfos;
 };
 
-class ZuBookmarkReportExtraInfos : public ZuChangeBitsReportExtraInfos {
+class ZuBookmarkReportExtraInfos : public ZuChangeBitsReportExtraInfos<ZuBookmarkChanges> {
  public:
   using ZuChangeBitsReportExtraInfos::ZuChangeBitsReportExtraInfos;
 };
 
-class ZuFPDFZuAcroFormFieldReportExtraInfos : public ZuChangeBitsReportExtraInfos {
+class ZuFPDFZuAcroFormFieldReportExtraInfos
+    : public ZuChangeBitsReportExtraInfos<ZuPDFAcroFormFieldChanges> {
  public:
   using ZuChangeBitsReportExtraInfos::ZuChangeBitsReportExtraInfos;
 };

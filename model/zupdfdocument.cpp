@@ -366,11 +366,11 @@ void ZuPDFDocument::openRebuiltCopy() {
     return;
   reserved.close();
   const QString copy = reserved.fileName();
-  bool passwordRefused = false;
-  if (!ZuQPDFRun::rebuildCopy(m_filePath, copy, m_password, nullptr, &passwordRefused)) {
+  const ZuQPDFResult copied = ZuQPDFRun::rebuildCopy(m_filePath, copy, m_password, nullptr);
+  if (!copied) {
     // An encrypted file the engine can't read alone is opened with its password, asked for
     // as for any encrypted file.
-    if (!m_document && passwordRefused) {
+    if (!m_document && copied.failure == ZuQPDFFailure::PasswordNeeded) {
       const ZuEngineLock locker;
       m_status = PasswordWrong;
     }

@@ -85,27 +85,28 @@ class ZuPDFDocument : public ZuDocument {
 
   enum DirectReason { NoReason = 0, NotWritable = 1, HasBackupName = 2, NoBackupPossible = 3 };
 
-  // Results of save().
-  enum SaveResult {
+  // Results of save(), one for each cause; saveResultText() gives each its message. The
+  // numbers are those the save has always reported.
+  enum class SaveResult {
     Saved = 0,
-    SaveNotLoaded = 1,
-    SaveIOError = 2,
-    SaveWriteProtected = 3,
-    SaveWriteProtectedInUse = 4,
-    SaveEngineFailed = 5,
-    SaveInvalidPath = 6,
-    SaveFileInUse = 7,
-    SaveBackupName = 8,
-    SaveSecurityFailed = 9,
-    SaveReductionFailed = 10,
-    SaveReductionAndSecurityFailed = 11,
+    NotLoaded = 1,
+    IOError = 2,
+    WriteProtected = 3,
+    WriteProtectedInUse = 4,
+    EngineFailed = 5,
+    InvalidPath = 6,
+    FileInUse = 7,
+    BackupName = 8,
+    SecurityFailed = 9,
+    ReductionFailed = 10,
+    ReductionAndSecurityFailed = 11,
     // The engine's save stopped because the disk holding the target is full.
-    SaveDiskFull = 12,
+    DiskFull = 12,
     // The document's encryption can't be read: its streams can't be written as they are.
-    SaveUnreadableEncryption = 13,
+    UnreadableEncryption = 13,
     // The engine wrote a file with fewer readable pages than the document, or naming objects
     // the document holds and the file doesn't: it can't write what it read.
-    SaveIncompleteFile = 14,
+    IncompleteFile = 14,
   };
 
   // Files of this size and larger are loaded from a backup copy, smaller ones from memory.
@@ -257,8 +258,18 @@ class ZuPDFDocument : public ZuDocument {
   // more step of 100 in the save's progress): every save but the one that appends a signed
   // file's changes to its bytes. After a blackening every save writes the whole file.
   bool savesWholeFile(int p_saveFlags, bool p_reduceSize) const;
-  // The message of a save result followed by the path; empty for Saved and unknown codes.
+  // The message of a save result followed by the path; empty for Saved. |p_cause|, the words
+  // of what made a qpdf step fail (saveFailureCause()), follows the result's own text.
+  static QString saveResultText(SaveResult p_result,
+                                const QString& p_path,
+                                const QString& p_cause = QString());
+  // The same message without the path.
+  static QString saveResultMessage(SaveResult p_result, const QString& p_cause = QString());
+  // The same for a result's number; empty for numbers no result has.
   static QString saveResultText(int p_code, const QString& p_path);
+  // Why the qpdf steps of the last save failed, in words for the user; empty unless that save
+  // failed in its size reduction or its security step.
+  QString saveFailureCause() const { return m_saveFailureCause; }
   void setPlannedSecurity(const ZuPDFPlannedSecurity& p_security);
   const ZuPDFPlannedSecurity& plannedSecurity() const { return m_plannedSecurity; }
   // The copy count the next print of this document uses.
@@ -574,6 +585,8 @@ class ZuPDFDocument : public ZuDocument {
   bool m_pageTreeRebuilt = false;
   // See saveNotice().
   QString m_saveNotice;
+  // See saveFailureCause().
+  QString m_saveFailureCause;
   // The open failed because the file, even repaired, holds no page to show.
   bool m_noPages = false;
   // The pages of the engine's reading of the file that load, and those its tree lists; -1

@@ -92,24 +92,26 @@ ZuPDFDocument::SaveResult ZuPDFDocument::save(const QString& p_path,
                                               int p_reduceProfile) {
   ZuEngineLock locker;
   m_saveNotice.clear();
+  m_saveFailureCause.clear();
   if (m_status != Loaded)
-    return SaveNotLoaded;
+    return SaveResult::NotLoaded;
   if (p_path.isEmpty())
-    return SaveInvalidPath;
+    return SaveResult::InvalidPath;
   // The engine still reads this file. A file that could not be opened for writing is in use
   // only when its permissions let this user write it; else its protection is the reason.
   if (QFileInfo(m_filePath) == QFileInfo(p_path) && m_openMode == DirectLoad &&
       m_path == m_filePath) {
-    return m_directReason == NotWritable && QFileInfo(p_path).isWritable() ? SaveWriteProtectedInUse
-                                                                           : SaveWriteProtected;
+    return m_directReason == NotWritable && QFileInfo(p_path).isWritable()
+               ? SaveResult::WriteProtectedInUse
+               : SaveResult::WriteProtected;
   }
   if (isBackupFileName(p_path))
-    return SaveBackupName;
+    return SaveResult::BackupName;
   // An encryption the engine can't read: streams still encrypted, written out, would lose the
   // encryption that makes them readable. Streams that read as plain data were never
   // encrypted, and are written as they are, without the broken entry.
   if (FPDF_HasUnreadableEncryption(m_document) && !FPDF_StreamsReadPlain(m_document))
-    return SaveUnreadableEncryption;
+    return SaveResult::UnreadableEncryption;
   // A link stays a link: the file it leads to is replaced, at the end of a chain of links too.
   // Only this user's own links are followed: one that another account put into a folder it
   // may write is no choice of the user's and may lead to any file of the user's; it is
@@ -118,7 +120,7 @@ ZuPDFDocument::SaveResult ZuPDFDocument::save(const QString& p_path,
   if (QFileInfo::exists(target) && !QFileInfo(target).isSymLink()) {
     QFile probe(target);
     if (!probe.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::ExistingOnly))
-      return QFileInfo(target).isWritable() ? SaveFileInUse : SaveWriteProtected;
+      return QFileInfo(target).isWritable() ? SaveResult::FileInUse : SaveResult::WriteProtected;
   }
   // The write takes the lock for the engine's part only: the qpdf steps wait for their process
   // in a nested event loop, and the render threads go on meanwhile.
@@ -126,7 +128,7 @@ ZuPDFDocument::SaveResult ZuPDFDocument::save(const QString& p_path,
   const SaveResult result =
       writeToTarget(target, p_saveFlags, p_progress, p_reduceSize, p_reduceProfile);
   locker.relock();
-  if (result != Saved) {
+  if (result != SaveResult::Saved) {
     m_saveNotice.clear();
     return result;
   }
@@ -151,7 +153,7 @@ ZuPDFDocument::SaveResult ZuPDFDocument::save(const QString& p_path,
     // The file now holds the rebuilt tree.
     m_pageTreeRebuilt = false;
   }
-  return Saved;
+  return SaveResult::Saved;
 }
 
 ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPath,
@@ -165,7 +167,7 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
   if (!staged.isValid()) {
     qWarning() << "[ZuPDFDocument::save] Can't create a file beside the target:"
                << staged.errorString();
-    return SaveIOError;
+    return SaveResult::IOError;
   }
   const QString staging = staged.path();
   int pageCount = 0;
@@ -186,46 +188,49 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
   const SaveResult written = writeEngineFile(staging, flags, false, namesForPacker);
   if (p_progress)
     p_progress->addProgress(1);
-  if (written != Saved)
+  if (written != SaveResult::Saved)
     return written;
 
   if (flags != FPDF_INCREMENTAL) {
     const SaveResult packed = packStagedFile(staged, flags, pageCount, p_progress, namesForPacker);
-    if (packed != Saved)
+    if (packed != SaveResult::Saved)
       return packed;
   }
 
-  const SaveResult reduced =
-      p_reduceSize && !ZuQPDFRun::reduceFileSize(staged, p_reduceProfile, m_password, p_progress,
-                                                 sameDocumentCheck(m_password, pageCount))
-          ? SaveReductionFailed
-          : Saved;
+  const ZuQPDFResult reduced =
+      p_reduceSize ? ZuQPDFRun::reduceFileSize(staged, p_reduceProfile, m_password, p_progress,
+                                               sameDocumentCheck(m_password, pageCount))
+                   : ZuQPDFResult();
   // After the security step the file opens with the new password, or with none.
   const QString securedPassword = m_plannedSecurity.mode == ZuPDFPlannedSecurity::NewPassword
                                       ? m_plannedSecurity.password
                                       : QString();
-  const SaveResult secured =
-      m_plannedSecurity.needsRun() &&
-              !ZuQPDFRun::applyPlannedSecurity(staged, m_plannedSecurity, m_password, p_progress,
-                                               sameDocumentCheck(securedPassword, pageCount))
-          ? SaveSecurityFailed
-          : Saved;
-  SaveResult result = reduced;
-  if (reduced == Saved)
-    result = secured;
-  else if (secured == SaveSecurityFailed)
-    result = SaveReductionAndSecurityFailed;
-  // The target keeps what it held: a file that can't be made as asked isn't half saved.
-  if (result != Saved)
-    return result;
+  const ZuQPDFResult secured =
+      m_plannedSecurity.needsRun()
+          ? ZuQPDFRun::applyPlannedSecurity(staged, m_plannedSecurity, m_password, p_progress,
+                                            sameDocumentCheck(securedPassword, pageCount))
+          : ZuQPDFResult();
+  // The target keeps what it held: a file that can't be made as asked isn't half saved. The
+  // message says what made qpdf fail, each cause once.
+  if (!reduced || !secured) {
+    for (const ZuQPDFResult& step : {reduced, secured}) {
+      const QString cause = step.message();
+      if (!cause.isEmpty() && !m_saveFailureCause.contains(cause))
+        m_saveFailureCause +=
+            (m_saveFailureCause.isEmpty() ? QString() : QStringLiteral(" ")) + cause;
+    }
+    return reduced   ? SaveResult::SecurityFailed
+           : secured ? SaveResult::ReductionFailed
+                     : SaveResult::ReductionAndSecurityFailed;
+  }
 
   // A replaced file keeps its mode; a new one has the mode new files get.
   if (!staged.commit(ZuOutputFile::Replace)) {
     qWarning() << "[ZuPDFDocument::save] Can't replace the target by the saved file:"
                << staged.errorString();
-    return SaveIOError;
+    return SaveResult::IOError;
   }
-  return Saved;
+  return SaveResult::Saved;
 }
 
 ZuPDFDocument::SaveResult ZuPDFDocument::writeEngineFile(const QString& p_staging,
@@ -259,10 +264,12 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeEngineFile(const QString& p_stagin
   for (int number : qAsConst(hidden))
     FPDF_RestoreIndirectObject(m_document, number);
   if (!written)
-    return !valid ? SaveIOError : diskFull ? SaveDiskFull : SaveEngineFailed;
+    return !valid     ? SaveResult::IOError
+           : diskFull ? SaveResult::DiskFull
+                      : SaveResult::EngineFailed;
   if (!writtenFileHoldsDocument(p_staging, m_password, m_document))
-    return SaveIncompleteFile;
-  return Saved;
+    return SaveResult::IncompleteFile;
+  return SaveResult::Saved;
 }
 
 ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(ZuOutputFile& p_staging,
@@ -282,9 +289,13 @@ ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(ZuOutputFile& p_staging,
     cause =
         tr("Its attachments are encrypted with a filter of their own, which packing would "
            "not keep readable.");
-  } else if (ZuQPDFRun::packObjects(p_staging, m_saveObjectStreams, m_password, p_progress,
-                                    sameDocumentCheck(m_password, p_pageCount), &cause)) {
-    return Saved;
+  } else {
+    const ZuQPDFResult packed =
+        ZuQPDFRun::packObjects(p_staging, m_saveObjectStreams, m_password, p_progress,
+                               sameDocumentCheck(m_password, p_pageCount));
+    if (packed)
+      return SaveResult::Saved;
+    cause = packed.message();
   }
   // Without the step the file is whole but large, and keeps every object the engine held:
   // after a blackening also the removed text, which must not leave with the file. It is
@@ -292,14 +303,14 @@ ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(ZuOutputFile& p_staging,
   // names as the packer reads them: it is written again as the engine writes them.
   if (m_blackened || p_namesForPacker) {
     const SaveResult rewritten = writeEngineFile(p_staging.path(), p_flags, m_blackened, false);
-    if (rewritten != Saved)
+    if (rewritten != SaveResult::Saved)
       return rewritten;
   }
   qWarning() << "[ZuPDFDocument::save] The saved file can't be packed: written unpacked." << cause;
   addSaveNotice(tr("The file was saved without packing its objects, so it is larger than it "
                    "needs to be.") +
                 (cause.isEmpty() ? QString() : QLatin1Char(' ') + cause));
-  return Saved;
+  return SaveResult::Saved;
 }
 
 void ZuPDFDocument::dropUnusedWriterResources() {
@@ -345,65 +356,80 @@ ZuPDFDocument::SaveResult ZuPDFDocument::saveInPlace(int p_saveFlags,
 }
 
 QString ZuPDFDocument::saveResultText(int p_code, const QString& p_path) {
+  if (p_code <= int(SaveResult::Saved) || p_code > int(SaveResult::IncompleteFile))
+    return QString();
+  return saveResultText(static_cast<SaveResult>(p_code), p_path);
+}
+
+QString ZuPDFDocument::saveResultText(SaveResult p_result,
+                                      const QString& p_path,
+                                      const QString& p_cause) {
+  const QString text = saveResultMessage(p_result, p_cause);
+  return text.isEmpty() ? QString() : text + QStringLiteral("\n\n") + p_path;
+}
+
+QString ZuPDFDocument::saveResultMessage(SaveResult p_result, const QString& p_cause) {
   const QString security =
       tr("Failed to apply security settings (password protection and permission).");
   const QString reduction = tr("Failed to reduce file size.");
   QString text;
-  switch (p_code) {
-    case SaveNotLoaded:
+  switch (p_result) {
+    case SaveResult::Saved:
+      return QString();
+    case SaveResult::NotLoaded:
       text = tr("Internal error. (FNSL)");
       break;
-    case SaveIOError:
+    case SaveResult::IOError:
       text = tr("IO Error.");
       break;
-    case SaveWriteProtected:
+    case SaveResult::WriteProtected:
       text = tr("File is write protected. Try saving the file with another filename.");
       break;
-    case SaveWriteProtectedInUse:
+    case SaveResult::WriteProtectedInUse:
       text =
           tr("File is write protected because it is used by another process. Try saving the "
              "file with another filename.");
       break;
-    case SaveEngineFailed:
+    case SaveResult::EngineFailed:
       text = tr("Failed to write file.");
       break;
-    case SaveInvalidPath:
+    case SaveResult::InvalidPath:
       text = tr("Invalid file path for saving.");
       break;
-    case SaveFileInUse:
+    case SaveResult::FileInUse:
       text = tr("File cannot be written because it is used by another process.");
       break;
-    case SaveBackupName:
+    case SaveResult::BackupName:
       text = tr("Saving a backup file is not allowed.");
       break;
-    case SaveSecurityFailed:
+    case SaveResult::SecurityFailed:
       text = security;
       break;
-    case SaveReductionFailed:
+    case SaveResult::ReductionFailed:
       text = reduction;
       break;
-    case SaveReductionAndSecurityFailed:
+    case SaveResult::ReductionAndSecurityFailed:
       text = security + QLatin1Char('\n') + reduction;
       break;
-    case SaveDiskFull:
+    case SaveResult::DiskFull:
       text =
           tr("Failed to write file: the disk is full. The file was not changed; free some "
              "space on the disk or save the file in another place.");
       break;
-    case SaveUnreadableEncryption:
+    case SaveResult::UnreadableEncryption:
       text =
           tr("The document's encryption cannot be read, and its contents are still encrypted, "
              "so they cannot be written without damaging them. The file was not saved.");
       break;
-    case SaveIncompleteFile:
+    case SaveResult::IncompleteFile:
       text =
           tr("The document could not be written whole: the written file lacks pages or parts "
              "of the document. The file was not changed.");
       break;
-    default:
-      return QString();
   }
-  return text + QStringLiteral("\n\n") + p_path;
+  if (!p_cause.isEmpty())
+    text += QLatin1Char(' ') + p_cause;
+  return text;
 }
 
 void ZuPDFDocument::setPlannedSecurity(const ZuPDFPlannedSecurity& p_security) {

@@ -186,20 +186,20 @@ void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {
     if (marking.assignId(document, bookmark, false, -1) && marking.idOf(bookmark) >= 0)
       command = std::make_unique<ZuPDFBookmarkPropertiesChangeUndoRedoCmd>(marking.idOf(bookmark));
   }
-  int changes = 0;
+  ZuBookmarkChanges changes;
   const QString oldTitle = ZuPDFBookmarkHelper::title(bookmark);
   const QString newTitle = m_labelLineEdit->text();
   if (oldTitle != newTitle) {
     ZuPDFBookmarkHelper::setTitle(bookmark, newTitle);
     if (command)
       command->addTitleChange(oldTitle, newTitle);
-    changes |= 2;
+    changes |= ZuBookmarkChange::Title;
   }
   const QColor oldColor = ZuPDFBookmarkHelper::color(bookmark);
   const QColor newColor = m_colorButton->pickedColor();
   if (oldColor != newColor) {
     ZuPDFBookmarkHelper::setColor(bookmark, newColor);
-    changes |= 3;
+    changes |= ZuBookmarkChange::Color;
     if (command)
       command->addColorChange(oldColor, newColor);
   }
@@ -207,7 +207,7 @@ void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {
   const int newFlags = qBound(0, m_styleComboBox->currentIndex(), 3);
   if (oldFlags != newFlags) {
     FPDFBookmark_SetFlags(bookmark, newFlags);
-    changes |= 4;
+    changes |= ZuBookmarkChange::Style;
     if (command)
       command->addFlagsChange(oldFlags, newFlags);
   }
@@ -222,12 +222,12 @@ void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {
     case 0:
       FPDFBookmark_ClearTarget(bookmark);
       if (oldKind != FPDF_TARGET_NONE)
-        changes |= 5;
+        changes |= ZuBookmarkChange::Target;
       break;
     case 1: {
       const ZuPDFDestination destination = m_destEditWidget->destination();
       if (oldKind != FPDF_TARGET_DEST || !oldDestination || destination != *oldDestination) {
-        changes |= 5;
+        changes |= ZuBookmarkChange::Target;
         ZuPDFBookmarkHelper::setDestination(document, bookmark, destination);
         if (command)
           command->addLinkChange(oldKind, 1, oldDestination, destination, oldName, std::nullopt);
@@ -237,7 +237,7 @@ void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {
     case 2: {
       const QString name = m_destEditWidget->namedDestination();
       if (oldKind != FPDF_TARGET_NAMEDDEST || !oldName || name != *oldName) {
-        changes |= 5;
+        changes |= ZuBookmarkChange::Target;
         const QByteArray bytes = name.toUtf8();
         FPDFBookmark_SetNamedDest(bookmark, bytes.constData(), bytes.size());
         if (command)
@@ -246,7 +246,7 @@ void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {
       break;
     }
     default:
-      changes |= 5;
+      changes |= ZuBookmarkChange::Target;
       m_target.writeAction(document, bookmark);
       break;
   }
@@ -257,7 +257,7 @@ void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {
       return entry;
     }());
   m_target.setButtonsEnabled(false);
-  if (changes != 0) {
+  if (changes) {
     ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::SideMenu, sideMenuId()),
                           ZuReportChangeChanged, ZuReportCategoryBookmark);
     report.addEntity(new ZuFPDFBookmarkReportEntity(bookmark, nullptr, nullptr, true));

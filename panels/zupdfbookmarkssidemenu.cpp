@@ -865,14 +865,16 @@ void ZuPDFBookmarksSideMenu::onChangeReport(const ZuChangeReport* p_report) {
       auto* infos = dynamic_cast<ZuBookmarkReportExtraInfos*>(p_report->extraInfos());
       if (!infos)
         break;
-      const int bits = infos->changes();
-      if (bits & (1 | 2 | 4))
+      const ZuBookmarkChanges changes = infos->changes();
+      if (changes &
+          (ZuBookmarkChange::OpenState | ZuBookmarkChange::Title | ZuBookmarkChange::Style))
         for (ZuFPDFBookmarkReportEntity* entity : entities) {
           const QModelIndex index = indexOfBookmark(entity->bookmark());
           if (!index.isValid())
             continue;
           updateItem(m_model->itemFromIndex(index));
-          if ((bits & 4) || (bits & 3) == 3)
+          if (changes.testFlag(ZuBookmarkChange::Style) ||
+              changes.testFlag(ZuBookmarkChange::Color))
             m_treeView->update(index);
         }
       break;

@@ -967,12 +967,15 @@ void ZuPDFCommentsSideMenu::onChangeReport(const ZuChangeReport* p_report) {
       break;
     case ZuReportChangeChanged: {
       auto* infos = dynamic_cast<ZuAnnotationReportExtraInfos*>(p_report->extraInfos());
-      if (!infos || !(infos->changes() & (1 | 4 | 8)))
+      const ZuAnnotationChanges listed = ZuAnnotationChange::Contents |
+                                         ZuAnnotationChange::Properties |
+                                         ZuAnnotationChange::ReviewStates;
+      if (!infos || !(infos->changes() & listed))
         break;
       for (ZuFPDFZuAnnotationReportEntity* entity : entities)
         if (QTreeWidgetItem* row = findItem(static_cast<FPDF_ZU_ANNOTATION>(entity->annotation()),
                                             entity->pageIndex(), nullptr, true))
-          updateItemData(row, infos->changes() & 8);
+          updateItemData(row, infos->changes().testFlag(ZuAnnotationChange::ReviewStates));
       relayoutRows();
       updateActions();
       break;

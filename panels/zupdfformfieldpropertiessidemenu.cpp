@@ -49,6 +49,7 @@
 namespace H = ZuPDFAcroFormFieldHelper;
 namespace FK = ZuPDFFieldKinds;
 using K = ZuPDFFieldKind;
+using C = ZuPDFAcroFormFieldChange;
 
 namespace {
 
@@ -1361,7 +1362,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::onChangeReport(const ZuChangeReport* 
         // A field moved or resized on the page shows its new place; edits still pending
         // stay, and the move alone does not make the page modified.
         auto* infos = dynamic_cast<ZuFPDFZuAcroFormFieldReportExtraInfos*>(p_report->extraInfos());
-        if (infos && infos->changes() == 0x1 && !m_holder.formFlag) {
+        if (infos && infos->changes() == ZuPDFAcroFormFieldChanges(C::Rect) && !m_holder.formFlag) {
           const bool modified = m_apply->isEnabled();
           {
             const ZuEngineLock lock;
@@ -1481,14 +1482,14 @@ struct ZuPDFAcroFormFieldPropertiesSideMenu::ApplyRun {
 
   // A change the field's look shows: the appearance is brought up to date, and with
   // |p_regenerate| one made by another program is offered to be made anew.
-  void affects(int p_bits, bool p_regenerate = true) {
-    bits |= p_bits;
+  void affects(ZuPDFAcroFormFieldChanges p_changes, bool p_regenerate = true) {
+    changes |= p_changes;
     appearance = true;
     regeneration = regeneration || p_regenerate;
   }
   // A change the engine's form handler only takes when it is made anew.
-  void needsHandler(int p_bits) {
-    bits |= p_bits;
+  void needsHandler(ZuPDFAcroFormFieldChanges p_changes) {
+    changes |= p_changes;
     refresh = true;
   }
 
@@ -1506,7 +1507,7 @@ struct ZuPDFAcroFormFieldPropertiesSideMenu::ApplyRun {
   bool groupMove = false;
   bool useExport = false;
   ZuPDFAcroformFieldChangeRecorder recorder;
-  int bits = 0;
+  ZuPDFAcroFormFieldChanges changes;
   bool appearance = false;
   bool regeneration = false;
   bool refresh = false;
@@ -1600,7 +1601,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyNames(ApplyRun& p_run) {
     const QString oldName = H::partialName(field);
     if (edited.name != oldName) {
       H::setPartialName(document, field, edited.name);
-      p_run.bits |= 0x10;
+      p_run.changes |= C::PartialName;
       if (p_run.recording)
         p_run.recorder.recordPartialName(oldName, H::partialName(field));
     }
@@ -1613,7 +1614,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyNames(ApplyRun& p_run) {
         H::setAlternateName(document, field, edited.alternateName);
       else
         FPDFField_RemoveAlternateName(document, field);
-      p_run.bits |= 0x20;
+      p_run.changes |= C::AlternateName;
       if (p_run.recording)
         p_run.recorder.recordAlternateName(has, old, edited.hasAlternateName, edited.alternateName);
     }
@@ -1626,7 +1627,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyNames(ApplyRun& p_run) {
         H::setMappingName(document, field, edited.mappingName);
       else
         FPDFField_RemoveMappingName(document, field);
-      p_run.bits |= 0x40;
+      p_run.changes |= C::MappingName;
       if (p_run.recording)
         p_run.recorder.recordMappingName(has, old, edited.hasMappingName, edited.mappingName);
     }
@@ -1643,14 +1644,14 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyCheckOptions(ApplyRun& p_run) {
   const bool hadOpt = FPDFField_HasOptExportValues(field);
   if (useExport != hadOpt) {
     FPDFField_ConvertOptToOnStates(document, field, useExport);
-    p_run.needsHandler(0x100);
+    p_run.needsHandler(C::ExportNames);
     if (p_run.recording)
       recorder.recordUseOpt(hadOpt, useExport);
   }
   const QString oldName = H::onStateName(document, field, useExport);
   const QString newName = useExport ? m_exportName->text() : m_exportValue->text();
   if (oldName != newName && H::setOnStateName(document, field, newName, useExport)) {
-    p_run.needsHandler(0x80);
+    p_run.needsHandler(C::OnStateName);
     if (p_run.recording)
       recorder.recordOnStateName(useExport, oldName, newName);
   }
@@ -1661,7 +1662,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyCheckOptions(ApplyRun& p_run) {
     const bool newNoToggle = !m_canToggleOff->isChecked();
     if (bool(noToggle) != newNoToggle) {
       FPDFField_SetNoToggleToOff(field, newNoToggle);
-      p_run.needsHandler(0x8);
+      p_run.needsHandler(C::Flags);
       if (p_run.recording)
         recorder.recordRadioButtonFlag(0, noToggle, newNoToggle, true);
     }
@@ -1669,7 +1670,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyCheckOptions(ApplyRun& p_run) {
       unison = 1;
     if (bool(unison) != m_unison->isChecked()) {
       FPDFField_SetRadiosInUnison(field, m_unison->isChecked());
-      p_run.needsHandler(0x8);
+      p_run.needsHandler(C::Flags);
       if (p_run.recording)
         recorder.recordRadioButtonFlag(1, unison, m_unison->isChecked(), true);
     }
@@ -1683,7 +1684,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyCheckOptions(ApplyRun& p_run) {
   FPDF_ZU_ACROFORM_FIELD newChecked = kidOf(m_selectionBox);
   if (m_selectionBox->currentIndex() >= 0 && oldChecked != newChecked) {
     FPDFField_SetGroupCheckedKid(document, field, newChecked);
-    p_run.needsHandler(0x400);
+    p_run.needsHandler(C::Value);
     if (p_run.recording)
       recorder.recordCheckedOrDefaultKid(false, oldChecked, newChecked);
   }
@@ -1691,7 +1692,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyCheckOptions(ApplyRun& p_run) {
   FPDF_ZU_ACROFORM_FIELD newDefault = kidOf(m_defaultBox);
   if (m_defaultBox->currentIndex() >= 0 && oldDefault != newDefault) {
     FPDFField_SetGroupDefaultKid(document, field, newDefault);
-    p_run.needsHandler(0x800);
+    p_run.needsHandler(C::DefaultValue);
     if (p_run.recording)
       recorder.recordCheckedOrDefaultKid(true, oldDefault, newDefault);
   }
@@ -1710,7 +1711,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyGroupMove(ApplyRun& p_run) {
       target = named.field;
       break;
     }
-  p_run.bits |= 0x210;
+  p_run.changes |= C::Group | C::PartialName;
   if (!FPDFField_RemoveFromGroup(document, field))
     return;
   p_run.refresh = true;
@@ -1754,7 +1755,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyValues(ApplyRun& p_run) {
     const QString newText = shownText(edited.textValue);
     if (oldText != newText) {
       H::setTextValue(field, newText);
-      p_run.affects(0x400);
+      p_run.affects(C::Value);
       if (p_run.recording)
         p_run.recorder.recordTextValue(false, oldText, newText);
     }
@@ -1762,7 +1763,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyValues(ApplyRun& p_run) {
     const QString text = shownText(edited.defaultText);
     if (old != text) {
       H::setTextDefaultValue(field, text);
-      p_run.affects(0x800);
+      p_run.affects(C::DefaultValue);
       if (p_run.recording)
         p_run.recorder.recordTextValue(true, old, text);
     }
@@ -1774,7 +1775,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyValues(ApplyRun& p_run) {
     const bool defaults = !H::sameDefaultMarks(old, m_entries);
     if (texts || selection || defaults) {
       H::setChoiceEntries(field, m_entries, texts, selection, defaults);
-      p_run.affects(0x2000);
+      p_run.affects(C::Entries);
       if (p_run.recording)
         p_run.recorder.recordChoiceEntries(old, m_entries, texts, selection, defaults);
     }
@@ -1789,7 +1790,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyFieldFlags(ApplyRun& p_run) {
     const bool old = readFlag(&FPDFField_GetCommonFlag, field, i);
     if (old != flags[i]) {
       FPDFField_SetCommonFlag(field, i, flags[i]);
-      p_run.needsHandler(0x8);
+      p_run.needsHandler(C::Flags);
       if (p_run.recording)
         p_run.recorder.recordFieldFlag(i, old, flags[i], true);
     }
@@ -1800,7 +1801,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyFieldFlags(ApplyRun& p_run) {
   if (old != m_print->isChecked()) {
     FPDFAnnotDict_SetFlags(annotation,
                            m_print->isChecked() ? (annotationFlags | 4) : (annotationFlags & ~4));
-    p_run.needsHandler(0x8);
+    p_run.needsHandler(C::Flags);
     if (p_run.recording)
       p_run.recorder.recordAnnotationFlag(4, old, m_print->isChecked(), true);
   }
@@ -1811,7 +1812,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyActions(ApplyRun& p_run, ZuPDFDo
   FPDF_ZU_ACROFORM_FIELD field = p_run.field;
   if (m_actionsEdited) {
     writeTriggerActions(p_run.recording ? &p_run.recorder : nullptr);
-    p_run.needsHandler(0x4000);
+    p_run.needsHandler(C::Actions);
     p_pdf->setModified(true);
     return;
   }
@@ -1822,7 +1823,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyActions(ApplyRun& p_run, ZuPDFDo
       H::setTriggerScript(field, trigger, script);
       if (trigger == ZuPDFFieldTrigger::Calculate)
         FPDFField_SetInCalculationOrder(p_run.document, field, !script.isEmpty());
-      p_run.needsHandler(0x4000);
+      p_run.needsHandler(C::Actions);
       if (p_run.recording)
         p_run.recorder.recordTriggerScript(trigger, old, script);
     }
@@ -1841,7 +1842,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyPosition(ApplyRun& p_run) {
     if (oldRect.left != newRect.left || oldRect.top != newRect.top ||
         oldRect.right != newRect.right || oldRect.bottom != newRect.bottom) {
       FPDFField_SetRect(field, &newRect);
-      p_run.affects(0x1, false);
+      p_run.affects(C::Rect, false);
       p_run.refresh = true;
       if (p_run.recording)
         p_run.recorder.recordRect(oldRect, newRect);
@@ -1851,7 +1852,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyPosition(ApplyRun& p_run) {
   const int newAngle = std::max(0, m_rotation->currentIndex()) * 90;
   if (oldAngle != newAngle) {
     FPDFField_SetRotation(field, newAngle);
-    p_run.affects(0x2);
+    p_run.affects(C::Rotation);
     if (p_run.recording)
       p_run.recorder.recordRotation(oldAngle, newAngle);
   }
@@ -1870,7 +1871,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyStyle(ApplyRun& p_run) {
   const bool textBefore = textPropertiesAvailable(p_run.oldLook);
   if (newLook != p_run.oldLook) {
     FPDFField_SetUIStyle(field, newLook);
-    p_run.affects(0x1000);
+    p_run.affects(C::Look);
     if (recording) {
       bool has[3];
       QString texts[3];
@@ -1887,7 +1888,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyStyle(ApplyRun& p_run) {
     const int old = FPDFField_GetCheckStyle(field);
     if (shape != old) {
       FPDFField_SetCheckStyle(field, shape);
-      p_run.affects(0x1000);
+      p_run.affects(C::Look);
       if (recording)
         recorder.recordCheckStyle(old, shape);
     }
@@ -1899,7 +1900,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyStyle(ApplyRun& p_run) {
       const int old = FPDFField_GetAlignment(field);
       if (!textBefore || old != alignment) {
         FPDFField_SetAlignment(field, alignment);
-        p_run.affects(0x1000);
+        p_run.affects(C::Look);
         if (recording)
           recorder.recordAlignment(old, alignment);
       }
@@ -1907,7 +1908,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyStyle(ApplyRun& p_run) {
     const float oldSize = FPDFField_GetFontSize(document, field);
     if (!ZuGuiUtils::fuzzyEqual(oldSize, edited.fontSize, 3)) {
       FPDFField_SetFontSize(document, field, edited.fontSize);
-      p_run.affects(0x1000);
+      p_run.affects(C::Look);
       if (recording)
         recorder.recordFontSize(oldSize, edited.fontSize);
     }
@@ -1915,7 +1916,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyStyle(ApplyRun& p_run) {
       const bool old = readFlag(&FPDFField_GetMultilineFlag, field, 0);
       if (old != edited.multiline) {
         FPDFField_SetMultilineFlag(field, 0, edited.multiline);
-        p_run.affects(0x1008);
+        p_run.affects(C::Look | C::Flags);
         if (recording)
           recorder.recordFieldTextFlag(0, old, edited.multiline, true);
       }
@@ -1934,7 +1935,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyStyle(ApplyRun& p_run) {
           H::setButtonCaption(field, state, text);
         else
           FPDFField_RemoveCaption(field, state);
-        p_run.affects(0x4);
+        p_run.affects(C::Caption);
         if (recording)
           recorder.recordCaption(state, had, old, has, text);
       }
@@ -1954,7 +1955,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyColors(ApplyRun& p_run) {
   if (wanted >= 0 && wanted != old) {
     FPDFField_SetTextColor(document, field, (wanted >> 16) & 0xff, (wanted >> 8) & 0xff,
                            wanted & 0xff);
-    p_run.affects(0x1000);
+    p_run.affects(C::Look);
     if (p_run.recording)
       p_run.recorder.recordTextColor(old, wanted);
   }
@@ -1966,7 +1967,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyColors(ApplyRun& p_run) {
     if (oldColor != newColor) {
       FPDFField_SetMKColor(field, which, newColor >= 0, (newColor >> 16) & 0xff,
                            (newColor >> 8) & 0xff, newColor & 0xff);
-      p_run.affects(0x1000);
+      p_run.affects(C::Look);
       if (p_run.recording)
         p_run.recorder.recordMKColor(which, oldColor, newColor);
     }
@@ -1978,7 +1979,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyColors(ApplyRun& p_run) {
   const double shownWidth = shownBorderWidth(oldWidth);
   if (!ZuGuiUtils::fuzzyEqual(shownWidth, edited.borderWidth, 3)) {
     FPDFAnnotDict_SetBorderWidth(annotation, edited.borderWidth);
-    p_run.affects(0x1000);
+    p_run.affects(C::Look);
     if (p_run.recording)
       p_run.recorder.recordBorderWidth(oldWidth, edited.borderWidth);
   }
@@ -1997,7 +1998,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyKindFlags(ApplyRun& p_run) {
     const bool old = readFlag(&FPDFField_GetChoiceFlag, field, 0);
     if (old != editable) {
       FPDFField_SetChoiceFlag(field, 0, editable);
-      p_run.affects(0x1008);
+      p_run.affects(C::Look | C::Flags);
       if (recording)
         recorder.recordChoiceFieldFlag(0, old, editable, true);
     }
@@ -2005,7 +2006,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyKindFlags(ApplyRun& p_run) {
     const bool oldMulti = readFlag(&FPDFField_GetChoiceFlag, field, 2);
     if (oldMulti != multi) {
       FPDFField_SetChoiceFlag(field, 2, multi);
-      p_run.needsHandler(0x8);
+      p_run.needsHandler(C::Flags);
       if (recording)
         recorder.recordChoiceFieldFlag(2, oldMulti, multi, true);
     }
@@ -2014,7 +2015,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyKindFlags(ApplyRun& p_run) {
       const bool was = readFlag(&FPDFField_GetChoiceFlag, field, i);
       if (was != on) {
         FPDFField_SetChoiceFlag(field, i, on);
-        p_run.bits |= 0x8;
+        p_run.changes |= C::Flags;
         if (i == 4)
           p_run.refresh = true;
         if (recording)
@@ -2028,14 +2029,14 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyKindFlags(ApplyRun& p_run) {
   FPDFField_GetMaxLen(field, &oldMax);
   if (oldMax != edited.maxLen) {
     FPDFField_SetMaxLen(field, edited.maxLen);
-    p_run.affects(0x1000);
+    p_run.affects(C::Look);
     if (recording)
       recorder.recordMaxLength(oldMax, edited.maxLen);
   }
   const bool old = readFlag(&FPDFField_GetTextFlag, field, 1);
   if (old != edited.password) {
     FPDFField_SetTextFlag(field, 1, edited.password);
-    p_run.affects(0x1008);
+    p_run.affects(C::Look | C::Flags);
     if (recording)
       recorder.recordTextFieldFlag(1, old, edited.password, true);
   }
@@ -2046,9 +2047,9 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyKindFlags(ApplyRun& p_run) {
       FPDFField_SetTextFlag(field, i, on);
       // Spell checking changes nothing that shows.
       if (i == 3)
-        p_run.bits |= 0x8;
+        p_run.changes |= C::Flags;
       else
-        p_run.affects(0x1008);
+        p_run.affects(C::Look | C::Flags);
       if (recording)
         recorder.recordTextFieldFlag(i, was, on, true);
     }
@@ -2109,7 +2110,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::finishApply(ApplyRun& p_run, bool p_r
       // the engine; one made elsewhere that the user kept is left alone.
       ZuPDFEditRecording::push(
           view, new ZuPDFAcroFormFieldChangeUndoRedoCmd(
-                    m_holder.pageIndex, id, p_run.recorder, p_run.bits,
+                    m_holder.pageIndex, id, p_run.recorder, p_run.changes,
                     p_run.appearance && (p_regenerated || p_run.newLook == 0), p_run.refresh));
   }
   m_apply->setEnabled(false);
@@ -2130,7 +2131,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::finishApply(ApplyRun& p_run, bool p_r
     ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::SideMenu, sideMenuId()),
                           ZuReportChangeChanged, ZuReportCategoryFormField);
     report.addEntity(new ZuFPDFZuAcroFormFieldReportEntity(field, page));
-    report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(p_run.bits));
+    report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(p_run.changes));
     view->processChangeReport(&report);
   }
   attachProperties(&m_holder);

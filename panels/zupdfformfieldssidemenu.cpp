@@ -477,20 +477,21 @@ void ZuPDFFormFieldsSideMenu::onActionDeleteTriggered() {
 
 void ZuPDFFormFieldsSideMenu::onFormFieldChanged(FPDF_ZU_ACROFORM_FIELD p_widget,
                                                  int p_pageIndex,
-                                                 int p_changes) {
+                                                 ZuPDFAcroFormFieldChanges p_changes) {
   QTreeWidgetItem* item = findItem(p_widget, p_pageIndex);
   if (!item)
     return;
   updateItemText(item);
-  if (p_changes == 0)
+  if (!p_changes)
     return;
   // Moved into another group.
-  if (p_changes & 0x200) {
+  if (p_changes.testFlag(ZuPDFAcroFormFieldChange::Group)) {
     rebuild();
     return;
   }
   // Switched between option names and export names: every button of the group shows it.
-  if ((p_changes & 0x100) && !isFieldItem(item) && isOption(kindOf(p_widget)))
+  if (p_changes.testFlag(ZuPDFAcroFormFieldChange::ExportNames) && !isFieldItem(item) &&
+      isOption(kindOf(p_widget)))
     for (int i = 0; i < item->parent()->childCount(); ++i)
       updateItemText(item->parent()->child(i));
 }
@@ -518,7 +519,7 @@ void ZuPDFFormFieldsSideMenu::onChangeReport(const ZuChangeReport* p_report) {
       auto* infos = dynamic_cast<ZuFPDFZuAcroFormFieldReportExtraInfos*>(p_report->extraInfos());
       for (ZuFPDFZuAcroFormFieldReportEntity* field : fields)
         onFormFieldChanged(static_cast<FPDF_ZU_ACROFORM_FIELD>(field->widget()), field->pageIndex(),
-                           infos ? infos->changes() : 0);
+                           infos ? infos->changes() : ZuPDFAcroFormFieldChanges());
       break;
     }
     case ZuReportChangeSelection: {

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QWidget>
 
+#include "model/zuchangereport.h"
 #include "panels/zupdfformfieldpropertiessidemenu.h"
 #include "panels/zupdfsidemenu.h"
 
@@ -50,7 +51,9 @@ class ZuPDFFormFieldsSideMenu : public QWidget, public ZuPDFSideMenu {
   void onActionPrevTriggered();
   void onActionDeleteTriggered();
   void onActionEditTriggered();
-  void onFormFieldChanged(FPDF_ZU_ACROFORM_FIELD p_widget, int p_pageIndex, int p_changes);
+  void onFormFieldChanged(FPDF_ZU_ACROFORM_FIELD p_widget,
+                          int p_pageIndex,
+                          ZuPDFAcroFormFieldChanges p_changes);
 
  protected:
   void showEvent(QShowEvent* p_event) override;

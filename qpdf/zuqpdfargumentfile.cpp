@@ -1,6 +1,5 @@
 #include "qpdf/zuqpdfargumentfile.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QTemporaryFile>
@@ -12,15 +11,14 @@ ZuQPDFArgumentFile::~ZuQPDFArgumentFile() {
   delete m_file;
 }
 
-bool ZuQPDFArgumentFile::write(const QStringList& p_arguments, QString* p_reason) {
+ZuQPDFFailure ZuQPDFArgumentFile::write(const QStringList& p_arguments) {
   // Every argument is one line of the argument file; a line break inside one can't be passed.
   QByteArray argumentLines;
   for (const QString& argument : p_arguments) {
     if (argument.contains(QLatin1Char('\n')) || argument.contains(QLatin1Char('\r'))) {
       qWarning() << "[ZuQPDFArgumentFile::write] An argument holds a line break and can't be "
                     "passed to qpdf.";
-      *p_reason = QCoreApplication::translate("ZuQPDFRun", "Invalid argument for qpdf.");
-      return false;
+      return ZuQPDFFailure::InvalidArgument;
     }
     argumentLines += argument.toLocal8Bit();
     argumentLines += '\n';
@@ -29,12 +27,10 @@ bool ZuQPDFArgumentFile::write(const QStringList& p_arguments, QString* p_reason
       m_file->write(argumentLines) != argumentLines.size() || !m_file->flush()) {
     qWarning() << "[ZuQPDFArgumentFile::write] Can't write the argument file:"
                << m_file->errorString();
-    *p_reason =
-        QCoreApplication::translate("ZuQPDFRun", "Unable to prepare the arguments for qpdf.");
-    return false;
+    return ZuQPDFFailure::ArgumentsNotWritten;
   }
   m_file->close();
-  return true;
+  return ZuQPDFFailure::None;
 }
 
 QString ZuQPDFArgumentFile::argument() const {

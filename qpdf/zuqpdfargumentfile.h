@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "qpdf/zuqpdfresult.h"
+
 class QTemporaryFile;
 
 // The arguments of one qpdf run in a file that only the user can read, one argument a line,
@@ -14,9 +16,9 @@ class ZuQPDFArgumentFile {
   ZuQPDFArgumentFile(const ZuQPDFArgumentFile&) = delete;
   ZuQPDFArgumentFile& operator=(const ZuQPDFArgumentFile&) = delete;
 
-  // Writes the arguments; false, with a translated reason, when an argument holds a line
-  // break or the file can't be written.
-  bool write(const QStringList& p_arguments, QString* p_reason);
+  // Writes the arguments: None, InvalidArgument when an argument holds a line break, or
+  // ArgumentsNotWritten when the file can't be written.
+  ZuQPDFFailure write(const QStringList& p_arguments);
   // "@" and the file's path: qpdf's only argument.
   QString argument() const;
   void remove();

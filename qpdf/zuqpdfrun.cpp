@@ -2,7 +2,6 @@
 
 #include "qpdf/zuqpdfargumentfile.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -49,8 +48,7 @@ bool ZuQPDFRun::run(const ArgumentBuilder& p_builder,
   if (!output.commit(ZuOutputFile::Replace)) {
     qWarning() << "[ZuQPDFRun::run] Can't replace" << m_targetPath
                << "by qpdf's output:" << output.errorString();
-    m_failureReason =
-        QCoreApplication::translate("ZuQPDFRun", "Unable to replace %1.").arg(m_targetPath);
+    m_result = ZuQPDFResult(ZuQPDFFailure::NotReplaced, m_targetPath);
     return false;
   }
   m_success = true;
@@ -63,18 +61,16 @@ bool ZuQPDFRun::runInto(ZuOutputFile& p_output,
                         const OutputCheck& p_check) {
   m_success = false;
   m_exitCode = -1;
-  m_failureReason.clear();
+  m_result = ZuQPDFResult();
   m_stderr.clear();
   if (m_program.isEmpty()) {
-    m_failureReason = QCoreApplication::translate("ZuQPDFRun", "qpdf was not found.");
+    m_result = ZuQPDFFailure::ProgramNotFound;
     return false;
   }
   if (!p_output.isValid()) {
     qWarning() << "[ZuQPDFRun::run] Can't create a file beside" << m_targetPath << ":"
                << p_output.errorString();
-    m_failureReason =
-        QCoreApplication::translate("ZuQPDFRun", "Unable to write into the folder of %1.")
-            .arg(m_targetPath);
+    m_result = ZuQPDFResult(ZuQPDFFailure::FolderNotWritable, m_targetPath);
     return false;
   }
   // qpdf opens its output by name: the name of our open file, which no other account can
@@ -83,8 +79,11 @@ bool ZuQPDFRun::runInto(ZuOutputFile& p_output,
   const QStringList arguments = p_builder(m_inputPath, outputPath);
 
   ZuQPDFArgumentFile argumentFile;
-  if (!argumentFile.write(arguments, &m_failureReason))
+  const ZuQPDFFailure written = argumentFile.write(arguments);
+  if (written != ZuQPDFFailure::None) {
+    m_result = written;
     return false;
+  }
 
   // qpdf names its output file in its progress lines exactly as it was given.
   auto task = std::make_unique<ZuAsyncTask>(m_program, QStringList{argumentFile.argument()},
@@ -99,78 +98,68 @@ bool ZuQPDFRun::runInto(ZuOutputFile& p_output,
                        p_progress->setProgress(static_cast<int>(base + p_value * 99));
                      });
   }
+  QString reason;
   QObject::connect(
       task.get(), &ZuAsyncTask::sFinished,
-      [this](const ZuAsyncTask*, bool, QString p_reason, bool) { m_failureReason = p_reason; });
+      [&reason](const ZuAsyncTask*, bool, QString p_reason, bool) { reason = p_reason; });
   task->start();
   task->waitForFinished();
   argumentFile.remove();
 
   m_exitCode = task->exitCode();
   m_stderr = task->stderrText();
-  if (!task->isSuccess())
+  if (!task->isSuccess()) {
+    m_result = ZuQPDFResult(ZuQPDFFailure::RunFailed, reason);
     return false;
+  }
   // A qpdf that "succeeds" without writing the file must not replace the target.
   if (p_output.size() <= 0 || (p_check && !p_check(outputPath))) {
     qWarning() << "[ZuQPDFRun::run] qpdf reported success but its output is no usable file.";
-    m_failureReason = QCoreApplication::translate("ZuQPDFRun", "qpdf did not write a valid file.");
+    m_result = ZuQPDFFailure::InvalidOutput;
     return false;
   }
   m_success = true;
-  m_failureReason.clear();
   return true;
 }
 
-QString ZuQPDFRun::failureText() const {
+ZuQPDFResult ZuQPDFRun::failure() const {
   // qpdf ends every failure with exit code 2 and its reason on the last line.
   const QString last = m_stderr.trimmed().section(QLatin1Char('\n'), -1);
-  if (m_exitCode == 2 && last.endsWith(QLatin1String(": invalid password"))) {
-    return QCoreApplication::translate(
-        "ZuQPDFRun", "qpdf needs the file's password, and the file was opened without it.");
-  }
+  if (m_exitCode == 2 && last.endsWith(QLatin1String(": invalid password")))
+    return ZuQPDFFailure::PasswordNeeded;
   if (m_exitCode == 2 && !last.isEmpty())
-    return QCoreApplication::translate("ZuQPDFRun", "qpdf could not read the file: %1").arg(last);
-  return m_failureReason;
+    return ZuQPDFResult(ZuQPDFFailure::Unreadable, last);
+  return m_result;
 }
 
-bool ZuQPDFRun::rewriteInPlace(const FileToRewrite& p_path,
-                               const ArgumentBuilder& p_builder,
-                               ZuProgressReportInterface* p_progress,
-                               const OutputCheck& p_check,
-                               QString* p_failure) {
+ZuQPDFResult ZuQPDFRun::rewriteInPlace(const FileToRewrite& p_path,
+                                       const ArgumentBuilder& p_builder,
+                                       ZuProgressReportInterface* p_progress,
+                                       const OutputCheck& p_check) {
   const QString program = locateProgram();
-  if (program.isEmpty()) {
-    if (p_failure)
-      *p_failure = QCoreApplication::translate("ZuQPDFRun", "qpdf was not found.");
-    return false;
-  }
+  if (program.isEmpty())
+    return ZuQPDFFailure::ProgramNotFound;
   if (!p_path.file) {
     ZuQPDFRun run(program, p_path.path, p_path.path);
-    const bool written = run.run(p_builder, p_progress, p_check);
-    if (!written && p_failure)
-      *p_failure = run.failureText();
-    return written;
+    return run.run(p_builder, p_progress, p_check) ? ZuQPDFResult() : run.failure();
   }
   // A file of ours not yet placed: qpdf reads it through its descriptor and writes a new one
   // beside its target, which takes its place.
   ZuOutputFile next(p_path.file->targetPath());
   ZuQPDFRun run(program, p_path.file->path(), p_path.file->targetPath());
-  if (!run.runInto(next, p_builder, p_progress, p_check)) {
-    if (p_failure)
-      *p_failure = run.failureText();
-    return false;
-  }
+  if (!run.runInto(next, p_builder, p_progress, p_check))
+    return run.failure();
   *p_path.file = std::move(next);
-  return true;
+  return ZuQPDFResult();
 }
 
-bool ZuQPDFRun::reduceFileSize(const FileToRewrite& p_path,
-                               int p_profile,
-                               const QString& p_password,
-                               ZuProgressReportInterface* p_progress,
-                               const OutputCheck& p_check) {
+ZuQPDFResult ZuQPDFRun::reduceFileSize(const FileToRewrite& p_path,
+                                       int p_profile,
+                                       const QString& p_password,
+                                       ZuProgressReportInterface* p_progress,
+                                       const OutputCheck& p_check) {
   if (p_profile == ZuPDFFileSizeReducerOptions::Custom)
-    return false;
+    return ZuQPDFFailure::CustomProfile;
   const ZuPDFFileSizeReducerOptions options = ZuPDFFileSizeReducerOptions::forProfile(p_profile);
   const QStringList leading =
       p_progress ? QStringList{QStringLiteral("--progress")} : QStringList();
@@ -203,19 +192,18 @@ QStringList ZuQPDFRun::packArguments(bool p_objectStreams,
   return args;
 }
 
-bool ZuQPDFRun::packObjects(const FileToRewrite& p_path,
-                            bool p_objectStreams,
-                            const QString& p_password,
-                            ZuProgressReportInterface* p_progress,
-                            const OutputCheck& p_check,
-                            QString* p_failure) {
+ZuQPDFResult ZuQPDFRun::packObjects(const FileToRewrite& p_path,
+                                    bool p_objectStreams,
+                                    const QString& p_password,
+                                    ZuProgressReportInterface* p_progress,
+                                    const OutputCheck& p_check) {
   return rewriteInPlace(
       p_path,
       [&](const QString& p_input, const QString& p_output) {
         return packArguments(p_objectStreams, p_password.isEmpty() ? nullptr : &p_password,
                              p_progress != nullptr, p_input, p_output);
       },
-      p_progress, p_check, p_failure);
+      p_progress, p_check);
 }
 
 bool ZuQPDFRun::dropsNameEscapes() {
@@ -280,16 +268,13 @@ QStringList ZuQPDFRun::rebuildArguments(const QString* p_password,
   return args;
 }
 
-bool ZuQPDFRun::rebuildCopy(const QString& p_input,
-                            const QString& p_output,
-                            const QString& p_password,
-                            ZuProgressReportInterface* p_progress,
-                            bool* p_passwordRefused) {
-  if (p_passwordRefused)
-    *p_passwordRefused = false;
+ZuQPDFResult ZuQPDFRun::rebuildCopy(const QString& p_input,
+                                    const QString& p_output,
+                                    const QString& p_password,
+                                    ZuProgressReportInterface* p_progress) {
   const QString program = locateProgram();
   if (program.isEmpty())
-    return false;
+    return ZuQPDFFailure::ProgramNotFound;
   ZuQPDFRun run(program, p_input, p_output);
   const bool rebuilt = run.run(
       [&](const QString& p_in, const QString& p_out) {
@@ -297,19 +282,16 @@ bool ZuQPDFRun::rebuildCopy(const QString& p_input,
                                 p_in, p_out);
       },
       p_progress);
-  // qpdf ends every failure with exit code 2; only its last line tells a refused password.
-  if (!rebuilt && p_passwordRefused && run.exitCode() == 2)
-    *p_passwordRefused = run.stderrText().trimmed().endsWith(QLatin1String(": invalid password"));
-  return rebuilt;
+  return rebuilt ? ZuQPDFResult() : run.failure();
 }
 
-bool ZuQPDFRun::applyPlannedSecurity(const FileToRewrite& p_path,
-                                     const ZuPDFPlannedSecurity& p_security,
-                                     const QString& p_password,
-                                     ZuProgressReportInterface* p_progress,
-                                     const OutputCheck& p_check) {
+ZuQPDFResult ZuQPDFRun::applyPlannedSecurity(const FileToRewrite& p_path,
+                                             const ZuPDFPlannedSecurity& p_security,
+                                             const QString& p_password,
+                                             ZuProgressReportInterface* p_progress,
+                                             const OutputCheck& p_check) {
   if (!p_security.needsRun())
-    return true;
+    return ZuQPDFResult();
   return rewriteInPlace(
       p_path,
       [&](const QString& p_input, const QString& p_output) {

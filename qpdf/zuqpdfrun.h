@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "qpdf/zuqpdfresult.h"
+
 class ZuOutputFile;
 class ZuProgressReportInterface;
 struct ZuPDFPlannedSecurity;
@@ -59,28 +61,28 @@ class ZuQPDFRun {
   int exitCode() const { return m_exitCode; }
   // qpdf succeeded but reported warnings (exit code 3).
   bool hadWarnings() const { return m_success && m_exitCode == 3; }
-  QString failureReason() const { return m_failureReason; }
+  // What made the last run fail; None after a run that wrote the target.
+  ZuQPDFResult result() const { return m_result; }
+  QString failureReason() const { return m_result.message(); }
   QString stderrText() const { return m_stderr; }
 
   // The size-reduction step of a save: rewrites p_path with a reduction profile (0 to 4; the
   // custom code -1 fails at once). p_password is the password the file opens with, or empty.
-  static bool reduceFileSize(const FileToRewrite& p_path,
-                             int p_profile,
-                             const QString& p_password,
-                             ZuProgressReportInterface* p_progress,
-                             const OutputCheck& p_check = OutputCheck());
+  static ZuQPDFResult reduceFileSize(const FileToRewrite& p_path,
+                                     int p_profile,
+                                     const QString& p_password,
+                                     ZuProgressReportInterface* p_progress,
+                                     const OutputCheck& p_check = OutputCheck());
   // The packing step of a full save: rewrites p_path with every stream compressed, without the
   // objects nothing refers to, and with p_objectStreams its objects in object streams behind a
   // cross-reference stream. The engine writes every object on its own and each one it ever
   // held, so its full save of a large file is twice the size and still holds what an edit
-  // removed. p_password is the password the file opens with, or empty. A failed run puts its
-  // cause, in words for the user, into *p_failure when given.
-  static bool packObjects(const FileToRewrite& p_path,
-                          bool p_objectStreams,
-                          const QString& p_password,
-                          ZuProgressReportInterface* p_progress,
-                          const OutputCheck& p_check = OutputCheck(),
-                          QString* p_failure = nullptr);
+  // removed. p_password is the password the file opens with, or empty.
+  static ZuQPDFResult packObjects(const FileToRewrite& p_path,
+                                  bool p_objectStreams,
+                                  const QString& p_password,
+                                  ZuProgressReportInterface* p_progress,
+                                  const OutputCheck& p_check = OutputCheck());
   // Whether the qpdf that comes with the program writes the '#' of a name without its escape
   // (/A#23B read, /A#B written), which turns the name into another: a file handed to the
   // packing step then has the '#' of its names escaped twice. Asked of qpdf once, with a
@@ -96,40 +98,38 @@ class ZuQPDFRun {
   // table where it is broken) and writes it whole to p_output, with the objects nothing refers
   // to kept, so that pages a broken page tree lost can still be found. p_password is the
   // password the file opens with, or empty; the copy keeps the file's encryption. A run that
-  // failed because the file needs another password sets *p_passwordRefused when given.
-  static bool rebuildCopy(const QString& p_input,
-                          const QString& p_output,
-                          const QString& p_password,
-                          ZuProgressReportInterface* p_progress,
-                          bool* p_passwordRefused = nullptr);
+  // failed because the file needs another password fails with PasswordNeeded.
+  static ZuQPDFResult rebuildCopy(const QString& p_input,
+                                  const QString& p_output,
+                                  const QString& p_password,
+                                  ZuProgressReportInterface* p_progress);
   // The arguments of that run.
   static QStringList rebuildArguments(const QString* p_password,
                                       bool p_progress,
                                       const QString& p_input,
                                       const QString& p_output);
-  // The security step of a save: applies p_security to p_path. True at once for Keep.
-  static bool applyPlannedSecurity(const FileToRewrite& p_path,
-                                   const ZuPDFPlannedSecurity& p_security,
-                                   const QString& p_password,
-                                   ZuProgressReportInterface* p_progress,
-                                   const OutputCheck& p_check = OutputCheck());
+  // The security step of a save: applies p_security to p_path. Done at once for Keep.
+  static ZuQPDFResult applyPlannedSecurity(const FileToRewrite& p_path,
+                                           const ZuPDFPlannedSecurity& p_security,
+                                           const QString& p_password,
+                                           ZuProgressReportInterface* p_progress,
+                                           const OutputCheck& p_check = OutputCheck());
 
  private:
   // The steps of a save: one run of the qpdf that comes with the program that rewrites p_path
-  // in place; false when there is no qpdf. A failed run's cause goes to *p_failure.
-  static bool rewriteInPlace(const FileToRewrite& p_path,
-                             const ArgumentBuilder& p_builder,
-                             ZuProgressReportInterface* p_progress,
-                             const OutputCheck& p_check,
-                             QString* p_failure = nullptr);
-  // What made this failed run fail, in words for the user.
-  QString failureText() const;
+  // in place; ProgramNotFound when there is no qpdf.
+  static ZuQPDFResult rewriteInPlace(const FileToRewrite& p_path,
+                                     const ArgumentBuilder& p_builder,
+                                     ZuProgressReportInterface* p_progress,
+                                     const OutputCheck& p_check);
+  // What made this failed run fail: qpdf's own word on the file where it gave one.
+  ZuQPDFResult failure() const;
 
   QString m_program;
   QString m_inputPath;
   QString m_targetPath;
   bool m_success = false;
   int m_exitCode = -1;
-  QString m_failureReason;
+  ZuQPDFResult m_result;
   QString m_stderr;
 };

@@ -21,14 +21,14 @@ void ZuReportAcroFormFieldChange(ZuPDFAcroFormFieldUndoRedoTarget* p_target,
                                  int p_kind,
                                  FPDF_ZU_ACROFORM_FIELD p_widget,
                                  int p_pageIndex,
-                                 int p_bits) {
+                                 ZuPDFAcroFormFieldChanges p_changes) {
   if (!p_target)
     return;
   ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1), p_kind,
                         ZuReportCategoryFormField);
   report.addEntity(new ZuFPDFZuAcroFormFieldReportEntity(p_widget, p_pageIndex));
-  if (p_bits)
-    report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(p_bits));
+  if (p_changes)
+    report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(p_changes));
   p_target->processChangeReport(&report);
 }
 
@@ -106,7 +106,8 @@ void ZuPDFAcroFormFieldTransformUndoRedoCmd::apply(ZuUndoRedoContext& p_context,
   ZuPDFAcroFormFieldHelper::refreshAppearance(document, widget);
   target->recreateFormFieldHandler();
   FORM_ResetFieldAppearance(target->formHandle(), widget);
-  ZuReportAcroFormFieldChange(target, ZuReportChangeChanged, widget, m_pageIndex, 1);
+  ZuReportAcroFormFieldChange(target, ZuReportChangeChanged, widget, m_pageIndex,
+                              ZuPDFAcroFormFieldChange::Rect);
   target->updateViews();
 }
 
@@ -170,13 +171,13 @@ ZuPDFAcroFormFieldChangeUndoRedoCmd::ZuPDFAcroFormFieldChangeUndoRedoCmd(
     int p_pageIndex,
     int p_fieldId,
     const ZuPDFAcroformFieldChangeRecorder& p_recorder,
-    int p_reportBits,
+    ZuPDFAcroFormFieldChanges p_reportChanges,
     bool p_regenerate,
     bool p_recreateHandler)
     : m_pageIndex(p_pageIndex),
       m_fieldId(p_fieldId),
       m_changes(p_recorder.toByteArray()),
-      m_reportBits(p_reportBits),
+      m_reportChanges(p_reportChanges),
       m_regenerate(p_regenerate),
       m_recreateHandler(p_recreateHandler) {}
 
@@ -207,6 +208,6 @@ bool ZuPDFAcroFormFieldChangeUndoRedoCmd::apply(ZuUndoRedoContext& p_context, bo
     if (m_regenerate)
       FORM_ResetFieldAppearance(target->formHandle(), widget);
   }
-  ZuReportAcroFormFieldChange(target, ZuReportChangeChanged, widget, m_pageIndex, m_reportBits);
+  ZuReportAcroFormFieldChange(target, ZuReportChangeChanged, widget, m_pageIndex, m_reportChanges);
   return true;
 }

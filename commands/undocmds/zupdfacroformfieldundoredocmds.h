@@ -8,6 +8,7 @@
 
 #include "commands/undo/zuundoredocmd.h"
 #include "commands/undocmds/zupdfacroformfieldchangerecorder.h"
+#include "model/zuchangereport.h"
 #include "pdf/annot/fpdf_zu_field.h"
 
 class ZuChangeReport;
@@ -31,7 +32,7 @@ void ZuReportAcroFormFieldChange(ZuPDFAcroFormFieldUndoRedoTarget* p_target,
                                  int p_kind,
                                  FPDF_ZU_ACROFORM_FIELD p_widget,
                                  int p_pageIndex,
-                                 int p_bits = 0);
+                                 ZuPDFAcroFormFieldChanges p_changes = {});
 
 class ZuPDFAcroFormFieldCreateUndoRedoCmd : public ZuUndoRedoCmd {
  public:
@@ -93,7 +94,7 @@ class ZuPDFAcroFormFieldChangeUndoRedoCmd : public ZuUndoRedoCmd {
   ZuPDFAcroFormFieldChangeUndoRedoCmd(int p_pageIndex,
                                       int p_fieldId,
                                       const ZuPDFAcroformFieldChangeRecorder& p_recorder,
-                                      int p_reportBits,
+                                      ZuPDFAcroFormFieldChanges p_reportChanges,
                                       bool p_regenerate,
                                       bool p_recreateHandler);
   void redo(ZuUndoRedoContext& p_context) override { apply(p_context, true); }
@@ -106,7 +107,7 @@ class ZuPDFAcroFormFieldChangeUndoRedoCmd : public ZuUndoRedoCmd {
   int m_pageIndex;
   int m_fieldId;
   QByteArray m_changes;
-  int m_reportBits;
+  ZuPDFAcroFormFieldChanges m_reportChanges;
   bool m_regenerate;
   bool m_recreateHandler;
 };

@@ -165,7 +165,7 @@ void ZuPDFAnnotationsDeleteUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   ZuChangeReportOrigin origin(ZuChangeReportOrigin::UndoRedo, -1);
   if (p_context.isFirstTime() && m_hasFirstRunOrigin)
     origin = ZuChangeReportOrigin(m_firstRunOriginKind, m_firstRunOriginId);
-  ZuPDFAnnotationUndoRedoReport report(ZuReportChangeDeleted, m_pageIndex, -1, origin);
+  ZuPDFAnnotationUndoRedoReport report(ZuReportChangeDeleted, m_pageIndex, std::nullopt, origin);
   m_deletions.prepareRemoval(step.document(), m_pageIndex, report);
   report.sendTo(step.view());
   m_deletions.takeOut(step.document(), m_pageIndex);
@@ -304,7 +304,8 @@ qint64 ZuPDFCommentInkEraseUndoRedoCmd::memoryCost() const {
 void ZuPDFCommentInkEraseUndoRedoCmd::applyStrokes(ZuUndoRedoDocumentTarget* p_view,
                                                    FPDF_DOCUMENT p_document,
                                                    bool p_undo) {
-  ZuPDFAnnotationUndoRedoReport report(ZuReportChangeChanged, m_pageIndex, 4);
+  ZuPDFAnnotationUndoRedoReport report(ZuReportChangeChanged, m_pageIndex,
+                                       ZuAnnotationChange::Properties);
   const ZuPDFAnnotationIdMarking marking = ZuPDFAnnotationIdMarking::topLevel(FPDF_ANNOT_INK);
   for (const ChangedInk& entry : m_inks) {
     if (!p_undo && m_deletions.containsId(FPDF_ANNOT_INK, entry.id))

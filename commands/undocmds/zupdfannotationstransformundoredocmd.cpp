@@ -338,7 +338,8 @@ void ZuPDFAnnotationsTransformUndoRedoCmd::apply(ZuUndoRedoContext& p_context, b
   const ZuPDFAnnotationUndoRedoStep step(p_context);
   if (!step.ok())
     return;
-  ZuPDFAnnotationUndoRedoReport report(ZuReportChangeChanged, m_pageIndex, 4);
+  ZuPDFAnnotationUndoRedoReport report(ZuReportChangeChanged, m_pageIndex,
+                                       ZuAnnotationChange::Properties);
   for (const auto& record : m_records) {
     FPDF_ZU_ANNOTATION annotation = ZuPDFAnnotationIdMarking::topLevel(record->subtype)
                                         .findById(step.document(), m_pageIndex, record->annotId);

@@ -2,13 +2,14 @@
 
 #include "commands/undocmds/zuundoredodocumenttarget.h"
 
-ZuPDFAnnotationUndoRedoReport::ZuPDFAnnotationUndoRedoReport(int p_kind,
-                                                             int p_pageIndex,
-                                                             int p_changeBits,
-                                                             ZuChangeReportOrigin p_origin)
+ZuPDFAnnotationUndoRedoReport::ZuPDFAnnotationUndoRedoReport(
+    int p_kind,
+    int p_pageIndex,
+    std::optional<ZuAnnotationChanges> p_changes,
+    ZuChangeReportOrigin p_origin)
     : m_report(p_origin, p_kind, ZuReportCategoryAnnotation), m_pageIndex(p_pageIndex) {
-  if (p_changeBits >= 0)
-    m_report.setExtraInfos(new ZuAnnotationReportExtraInfos(p_changeBits));
+  if (p_changes)
+    m_report.setExtraInfos(new ZuAnnotationReportExtraInfos(*p_changes));
 }
 
 void ZuPDFAnnotationUndoRedoReport::add(FPDF_ZU_ANNOTATION p_annotation, int p_pageIndex) {

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <optional>
+
 #include "model/zuchangereport.h"
 #include "pdf/annot/fpdf_zu_annot.h"
 
@@ -13,7 +15,7 @@ class ZuPDFAnnotationUndoRedoReport {
   ZuPDFAnnotationUndoRedoReport(
       int p_kind,
       int p_pageIndex,
-      int p_changeBits = -1,
+      std::optional<ZuAnnotationChanges> p_changes = std::nullopt,
       ZuChangeReportOrigin p_origin = ZuChangeReportOrigin(ZuChangeReportOrigin::UndoRedo, -1));
 
   // Names the annotation (of the report's page, or of |p_pageIndex|); null is ignored.

@@ -267,7 +267,7 @@ void ZuPDFBookmarkOpenCloseUndoRedoCmd::step(int p_direction, ZuUndoRedoContext&
   if (!beginStep(p_context, &step))
     return;
   ZuChangeReport* report = newReport(ZuReportChangeChanged);
-  report->setExtraInfos(new ZuBookmarkReportExtraInfos(1));
+  report->setExtraInfos(new ZuBookmarkReportExtraInfos(ZuBookmarkChange::OpenState));
   for (const Entry& entry : m_entries) {
     FPDF_BOOKMARK bookmark = find(step, entry.id);
     if (!bookmark)
@@ -296,7 +296,7 @@ void ZuPDFBookmarkTitleChangeUndoRedoCmd::step(int p_direction, ZuUndoRedoContex
     return;
   ZuPDFBookmarkHelper::setTitle(bookmark, p_direction == 1 ? m_oldTitle : m_newTitle);
   ZuChangeReport* report = newReport(ZuReportChangeChanged);
-  report->setExtraInfos(new ZuBookmarkReportExtraInfos(2));
+  report->setExtraInfos(new ZuBookmarkReportExtraInfos(ZuBookmarkChange::Title));
   addBookmark(report, bookmark);
   send(step, report);
 }
@@ -308,7 +308,7 @@ namespace {
 class TitleChangeData : public ZuPDFBookmarkPropertiesChangeUndoRedoCmd::ChangeData {
  public:
   TitleChangeData(const QString& p_old, const QString& p_new) : m_old(p_old), m_new(p_new) {}
-  int changeKind() const override { return 2; }
+  ZuBookmarkChanges changeKind() const override { return ZuBookmarkChange::Title; }
   qint64 memoryCost() const override { return m_old.size() + m_new.size(); }
   bool apply(int p_direction, FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_bookmark) const override {
     if (!p_document || !p_bookmark)
@@ -324,7 +324,7 @@ class TitleChangeData : public ZuPDFBookmarkPropertiesChangeUndoRedoCmd::ChangeD
 class ColorChangeData : public ZuPDFBookmarkPropertiesChangeUndoRedoCmd::ChangeData {
  public:
   ColorChangeData(const QColor& p_old, const QColor& p_new) : m_old(p_old), m_new(p_new) {}
-  int changeKind() const override { return 3; }
+  ZuBookmarkChanges changeKind() const override { return ZuBookmarkChange::Color; }
   qint64 memoryCost() const override { return 32; }
   bool apply(int p_direction, FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_bookmark) const override {
     if (!p_document || !p_bookmark)
@@ -340,7 +340,7 @@ class ColorChangeData : public ZuPDFBookmarkPropertiesChangeUndoRedoCmd::ChangeD
 class DisplayFlagsChangeData : public ZuPDFBookmarkPropertiesChangeUndoRedoCmd::ChangeData {
  public:
   DisplayFlagsChangeData(int p_old, int p_new) : m_old(p_old), m_new(p_new) {}
-  int changeKind() const override { return 4; }
+  ZuBookmarkChanges changeKind() const override { return ZuBookmarkChange::Style; }
   qint64 memoryCost() const override { return 8; }
   bool apply(int p_direction, FPDF_DOCUMENT p_document, FPDF_BOOKMARK p_bookmark) const override {
     if (!p_document || !p_bookmark)
@@ -359,7 +359,7 @@ class LinkChangeData : public ZuPDFBookmarkPropertiesChangeUndoRedoCmd::ChangeDa
   std::optional<ZuPDFDestination> oldDestination, newDestination;
   std::optional<QString> oldName, newName;
 
-  int changeKind() const override { return 5; }
+  ZuBookmarkChanges changeKind() const override { return ZuBookmarkChange::Target; }
   qint64 memoryCost() const override {
     return 48 + (oldDestination ? 96 : 0) + (newDestination ? 96 : 0) +
            (oldName ? oldName->size() : 0) + (newName ? newName->size() : 0);
@@ -449,7 +449,7 @@ void ZuPDFBookmarkPropertiesChangeUndoRedoCmd::step(int p_direction, ZuUndoRedoC
   FPDF_BOOKMARK bookmark = find(step, m_id);
   if (!bookmark)
     return;
-  int kinds = 0;
+  ZuBookmarkChanges kinds;
   for (const ChangeData* change : m_changes)
     if (change->apply(p_direction, step.document, bookmark))
       kinds |= change->changeKind();

@@ -13,6 +13,7 @@
 
 #include "commands/undo/zuundoredocmd.h"
 #include "fpdf_doc.h"
+#include "model/zuchangereport.h"
 #include "model/zupdfdestination.h"
 #include "pdf/doc/fpdf_zu_objstore.h"
 
@@ -122,7 +123,7 @@ class ZuPDFBookmarkPropertiesChangeUndoRedoCmd : public ZuUndoRedoCmd {
   class ChangeData {
    public:
     virtual ~ChangeData();
-    virtual int changeKind() const = 0;
+    virtual ZuBookmarkChanges changeKind() const = 0;
     virtual qint64 memoryCost() const = 0;
     // Direction 1 applies the old value, anything else the new one; false when nothing was
     // written.

@@ -76,7 +76,8 @@ void ZuPDFAnnotationSimpleBaseChangeFormattingUndoRedoCmd::apply(ZuUndoRedoConte
   ZuPDFAnnotationHelper::setModificationDate(
       annotation, p_useOld ? m_oldModificationDate : m_newModificationDate);
   ZuPDFAnnotationHelper::regenerateAppearance(step.document(), annotation, true);
-  ZuPDFAnnotationUndoRedoReport report(ZuReportChangeChanged, m_pageIndex, 4);
+  ZuPDFAnnotationUndoRedoReport report(ZuReportChangeChanged, m_pageIndex,
+                                       ZuAnnotationChange::Properties);
   report.add(annotation);
   report.sendTo(step.view());
   step.view()->updateViews(true, false);

@@ -36,10 +36,10 @@ CommentAndPopup find(const ZuPDFAnnotationUndoRedoStep& p_step,
 
 void reportChange(const ZuPDFAnnotationUndoRedoStep& p_step,
                   int p_pageIndex,
-                  int p_bits,
+                  ZuAnnotationChanges p_changes,
                   FPDF_ZU_ANNOTATION p_annotation,
                   FPDF_ZU_ANNOTATION p_popup) {
-  ZuPDFAnnotationUndoRedoReport report(ZuReportChangeChanged, p_pageIndex, p_bits);
+  ZuPDFAnnotationUndoRedoReport report(ZuReportChangeChanged, p_pageIndex, p_changes);
   report.add(p_annotation);
   report.add(p_popup);
   report.sendTo(p_step.view());
@@ -61,7 +61,7 @@ void changePopup(ZuUndoRedoContext& p_context,
     return;
   p_write(found.popup);
   ZuPDFAnnotationHelper::setModificationDate(found.annotation, p_date);
-  reportChange(step, p_pageIndex, 4, found.annotation, found.popup);
+  reportChange(step, p_pageIndex, ZuAnnotationChange::Properties, found.annotation, found.popup);
   step.view()->updateViews(false, false);
 }
 
@@ -146,8 +146,10 @@ void ZuPDFCommentPopupContentChangeUndoRedoCmd::apply(ZuUndoRedoContext& p_conte
     ZuPDFAnnotationHelper::setContents(target, m_contents.value(p_new));
   ZuPDFAnnotationHelper::setModificationDate(found.annotation,
                                              p_new ? m_newModificationDate : m_oldModificationDate);
-  const int bits = (m_richContents.changed ? 6 : 4) | (m_contents.changed ? 1 : 0);
-  reportChange(step, m_pageIndex, bits, found.annotation, found.popup);
+  ZuAnnotationChanges changes = ZuAnnotationChange::Properties;
+  changes.setFlag(ZuAnnotationChange::RichContents, m_richContents.changed);
+  changes.setFlag(ZuAnnotationChange::Contents, m_contents.changed);
+  reportChange(step, m_pageIndex, changes, found.annotation, found.popup);
   step.view()->updateViews(false, false);
 }
 
@@ -183,7 +185,7 @@ void ZuPDFCommentPopupCreateUndoRedoCmd::redo(ZuUndoRedoContext& p_context) {
   ZuPDFAnnotationUndoRedoReport created(ZuReportChangeNew, m_pageIndex);
   created.add(popup);
   created.sendTo(step.view());
-  reportChange(step, m_pageIndex, 4, annotation, nullptr);
+  reportChange(step, m_pageIndex, ZuAnnotationChange::Properties, annotation, nullptr);
   step.view()->updateViews(true, false);
 }
 
@@ -203,7 +205,7 @@ void ZuPDFCommentPopupCreateUndoRedoCmd::undo(ZuUndoRedoContext& p_context) {
   FPDFAnnotDict_RemovePopup(annotation);
   ZuPDFAnnotationHelper::removeAnnotationWithDependents(step.document(), popup, m_pageIndex, false);
   ZuPDFAnnotationHelper::setModificationDate(annotation, m_oldModificationDate);
-  reportChange(step, m_pageIndex, 4, annotation, nullptr);
+  reportChange(step, m_pageIndex, ZuAnnotationChange::Properties, annotation, nullptr);
   step.view()->updateViews(true, true);
 }
 

@@ -12,7 +12,9 @@ namespace {
 void reportStateChange(const ZuPDFAnnotationUndoRedoStep& p_step,
                        int p_pageIndex,
                        FPDF_ZU_ANNOTATION p_parent) {
-  ZuPDFAnnotationUndoRedoReport report(ZuReportChangeChanged, p_pageIndex, 12);
+  ZuPDFAnnotationUndoRedoReport report(
+      ZuReportChangeChanged, p_pageIndex,
+      ZuAnnotationChange::Properties | ZuAnnotationChange::ReviewStates);
   report.add(p_parent);
   report.sendTo(p_step.view());
 }

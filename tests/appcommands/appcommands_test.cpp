@@ -121,7 +121,7 @@ class AppCommandsTest : public ::testing::Test {
   QVector<PageState> documentState() {
     const QString copy = QString::fromStdString(dir.File("state.pdf"));
     QFile::remove(copy);
-    EXPECT_EQ(document()->save(copy, 0, nullptr, true, false, 4), 0);
+    EXPECT_EQ(document()->save(copy, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
     return apptest::fileState(copy);
   }
 
@@ -624,7 +624,8 @@ TEST_F(AppCommandsTest, PageCommandsKeepEveryPageThroughUndoRedoAndSave) {
     // Saved and opened again, the file holds the same pages.
     const QString saved = QString::fromStdString(dir.File("saved.pdf"));
     QFile::remove(saved);
-    ASSERT_EQ(document()->save(saved, 0, nullptr, true, false, 4), 0);
+    ASSERT_EQ(document()->save(saved, 0, nullptr, true, false, 4),
+              ZuPDFDocument::SaveResult::Saved);
     ZuPDFDocument reopened(saved, QString());
     ASSERT_EQ(reopened.status(), ZuPDFDocument::Loaded);
     EXPECT_EQ(reopened.pageCount(), want.size());
@@ -674,7 +675,7 @@ TEST_F(AppCommandsTest, UndoToTheStateOfTheFileClearsTheModifiedMark) {
   rotate();
   ASSERT_EQ(
       document()->save(QString::fromStdString(dir.File("copy.pdf")), 0, nullptr, true, false, 4),
-      0);
+      ZuPDFDocument::SaveResult::Saved);
   EXPECT_EQ(run(Ids::Undo), 0);
   EXPECT_FALSE(document()->isModified());
 }

@@ -324,9 +324,10 @@ TEST_F(ConverterProgramTest, XlsCellsThatWouldStartAFormulaStayText) {
 
 TEST_F(ConverterProgramTest, ExitCodesAndOverwriting) {
   const QString pdf = write("one.pdf", apptest::taggedDocument(1));
-  const int inputNotOpened = ZuPDFConverterHelper::InputNotOpened & 0xFF;
-  const int outputNotCreated = ZuPDFConverterHelper::OutputNotCreated & 0xFF;
-  const int conversionError = ZuPDFConverterHelper::ConversionError & 0xFF;
+  const int inputNotOpened = static_cast<int>(ZuPDFConverterHelper::Exit::InputNotOpened) & 0xFF;
+  const int outputNotCreated =
+      static_cast<int>(ZuPDFConverterHelper::Exit::OutputNotCreated) & 0xFF;
+  const int conversionError = static_cast<int>(ZuPDFConverterHelper::Exit::ConversionError) & 0xFF;
   EXPECT_EQ(
       runConverter({"--in-fmt=PDF", "--out-fmt=TXT", path("missing.pdf"), path("a.txt")}).status,
       inputNotOpened);

@@ -277,7 +277,8 @@ TEST_F(PageUndoTest, ACommandDestroyedWhilePagesAreDeletedLetsThemGo) {
   EXPECT_EQ(order(), (QVector<int>{0, 3}));
   // The document stays whole: the rest of the pages still load and save.
   const std::string path = m_dir.File("after.pdf");
-  EXPECT_EQ(m_document->save(QString::fromStdString(path), 0, nullptr, true, false, 4), 0);
+  EXPECT_EQ(m_document->save(QString::fromStdString(path), 0, nullptr, true, false, 4),
+            ZuPDFDocument::SaveResult::Saved);
   ZuPDFDocument reopened(QString::fromStdString(path), QString());
   EXPECT_EQ(apptest::pageTags(&reopened), (QVector<int>{0, 3}));
 }

@@ -197,7 +197,7 @@ TEST_F(SharedFolderTest, SaveWithItsQpdfSteps) {
     // A full save: the engine's file, qpdf's packing and then its size reduction.
     const ZuPDFDocument::SaveResult result = document.save(
         inShared("saved.pdf"), 0, nullptr, true, true, ZuPDFFileSizeReducerOptions::Normal);
-    EXPECT_EQ(result, ZuPDFDocument::Saved);
+    EXPECT_EQ(result, ZuPDFDocument::SaveResult::Saved);
     expectPdf(inShared("saved.pdf"), 5);
   }
   expectUsersFileKept(planter, 1);

@@ -323,7 +323,8 @@ TEST_F(FormsTest, TypingRunsKeystrokeValidateCalculateAndFormatAndTheValuesAreSa
     EXPECT_TRUE(fdf.startsWith(QStringLiteral("%FDF-1.2"))) << fdf.toStdString();
     EXPECT_TRUE(fdf.contains(QStringLiteral("(42)"))) << fdf.toStdString();
     EXPECT_TRUE(fdf.contains(QFileInfo(path).fileName())) << "the file specification";
-    EXPECT_EQ(view->pdfDocument()->save(saved, 0, nullptr, true, false, 0), 0);
+    EXPECT_EQ(view->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
+              ZuPDFDocument::SaveResult::Saved);
   }
   auto view = open(saved);
   EXPECT_EQ(fieldValue(view->pdfDocument(), 0), QStringLiteral("12"));
@@ -1101,7 +1102,8 @@ TEST_F(FormsTest, HostileDocumentsRunAndReachOnlyWhatTheSettingsAllow) {
                             row.gate == Uri || sends ? 1500 : 0);
       if (xfa) {
         const QString saved = QDir(m_dir.path()).filePath(QStringLiteral("xfa-saved.pdf"));
-        EXPECT_EQ(view->pdfDocument()->save(saved, 0, nullptr, true, false, 0), 0);
+        EXPECT_EQ(view->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
+                  ZuPDFDocument::SaveResult::Saved);
         // The saved copy's streams, decoded: the datasets hold the values.
         const QByteArray bytes =
             QByteArray::fromStdString(testpdf::ReadExpanded(saved.toStdString()));

@@ -241,7 +241,8 @@ class ImageContentTest : public ImagesTest {
   // of the form XObjects it shows, read back by another reader.
   QByteArray savedContents(const QString& p_name, int p_page) {
     const QString path = file(p_name);
-    EXPECT_EQ(view()->pdfDocument()->save(path, 0, nullptr, true, false, 0), 0);
+    EXPECT_EQ(view()->pdfDocument()->save(path, 0, nullptr, true, false, 0),
+              ZuPDFDocument::SaveResult::Saved);
     QProcess show;
     show.start(QStringLiteral("mutool"), {QStringLiteral("show"), QStringLiteral("-b"), path,
                                           QStringLiteral("pages/%1/Contents").arg(p_page + 1)});
@@ -319,7 +320,8 @@ TEST_F(ImageContentTest, ReplacedFromFileChangesEveryOccurrenceFittedAndOneUndoR
   }
   QString why;
   const QString replaced = file("replaced.pdf");
-  ASSERT_EQ(view()->pdfDocument()->save(replaced, 0, nullptr, true, false, 0), 0);
+  ASSERT_EQ(view()->pdfDocument()->save(replaced, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
   EXPECT_TRUE(checkedByOthers(replaced, &why)) << why.toStdString();
   const QImage poppler(replaced + QStringLiteral(".poppler-2.png"));
   ASSERT_FALSE(poppler.isNull());
@@ -443,7 +445,8 @@ TEST_F(ImageContentTest, RemovedWithOrWithoutItsOtherOccurrencesAndInsideAForm) 
     if (c.reply == ZuMessageBox::Yes) {
       // The image's data goes with its last occurrence, and is not saved.
       const QString saved = file(QStringLiteral("removed.pdf"));
-      ASSERT_EQ(view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0), 0);
+      ASSERT_EQ(view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
+                ZuPDFDocument::SaveResult::Saved);
       QProcess show;
       show.start(QStringLiteral("mutool"),
                  {QStringLiteral("show"), saved, QString::number(streamObj)});
@@ -496,7 +499,8 @@ TEST_F(ImageContentTest, UndoingAnInsertedImageTakesItsStreamsOutOfTheSavedFile)
   view()->undo();
   EXPECT_EQ(images(0).size(), 2);
   const QString saved = file("undone-insert.pdf");
-  ASSERT_EQ(view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0), 0);
+  ASSERT_EQ(view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
   for (int number : {stream, smask}) {
     QProcess show;
     show.start(QStringLiteral("mutool"), {QStringLiteral("show"), saved, QString::number(number)});
@@ -664,7 +668,8 @@ TEST_F(ImageContentTest, WithUndoOffTheOperationsChangeThePageAndRecordNothing) 
   EXPECT_EQ(historySize(), history);
   QString why;
   const QString saved = file(QStringLiteral("no-undo.pdf"));
-  ASSERT_EQ(view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0), 0);
+  ASSERT_EQ(view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
   EXPECT_TRUE(checkedByOthers(saved, &why)) << why.toStdString();
   settings->setValue(QStringLiteral("undo_redo/disabled"), false);
 }

@@ -109,7 +109,8 @@ void blackenAndSave(Tab& p_tab, const QString& p_word, const QString& p_saved) {
   text->setSelection(first, first + 6, false);
   ASSERT_TRUE(p_tab.view()->applyTextSelectionMarkup(p_tab.single(), ZuTextSelectType::Blacken));
   page.reset();
-  ASSERT_EQ(p_tab.document()->save(p_saved, 0, nullptr, true, false, 0), 0);
+  ASSERT_EQ(p_tab.document()->save(p_saved, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
 }
 
 class BlackenTest : public ::testing::Test {
@@ -199,7 +200,8 @@ class BlackenTest : public ::testing::Test {
   }
   QString save(const QString& p_name) {
     const QString saved = dir.filePath(p_name);
-    EXPECT_EQ(tab->document()->save(saved, 0, nullptr, true, false, 0), 0);
+    EXPECT_EQ(tab->document()->save(saved, 0, nullptr, true, false, 0),
+              ZuPDFDocument::SaveResult::Saved);
     return saved;
   }
 
@@ -482,7 +484,8 @@ TEST(BlackenEveryDrawing, TheWordLeavesTheFileInEveryModeAndEveryCopy) {
 
     tab.view()->undo();
     const QString undone = dir.filePath(QStringLiteral("undone.pdf"));
-    ASSERT_EQ(tab.document()->save(undone, 0, nullptr, true, false, 0), 0);
+    ASSERT_EQ(tab.document()->save(undone, 0, nullptr, true, false, 0),
+              ZuPDFDocument::SaveResult::Saved);
     EXPECT_EQ(contentOf(undone), QByteArray::fromStdString(content));
   }
 }

@@ -129,7 +129,8 @@ TEST_F(ImageToolTest, PlacedByClickAndByDragUndoneRedoneSavedAndReadByOtherReade
   }
   // Saved, reopened here and read by two other readers.
   const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
-  ASSERT_EQ(m_tab->document()->save(saved, 0, nullptr, true, false, 0), 0);
+  ASSERT_EQ(m_tab->document()->save(saved, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
   {
     Tab reopened(0, saved);
     EXPECT_EQ(imagesOn(reopened.handle(), 0).size(), 3);
@@ -173,7 +174,8 @@ TEST_F(ImageToolTest, AJpegIsStoredAsItsOwnBytes) {
   EXPECT_NEAR(images.first().bounds.width(), 100, 0.01);
   EXPECT_NEAR(images.first().bounds.height(), 50, 0.01);
   const QString saved = m_dir.filePath(QStringLiteral("jpeg.pdf"));
-  ASSERT_EQ(m_tab->document()->save(saved, 0, nullptr, true, false, 0), 0);
+  ASSERT_EQ(m_tab->document()->save(saved, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
   QFile out(saved);
   ASSERT_TRUE(out.open(QIODevice::ReadOnly));
   const QByteArray pdf = out.readAll();

@@ -65,7 +65,8 @@ TEST(Ink, ThreeStrokesRubbedInTheMiddleSplitAndSurviveUndoRedoAndSaving) {
   EXPECT_EQ(strokeCounts(tab), (QList<int>{1, 2, 1}));
 
   const QString saved = tab.path() + QStringLiteral(".saved.pdf");
-  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
   Tab reopened(0, saved);
   EXPECT_EQ(strokeCounts(reopened), (QList<int>{1, 2, 1}));
 }

@@ -134,7 +134,8 @@ class ReconstructTest : public ::testing::Test {
   }
   QString save(const QString& p_name) {
     const QString saved = dir.filePath(p_name);
-    EXPECT_EQ(tab->document()->save(saved, 0, nullptr, true, false, 0), 0);
+    EXPECT_EQ(tab->document()->save(saved, 0, nullptr, true, false, 0),
+              ZuPDFDocument::SaveResult::Saved);
     return saved;
   }
   // Reconstructs characters |p_first| to |p_last| of page |p_page| from the selection tool's

@@ -61,7 +61,8 @@ class Program : public roadtest::TextBoxProgram {
     leave();
     ZuPDFDocument* document = view()->pdfDocument();
     document->prepareSave();
-    const bool saved = document->save(p_path, 0, nullptr, true, false, -1) == ZuPDFDocument::Saved;
+    const bool saved =
+        document->save(p_path, 0, nullptr, true, false, -1) == ZuPDFDocument::SaveResult::Saved;
     document->finishSave();
     return saved;
   }

@@ -200,7 +200,7 @@ TEST(TextBoxRoad, DrawTypeFormatMoveUndoRedoSaveReopen) {
     }
     ZuPDFDocument* document = program.view()->pdfDocument();
     document->prepareSave();
-    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::SaveResult::Saved);
     document->finishSave();
   }
 
@@ -293,7 +293,7 @@ TEST(TextBoxRoad, EveryScriptTypedIntoANewBoxReachesThePageEmbedded) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ZuPDFDocument* document = program.view()->pdfDocument();
     document->prepareSave();
-    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::SaveResult::Saved);
     document->finishSave();
   }
   const QString text = squeezed(run(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")}));
@@ -328,7 +328,7 @@ TEST(TextBoxRoad, EnteringAndLeavingABoxWithoutAChangeLeavesTheDocumentUnmodifie
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ZuPDFDocument* document = program.view()->pdfDocument();
     document->prepareSave();
-    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::SaveResult::Saved);
     document->finishSave();
   }
   Program program(saved);
@@ -397,7 +397,7 @@ TEST(TextBoxRoad, TypedCharactersCarryOnlyTheirGlyphsAndMoreTypedAfterReopeningS
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ZuPDFDocument* document = program.view()->pdfDocument();
     document->prepareSave();
-    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::SaveResult::Saved);
     document->finishSave();
   }
   EXPECT_LT(QFileInfo(saved).size() - QFileInfo(original).size(), 100 * 1024);
@@ -426,7 +426,8 @@ TEST(TextBoxRoad, TypedCharactersCarryOnlyTheirGlyphsAndMoreTypedAfterReopeningS
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ZuPDFDocument* document = program.view()->pdfDocument();
     document->prepareSave();
-    ASSERT_EQ(document->save(resaved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    ASSERT_EQ(document->save(resaved, 0, nullptr, true, false, -1),
+              ZuPDFDocument::SaveResult::Saved);
     document->finishSave();
   }
   EXPECT_TRUE(squeezed(run(QStringLiteral("pdftotext"), {resaved, QStringLiteral("-")}))
@@ -489,7 +490,7 @@ TEST(TextBoxRoad, ACharacterNoInstalledFontHasIsNamedAndKeptInTheBox) {
     EXPECT_EQ(kept.toPlainText(), QStringLiteral("Mark ") + odd + QStringLiteral(" here"));
     ZuPDFDocument* document = program.view()->pdfDocument();
     document->prepareSave();
-    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::SaveResult::Saved);
     document->finishSave();
   }
   const QString text = squeezed(run(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")}));

@@ -262,7 +262,7 @@ TEST_F(TextBoxes, SavedWhileEdited) {
   const QString path = tab->path() + QStringLiteral(".saved.pdf");
   ZuPDFDocument* document = tab->document();
   document->prepareSave();
-  ASSERT_EQ(document->save(path, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+  ASSERT_EQ(document->save(path, 0, nullptr, true, false, -1), ZuPDFDocument::SaveResult::Saved);
   document->finishSave();
   tab->single()->repaint();
   QCoreApplication::processEvents();

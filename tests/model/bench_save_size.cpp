@@ -74,7 +74,7 @@ void measure(const QString& p_name, const QString& p_path) {
   QFile::remove(saved);
   QElapsedTimer timer;
   timer.start();
-  int code = -1;
+  ZuPDFDocument::SaveResult code = ZuPDFDocument::SaveResult::NotLoaded;
   {
     ZuPDFDocument document(p_path, QString());
     if (document.status() != ZuPDFDocument::Loaded || !addComment(&document)) {
@@ -84,8 +84,9 @@ void measure(const QString& p_name, const QString& p_path) {
     code = document.save(saved, 0, nullptr, true, false, 0);
   }
   const double seconds = timer.nsecsElapsed() / 1e9;
-  if (code != ZuPDFDocument::Saved) {
-    std::printf("%-28s save failed (%d)\n", qPrintable(p_name), code);
+  if (code != ZuPDFDocument::SaveResult::Saved) {
+    std::printf("%-28s save failed (%s)\n", qPrintable(p_name),
+                qPrintable(ZuPDFDocument::saveResultMessage(code)));
     return;
   }
   const qint64 output = QFileInfo(saved).size();
@@ -130,9 +131,9 @@ void measureFooter(const QString& p_name, const QString& p_path) {
   for (int mode = 0; mode < 2; ++mode) {
     document.applyDocumentWideText(nullptr, mode, true, &kinds, false, -1, -1, false, nullptr, -1);
     document.prepareSave();
-    const int code = document.save(saved, 0, nullptr, true, false, 4);
+    const ZuPDFDocument::SaveResult code = document.save(saved, 0, nullptr, true, false, 4);
     document.finishSave();
-    if (code == ZuPDFDocument::Saved)
+    if (code == ZuPDFDocument::SaveResult::Saved)
       sizes[mode] = QFileInfo(saved).size();
   }
   const bool sameText = pageTexts(p_path) == pageTexts(saved);

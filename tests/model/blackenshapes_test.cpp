@@ -144,7 +144,7 @@ TEST_F(BlackenShapesTest, TheBlackenedWordLeavesTheSavedFile) {
         result = page->blackenSelection(false, false);
       }
       EXPECT_EQ(result.boxCount, 1);
-      ASSERT_EQ(document.save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+      ASSERT_EQ(document.save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::SaveResult::Saved);
     }
     const std::string expanded = testpdf::ReadExpanded(saved.toStdString());
     ASSERT_FALSE(expanded.empty());

@@ -19,7 +19,9 @@ class CountedEntity : public ZuPageAssociatedReportEntity {
 
 class CountedInfos : public ZuAnnotationReportExtraInfos {
  public:
-  explicit CountedInfos(int p_bits) : ZuAnnotationReportExtraInfos(p_bits) { ++g_infosAlive; }
+  explicit CountedInfos(ZuAnnotationChanges p_changes) : ZuAnnotationReportExtraInfos(p_changes) {
+    ++g_infosAlive;
+  }
   ~CountedInfos() override { --g_infosAlive; }
 };
 
@@ -29,7 +31,7 @@ TEST(ChangeReportTest, EntitiesAreTakenOnceAndDeletedWithTheReport) {
   {
     ZuChangeReport report(ZuChangeReportOrigin(ZuChangeReportOrigin::Tool, 12),
                           ZuReportChangeChanged, ZuReportCategoryAnnotation, {a, nullptr, a, b},
-                          new CountedInfos(4));
+                          new CountedInfos(ZuAnnotationChange::Properties));
     EXPECT_EQ(report.entities(), QList<ZuReportEntity*>({a, b}));
     EXPECT_FALSE(report.addEntity(a));
     EXPECT_FALSE(report.addEntity(nullptr));
@@ -40,12 +42,13 @@ TEST(ChangeReportTest, EntitiesAreTakenOnceAndDeletedWithTheReport) {
     EXPECT_EQ(report.origin().id, 12);
     EXPECT_EQ(report.kind(), ZuReportChangeChanged);
     ASSERT_TRUE(report.hasExtraInfos());
-    EXPECT_EQ(static_cast<ZuAnnotationReportExtraInfos*>(report.extraInfos())->changes(), 4);
+    EXPECT_EQ(static_cast<ZuAnnotationReportExtraInfos*>(report.extraInfos())->changes(),
+              ZuAnnotationChanges(ZuAnnotationChange::Properties));
     EXPECT_EQ(g_entitiesAlive, 3);
     EXPECT_EQ(g_infosAlive, 1);
 
     // Replacing the extra infos deletes the old ones; setting the same ones keeps them.
-    auto* next = new CountedInfos(8);
+    auto* next = new CountedInfos(ZuAnnotationChange::ReviewStates);
     report.setExtraInfos(next);
     EXPECT_EQ(g_infosAlive, 1);
     report.setExtraInfos(next);
@@ -95,6 +98,52 @@ TEST(ChangeReportTest, CategoriesAreFlags) {
   EXPECT_FALSE(some.hasCategory(ZuReportCategoryAnnotation | ZuReportCategorySign));
   EXPECT_EQ(some.categories(), 33);
   EXPECT_EQ(some.origin().id, -1);
+}
+
+// The bits of each kind of object keep the numbers the reports have always carried: a colour
+// of an outline item is its open-state and title bits together, a target its open-state and
+// style bits.
+TEST(ChangeReportTest, ChangeBitsKeepTheirNumbers) {
+  using A = ZuAnnotationChange;
+  using B = ZuBookmarkChange;
+  using F = ZuPDFAcroFormFieldChange;
+  const struct {
+    const char* name;
+    int bits;
+    int number;
+  } cases[] = {
+      {"annotation contents", int(ZuAnnotationChanges(A::Contents)), 0x1},
+      {"annotation rich contents", int(ZuAnnotationChanges(A::RichContents)), 0x2},
+      {"annotation properties", int(ZuAnnotationChanges(A::Properties)), 0x4},
+      {"annotation review states", int(ZuAnnotationChanges(A::ReviewStates)), 0x8},
+      {"bookmark open state", int(ZuBookmarkChanges(B::OpenState)), 1},
+      {"bookmark title", int(ZuBookmarkChanges(B::Title)), 2},
+      {"bookmark colour", int(ZuBookmarkChanges(B::Color)), 3},
+      {"bookmark style", int(ZuBookmarkChanges(B::Style)), 4},
+      {"bookmark target", int(ZuBookmarkChanges(B::Target)), 5},
+      {"field rect", int(ZuPDFAcroFormFieldChanges(F::Rect)), 0x1},
+      {"field rotation", int(ZuPDFAcroFormFieldChanges(F::Rotation)), 0x2},
+      {"field caption", int(ZuPDFAcroFormFieldChanges(F::Caption)), 0x4},
+      {"field flags", int(ZuPDFAcroFormFieldChanges(F::Flags)), 0x8},
+      {"field partial name", int(ZuPDFAcroFormFieldChanges(F::PartialName)), 0x10},
+      {"field alternate name", int(ZuPDFAcroFormFieldChanges(F::AlternateName)), 0x20},
+      {"field mapping name", int(ZuPDFAcroFormFieldChanges(F::MappingName)), 0x40},
+      {"field on-state name", int(ZuPDFAcroFormFieldChanges(F::OnStateName)), 0x80},
+      {"field export names", int(ZuPDFAcroFormFieldChanges(F::ExportNames)), 0x100},
+      {"field group", int(ZuPDFAcroFormFieldChanges(F::Group)), 0x200},
+      {"field value", int(ZuPDFAcroFormFieldChanges(F::Value)), 0x400},
+      {"field default value", int(ZuPDFAcroFormFieldChanges(F::DefaultValue)), 0x800},
+      {"field look", int(ZuPDFAcroFormFieldChanges(F::Look)), 0x1000},
+      {"field entries", int(ZuPDFAcroFormFieldChanges(F::Entries)), 0x2000},
+      {"field actions", int(ZuPDFAcroFormFieldChanges(F::Actions)), 0x4000},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.bits, c.number) << c.name;
+  // The bookmarks panel repaints for a colour only with both of its bits.
+  EXPECT_TRUE(ZuBookmarkChanges(B::Color).testFlag(B::Color));
+  EXPECT_FALSE(ZuBookmarkChanges(B::OpenState).testFlag(B::Color));
+  EXPECT_FALSE(ZuBookmarkChanges(B::Title).testFlag(B::Color));
+  EXPECT_TRUE(ZuBookmarkChanges(B::Target).testFlag(B::Style));
 }
 
 TEST(ChangeReportTest, ReportsAreNotGivenBackToTheirProducer) {

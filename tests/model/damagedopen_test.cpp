@@ -127,7 +127,7 @@ TEST_F(DamagedOpenTest, DamagedFilesOpenWithTheirPageAndSaveWhole) {
       ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded) << doc.failureText().toStdString();
       EXPECT_EQ(doc.pageCount(), 1);
       EXPECT_TRUE(doc.wasRepaired());
-      EXPECT_EQ(doc.saveInPlace(FPDF_INCREMENTAL, nullptr), ZuPDFDocument::Saved);
+      EXPECT_EQ(doc.saveInPlace(FPDF_INCREMENTAL, nullptr), ZuPDFDocument::SaveResult::Saved);
     }
     const std::string saved = testpdf::ReadFile(original.toStdString());
     EXPECT_EQ(saved.rfind("%PDF-", 0), 0u);
@@ -162,7 +162,7 @@ TEST_F(DamagedOpenTest, DamagedEncryptedFileAsksForItsPassword) {
     ZuPDFDocument doc(original, QStringLiteral("user"));
     ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded) << doc.failureText().toStdString();
     EXPECT_TRUE(doc.wasRepaired());
-    EXPECT_EQ(doc.saveInPlace(FPDF_INCREMENTAL, nullptr), ZuPDFDocument::Saved);
+    EXPECT_EQ(doc.saveInPlace(FPDF_INCREMENTAL, nullptr), ZuPDFDocument::SaveResult::Saved);
   }
   EXPECT_EQ(testpdf::Run({"qpdf", "--check", "--password=user", original.toStdString()}), 0);
   EXPECT_EQ(testpdf::Run({"qpdf", "--requires-password", original.toStdString()}), 0);

@@ -211,7 +211,7 @@ TEST_F(DocumentServicesTest, DetachForgetsTheFile) {
 
     // Saved under a name, the new file is the document's and stays with it.
     const QString saved = ToQ(dir_.File("saved.pdf"));
-    ASSERT_EQ(doc.save(saved, 0, nullptr, false, false, 0), ZuPDFDocument::Saved);
+    ASSERT_EQ(doc.save(saved, 0, nullptr, false, false, 0), ZuPDFDocument::SaveResult::Saved);
   }
   EXPECT_TRUE(QFileInfo::exists(ToQ(dir_.File("saved.pdf"))));
 

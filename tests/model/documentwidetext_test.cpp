@@ -374,7 +374,7 @@ TEST(DocumentWideTextCancel, ACancelledRunPutsBackTheResourcesItTookOut) {
     item->footer();
     const auto saved = [&](const QString& p_name) {
       const QString path = dir.filePath(p_name);
-      EXPECT_EQ(document.save(path, 0, nullptr, true, false, 4), 0);
+      EXPECT_EQ(document.save(path, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
       return path;
     };
     CancellingProgress never(1000);

@@ -100,7 +100,7 @@ TEST_F(PagePrivateData, TextBoxesSurviveSavingAndIdsGoOn) {
     second->setContent(QByteArray("rich\0text", 9));
     data->signsItem()->newSign()->setData("sign");
     document.prepareSave();
-    ASSERT_EQ(document.save(file, 0, nullptr, false, false, -1), ZuPDFDocument::Saved);
+    ASSERT_EQ(document.save(file, 0, nullptr, false, false, -1), ZuPDFDocument::SaveResult::Saved);
     document.finishSave();
   }
   ZuPDFDocument reopened(file, QString());

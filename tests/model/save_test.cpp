@@ -102,7 +102,7 @@ TEST_F(SaveTest, PrivateDataPageOrderAndRotationSurviveReopening) {
     doc.prepareSave();
     Progress progress;
     // Over the open file itself, which the engine doesn't read.
-    EXPECT_EQ(doc.save(original, 0, &progress, false, false, -1), ZuPDFDocument::Saved);
+    EXPECT_EQ(doc.save(original, 0, &progress, false, false, -1), ZuPDFDocument::SaveResult::Saved);
     doc.finishSave();
     EXPECT_EQ(before.count(), 1);
     EXPECT_EQ(after.count(), 1);
@@ -165,7 +165,7 @@ TEST_F(SaveTest, DamagedCrossReferenceIsSavedWholeOrNotAtAll) {
     ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
     ASSERT_EQ(doc.pageCount(), 1);
     const QString saved = path("rebuilt-saved.pdf");
-    EXPECT_EQ(doc.save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+    EXPECT_EQ(doc.save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::SaveResult::Saved);
     EXPECT_EQ(qpdfCheck(saved), 0);
     EXPECT_NE(testpdf::RunCapture({"pdftotext", saved.toStdString(), "-"}).find("WQPD"),
               std::string::npos);
@@ -176,11 +176,12 @@ TEST_F(SaveTest, DamagedCrossReferenceIsSavedWholeOrNotAtAll) {
     ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), bytes));
     ZuPDFDocument doc(original, QString());
     ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
-    EXPECT_EQ(doc.save(original, 0, nullptr, false, false, 0), ZuPDFDocument::SaveIncompleteFile);
+    EXPECT_EQ(doc.save(original, 0, nullptr, false, false, 0),
+              ZuPDFDocument::SaveResult::IncompleteFile);
     EXPECT_EQ(testpdf::ReadFile(original.toStdString()), bytes);
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(QLatin1Char(' ')).toStdString();
     const QString message =
-        ZuPDFDocument::saveResultText(ZuPDFDocument::SaveIncompleteFile, original);
+        ZuPDFDocument::saveResultText(ZuPDFDocument::SaveResult::IncompleteFile, original);
     EXPECT_TRUE(message.endsWith(original)) << message.toStdString();
   }
 }
@@ -192,14 +193,15 @@ TEST_F(SaveTest, EveryReductionProfileGivesAValidFileNoLargerThanASave) {
   ZuPDFDocument doc(original, QString());
   ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
   const QString plain = path("plain.pdf");
-  ASSERT_EQ(doc.save(plain, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+  ASSERT_EQ(doc.save(plain, 0, nullptr, true, false, -1), ZuPDFDocument::SaveResult::Saved);
   const qint64 plainSize = QFileInfo(plain).size();
   for (int profile = ZuPDFFileSizeReducerOptions::Minimal;
        profile <= ZuPDFFileSizeReducerOptions::Maximal; ++profile) {
     SCOPED_TRACE(profile);
     const QString reduced = path("reduced.pdf");
     Progress progress;
-    ASSERT_EQ(doc.save(reduced, 0, &progress, true, true, profile), ZuPDFDocument::Saved);
+    ASSERT_EQ(doc.save(reduced, 0, &progress, true, true, profile),
+              ZuPDFDocument::SaveResult::Saved);
     EXPECT_EQ(qpdfCheck(reduced), 0);
     EXPECT_LE(QFileInfo(reduced).size(), plainSize);
     EXPECT_GE(progress.progress(), 2);
@@ -212,7 +214,7 @@ TEST_F(SaveTest, EveryReductionProfileGivesAValidFileNoLargerThanASave) {
   EXPECT_EQ(doc.filePath(), original);
   // The custom profile can't be run from a save.
   EXPECT_EQ(doc.save(path("custom.pdf"), 0, nullptr, true, true, -1),
-            ZuPDFDocument::SaveReductionFailed);
+            ZuPDFDocument::SaveResult::ReductionFailed);
   EXPECT_FALSE(QFileInfo::exists(path("custom.pdf")));
 }
 
@@ -228,7 +230,7 @@ TEST_F(SaveTest, PlannedSecurityEncryptsAndItsRemovalDecrypts) {
     doc.setPlannedSecurity(security);
     EXPECT_EQ(doc.plannedSecurity(), security);
     EXPECT_EQ(doc.save(locked, 0, nullptr, false, true, ZuPDFFileSizeReducerOptions::Normal),
-              ZuPDFDocument::Saved);
+              ZuPDFDocument::SaveResult::Saved);
   }
   EXPECT_EQ(ZuPDFDocument(locked, QString()).status(), ZuPDFDocument::PasswordWrong);
   EXPECT_EQ(qpdfCheck(locked, QStringLiteral("s3cret pass")), 0);
@@ -242,7 +244,7 @@ TEST_F(SaveTest, PlannedSecurityEncryptsAndItsRemovalDecrypts) {
     doc.setPlannedSecurity(removal);
     // Reduced with the password the document was opened with, then decrypted.
     EXPECT_EQ(doc.save(unlocked, 0, nullptr, true, true, ZuPDFFileSizeReducerOptions::Basic),
-              ZuPDFDocument::Saved);
+              ZuPDFDocument::SaveResult::Saved);
   }
   ZuPDFDocument plain(unlocked, QString());
   EXPECT_EQ(plain.status(), ZuPDFDocument::Loaded);
@@ -282,7 +284,7 @@ TEST_F(SaveTest, AWholeSaveIsPacked) {
     // An object that nothing refers to once saved: the first page's content stream.
     ASSERT_TRUE(doc.deletePage(0));
     const QString saved = path("saved.pdf");
-    ASSERT_EQ(doc.save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+    ASSERT_EQ(doc.save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::SaveResult::Saved);
     EXPECT_EQ(qpdfCheck(saved), 0);
     const QByteArray bytes = readAll(saved);
     EXPECT_EQ(bytes.contains("/ObjStm"), c.objectStreams);
@@ -312,18 +314,20 @@ TEST_F(SaveTest, FailingQpdfStepLeavesTheTargetUntouched) {
   struct Case {
     bool reduce;
     bool secure;
-    int expected;
+    ZuPDFDocument::SaveResult expected;
   };
   const Case cases[] = {
-      {true, false, ZuPDFDocument::SaveReductionFailed},
-      {false, true, ZuPDFDocument::SaveSecurityFailed},
-      {true, true, ZuPDFDocument::SaveReductionAndSecurityFailed},
+      {true, false, ZuPDFDocument::SaveResult::ReductionFailed},
+      {false, true, ZuPDFDocument::SaveResult::SecurityFailed},
+      {true, true, ZuPDFDocument::SaveResult::ReductionAndSecurityFailed},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.expected);
+    SCOPED_TRACE(int(c.expected));
     doc.setPlannedSecurity(c.secure ? security : ZuPDFPlannedSecurity());
     EXPECT_EQ(doc.save(original, 0, nullptr, false, c.reduce, ZuPDFFileSizeReducerOptions::Full),
               c.expected);
+    // The message says what made qpdf fail.
+    EXPECT_FALSE(doc.saveFailureCause().isEmpty());
     EXPECT_EQ(readAll(original), before);
     EXPECT_TRUE(doc.isModified());
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
@@ -335,7 +339,7 @@ TEST_F(SaveTest, FailingQpdfStepLeavesTheTargetUntouched) {
 
   // Without the failing steps the save goes through.
   doc.setPlannedSecurity(ZuPDFPlannedSecurity());
-  EXPECT_EQ(doc.saveInPlace(0, nullptr), ZuPDFDocument::Saved);
+  EXPECT_EQ(doc.saveInPlace(0, nullptr), ZuPDFDocument::SaveResult::Saved);
   EXPECT_FALSE(doc.isModified());
   EXPECT_EQ(ZuPDFDocument(original, QString()).pageCount(), 1);
 }
@@ -374,14 +378,15 @@ TEST_F(SaveTest, QpdfStepWithoutAUsableOutputFails) {
     ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
     doc.setModified(true);
     EXPECT_EQ(doc.save(original, 0, nullptr, false, true, ZuPDFFileSizeReducerOptions::Normal),
-              ZuPDFDocument::SaveReductionFailed);
+              ZuPDFDocument::SaveResult::ReductionFailed);
     EXPECT_EQ(readAll(original), before);
     EXPECT_TRUE(doc.isModified());
 
     ZuPDFPlannedSecurity security;
     security.mode = ZuPDFPlannedSecurity::Remove;
     doc.setPlannedSecurity(security);
-    EXPECT_EQ(doc.save(original, 0, nullptr, false, false, 0), ZuPDFDocument::SaveSecurityFailed);
+    EXPECT_EQ(doc.save(original, 0, nullptr, false, false, 0),
+              ZuPDFDocument::SaveResult::SecurityFailed);
     EXPECT_EQ(readAll(original), before);
     EXPECT_TRUE(doc.isModified());
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
@@ -392,24 +397,26 @@ TEST_F(SaveTest, RefusedTargets) {
   const QString original = path("doc.pdf");
   ASSERT_TRUE(testpdf::WriteFile(original.toStdString(), testpdf::SimpleDocument(1)));
   ZuPDFDocument doc(original, QString());
-  EXPECT_EQ(doc.save(QString(), 0, nullptr, false, false, 0), ZuPDFDocument::SaveInvalidPath);
+  EXPECT_EQ(doc.save(QString(), 0, nullptr, false, false, 0),
+            ZuPDFDocument::SaveResult::InvalidPath);
   EXPECT_EQ(doc.save(path("doc.pdf.001.bak"), 0, nullptr, false, false, 0),
-            ZuPDFDocument::SaveBackupName);
+            ZuPDFDocument::SaveResult::BackupName);
   EXPECT_FALSE(QFileInfo::exists(path("doc.pdf.001.bak")));
   EXPECT_EQ(doc.save(path("missing/folder/x.pdf"), 0, nullptr, false, false, 0),
-            ZuPDFDocument::SaveIOError);
+            ZuPDFDocument::SaveResult::IOError);
 
   // The file that the engine reads directly (here: by its backup-like name) can't be replaced.
   const QString direct = path("direct.pdf.002.bak");
   ASSERT_TRUE(QFile::copy(original, direct));
   ZuPDFDocument directDoc(direct, QString());
   ASSERT_EQ(directDoc.openMode(), ZuPDFDocument::DirectLoad);
-  EXPECT_EQ(directDoc.save(direct, 0, nullptr, false, false, 0), ZuPDFDocument::SaveWriteProtected);
+  EXPECT_EQ(directDoc.save(direct, 0, nullptr, false, false, 0),
+            ZuPDFDocument::SaveResult::WriteProtected);
 
   // Saving through a link replaces the file it points to and keeps the link.
   const QString link = path("link.pdf");
   ASSERT_TRUE(QFile::link(original, link));
-  EXPECT_EQ(doc.save(link, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  EXPECT_EQ(doc.save(link, 0, nullptr, true, false, 0), ZuPDFDocument::SaveResult::Saved);
   EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
@@ -430,7 +437,7 @@ TEST(Saving, ThroughLinksTheLinksStayAndTheTargetChanges) {
     ZuPDFDocument doc(through, QString());
     ASSERT_EQ(doc.status(), ZuPDFDocument::Loaded);
     ASSERT_TRUE(doc.insertPage(1, 300, 300));
-    EXPECT_EQ(doc.save(through, 0, nullptr, false, false, 0), ZuPDFDocument::Saved);
+    EXPECT_EQ(doc.save(through, 0, nullptr, false, false, 0), ZuPDFDocument::SaveResult::Saved);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo(chain).isSymLink());
     EXPECT_EQ(QFileInfo(chain).symLinkTarget(), link);
@@ -445,7 +452,7 @@ TEST(Saving, ThroughLinksTheLinksStayAndTheTargetChanges) {
   ASSERT_TRUE(testpdf::WriteFile(other.toStdString(), testpdf::SimpleDocument(1)));
   const QString otherLink = ToQ(dir.File("other-link.pdf"));
   ASSERT_TRUE(QFile::link(QStringLiteral("other.pdf"), otherLink));
-  EXPECT_EQ(doc.save(otherLink, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  EXPECT_EQ(doc.save(otherLink, 0, nullptr, true, false, 0), ZuPDFDocument::SaveResult::Saved);
   EXPECT_TRUE(QFileInfo(otherLink).isSymLink());
   EXPECT_EQ(ZuPDFDocument(other, QString()).pageCount(), 3);
 }
@@ -473,13 +480,15 @@ TEST_F(SaveTest, ReadOnlyFileIsReportedWriteProtected) {
         ZuPDFDocument doc(readOnly, QString());
         if (doc.status() != ZuPDFDocument::Loaded || doc.openMode() != ZuPDFDocument::DirectLoad)
           return 1;
-        if (doc.save(readOnly, 0, nullptr, false, false, 0) != ZuPDFDocument::SaveWriteProtected)
+        if (doc.save(readOnly, 0, nullptr, false, false, 0) !=
+            ZuPDFDocument::SaveResult::WriteProtected)
           return 2;
         ZuPDFDocument second(other, QString());
-        if (second.save(readOnly, 0, nullptr, true, false, 0) != ZuPDFDocument::SaveWriteProtected)
+        if (second.save(readOnly, 0, nullptr, true, false, 0) !=
+            ZuPDFDocument::SaveResult::WriteProtected)
           return 3;
         const QString text =
-            ZuPDFDocument::saveResultText(ZuPDFDocument::SaveWriteProtected, readOnly);
+            ZuPDFDocument::saveResultText(ZuPDFDocument::SaveResult::WriteProtected, readOnly);
         return text.contains(QLatin1String("another process")) ? 4 : 0;
       }),
       0);
@@ -500,9 +509,9 @@ int saveOnFullDiskChild(const char* p_original, const char* p_disk) {
   if (doc.status() != ZuPDFDocument::Loaded)
     return 1;
   const QString target = disk + QStringLiteral("/saved.pdf");
-  const int code = doc.save(target, 0, nullptr, false, false, 0);
-  if (code != ZuPDFDocument::SaveDiskFull)
-    return 10 + code;
+  const ZuPDFDocument::SaveResult code = doc.save(target, 0, nullptr, false, false, 0);
+  if (code != ZuPDFDocument::SaveResult::DiskFull)
+    return 10 + int(code);
   if (!QDir(disk).entryList(QDir::Files | QDir::Hidden).isEmpty())
     return 2;
   if (doc.filePath() != original)
@@ -634,6 +643,14 @@ TEST(SaveResultText, CodesAndTexts) {
   EXPECT_EQ(ZuPDFDocument::saveResultText(11, QStringLiteral("p")),
             ZuPDFDocument::saveResultText(9, QString()).chopped(2) + QLatin1Char('\n') +
                 QStringLiteral("Failed to reduce file size.\n\np"));
+  // A failed qpdf step's cause follows the step's own text.
+  EXPECT_EQ(
+      ZuPDFDocument::saveResultText(ZuPDFDocument::SaveResult::ReductionFailed, QStringLiteral("p"),
+                                    QStringLiteral("qpdf was not found.")),
+      QStringLiteral("Failed to reduce file size. qpdf was not found.\n\np"));
+  EXPECT_EQ(ZuPDFDocument::saveResultMessage(ZuPDFDocument::SaveResult::EngineFailed),
+            QStringLiteral("Failed to write file."));
+  EXPECT_TRUE(ZuPDFDocument::saveResultMessage(ZuPDFDocument::SaveResult::Saved).isEmpty());
 }
 
 TEST(FileWriters, CollectWhatTheEngineWrites) {
@@ -742,9 +759,9 @@ TEST(SaveUnreadableEncryption, SavesPlainStreamsAndRefusesEncryptedOnes) {
     ASSERT_EQ(document.status(), ZuPDFDocument::Loaded);
     const QString out = ToQ(dir.File("out.pdf"));
     QFile::remove(out);
-    const int code = document.save(out, 0, nullptr, true, false, 4);
+    const ZuPDFDocument::SaveResult code = document.save(out, 0, nullptr, true, false, 4);
     if (c.saved) {
-      ASSERT_EQ(code, ZuPDFDocument::Saved);
+      ASSERT_EQ(code, ZuPDFDocument::SaveResult::Saved);
       QFile file(out);
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
       const QByteArray bytes = file.readAll();
@@ -755,7 +772,7 @@ TEST(SaveUnreadableEncryption, SavesPlainStreamsAndRefusesEncryptedOnes) {
       EXPECT_TRUE(pdftotext.readAllStandardOutput().contains("Plain words here"));
       continue;
     }
-    EXPECT_EQ(code, ZuPDFDocument::SaveUnreadableEncryption);
+    EXPECT_EQ(code, ZuPDFDocument::SaveResult::UnreadableEncryption);
     EXPECT_FALSE(QFile::exists(out));
     EXPECT_TRUE(ZuPDFDocument::saveResultText(code, out).startsWith(QStringLiteral(
         "The document's encryption cannot be read, and its contents are still encrypted")));

@@ -198,7 +198,7 @@ TEST_F(BookmarksPanelTest, OutlineBuiltInThePanelFollowsUndoAndIsSaved) {
 
   const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
   ASSERT_EQ(m_tab->view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
-            int(ZuPDFDocument::Saved));
+            ZuPDFDocument::SaveResult::Saved);
   QProcess qpdf;
   qpdf.start(QStringLiteral("qpdf"),
              {QStringLiteral("--json=2"), QStringLiteral("--json-key=outlines"), saved});
@@ -312,7 +312,7 @@ TEST_F(BookmarksPanelTest, DestinationEditedInThePropertiesPageIsAppliedUndoneAn
 
   const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
   ASSERT_EQ(m_tab->view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
-            int(ZuPDFDocument::Saved));
+            ZuPDFDocument::SaveResult::Saved);
   QProcess qpdf;
   qpdf.start(QStringLiteral("qpdf"),
              {QStringLiteral("--json=2"), QStringLiteral("--json-key=outlines"), saved});
@@ -404,7 +404,7 @@ TEST_F(BookmarksPanelTest, ActionChainEditedInThePropertiesPageIsSaved) {
 
   const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
   ASSERT_EQ(m_tab->view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
-            int(ZuPDFDocument::Saved));
+            ZuPDFDocument::SaveResult::Saved);
   QProcess qpdf;
   qpdf.start(QStringLiteral("qpdf"),
              {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"), saved});

@@ -217,7 +217,7 @@ TEST_F(CommentsPanelTest, ReplyAndReviewStateFromThePanelAreSavedAndFollowUndo) 
 
   const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
   ASSERT_EQ(m_tab->view()->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
-            int(ZuPDFDocument::Saved));
+            ZuPDFDocument::SaveResult::Saved);
   // qpdf sees a reply to c2 and Alice's review state on it.
   const QMap<QString, QJsonObject> objects = qpdfObjects(saved);
   const QString c2Ref = objectWith(objects, QStringLiteral("/Contents"), QStringLiteral("u:c2"));

@@ -350,7 +350,8 @@ TEST_F(FormDesignTest, EveryKindIsDrawnEditedUndoneRedoneSavedAndReadBackEverywh
 
   // Save, reopen, read back through the layer.
   const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
-  ASSERT_EQ(m_view->pdfDocument()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  ASSERT_EQ(m_view->pdfDocument()->save(saved, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
   open(saved);
   QList<FPDF_ZU_ACROFORM_FIELD> reopened = widgets();
   ASSERT_EQ(reopened.size(), 6);

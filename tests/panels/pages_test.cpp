@@ -495,7 +495,7 @@ TEST_F(PagesPanelTest, EditPagesUndoRedoSaveAndReopen) {
   expectUndoRedo(deleted, inserted);
 
   const QString saved = m_dir.filePath(QStringLiteral("saved.pdf"));
-  ASSERT_EQ(document()->save(saved, 0, nullptr, true, false, 0), int(ZuPDFDocument::Saved));
+  ASSERT_EQ(document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::SaveResult::Saved);
   {
     ZuPDFDocument reopened(saved, QString());
     ASSERT_EQ(reopened.status(), 0);

@@ -242,7 +242,7 @@ TEST_F(SignaturesPanelTest, SavingASignedDocumentKeepsItsSignature) {
       c.edit(tab.view());
       ASSERT_TRUE(tab.view()->pdfDocument()->isModified());
       ASSERT_EQ(tab.view()->pdfDocument()->save(path, 0, nullptr, false, false, 4),
-                int(ZuPDFDocument::Saved));
+                ZuPDFDocument::SaveResult::Saved);
     }
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

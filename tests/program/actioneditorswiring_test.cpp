@@ -435,7 +435,8 @@ TEST_P(ActionEditorsWiring, EveryKindIsEditedOnItsOwnPageAppliedSavedAndReadBack
   EXPECT_TRUE(document->isModified());
 
   const std::string saved = dir.File("saved.pdf");
-  ASSERT_EQ(document->save(QString::fromStdString(saved), 0, nullptr, true, false, 4), 0);
+  ASSERT_EQ(document->save(QString::fromStdString(saved), 0, nullptr, true, false, 4),
+            ZuPDFDocument::SaveResult::Saved);
   const std::string qdf = dir.File("saved.qdf");
   int code = -1;
   testpdf::RunCapture({"qpdf", "--qdf", "--object-streams=disable", saved, qdf}, &code);

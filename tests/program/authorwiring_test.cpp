@@ -232,7 +232,7 @@ TEST_F(AuthorWiring, WithoutUserStatesRepliesAndStampsCarryOneName) {
 
   // The stamps' texts name the same user.
   const QString saved = QString::fromStdString(dir.File("saved.pdf"));
-  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
   QProcess mutool;
   mutool.start(
       QStringLiteral("mutool"),

@@ -264,7 +264,8 @@ class ChangeMarksAudit : public programtest::ChangeMarksTest {
   // The document as it stands written to a copy, which leaves the mark alone.
   std::string copy(const std::string& p_name) {
     const std::string file = dir.File(p_name);
-    EXPECT_EQ(document->save(QString::fromStdString(file), 0, nullptr, true, false, 4), 0);
+    EXPECT_EQ(document->save(QString::fromStdString(file), 0, nullptr, true, false, 4),
+              ZuPDFDocument::SaveResult::Saved);
     return file;
   }
 

@@ -239,7 +239,7 @@ TEST_F(DocumentWideTextWiring, FooterOnSomePagesAndAWatermarkSavedReopenedEdited
 
   const QString saved = QString::fromStdString(dir.File("saved.pdf"));
   document->prepareSave();
-  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
   {
     ZuPDFDocument reopened(saved, QString());
     ASSERT_EQ(reopened.pageCount(), kPages);
@@ -1040,7 +1040,7 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
     const QString file = QString::fromStdString(dir.File(p_name));
     // As the save command saves: the texts go into the file with the pages.
     document->prepareSave();
-    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
+    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
     return file;
   };
   const qint64 before = QFileInfo(save("before.pdf")).size();
@@ -1097,7 +1097,7 @@ TEST_F(DocumentWideTextWiring, AnImageWatermarkOnEveryPageIsStoredOnce) {
         kMany);
     const QString again = QString::fromStdString(dir.File("again.pdf"));
     reopened.prepareSave();
-    ASSERT_EQ(reopened.save(again, 0, nullptr, true, false, 4), 0);
+    ASSERT_EQ(reopened.save(again, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
     EXPECT_LE(QFileInfo(again).size(), after + 64) << "marked " << after;
     EXPECT_GE(QFileInfo(again).size(), after - 64) << "marked " << after;
   }
@@ -1186,7 +1186,7 @@ class WatermarkPictureWiring : public DocumentWideTextWiring {
     const auto save = [&](const std::string& p_file) {
       const QString file = QString::fromStdString(dir.File(p_file));
       document->prepareSave();
-      EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
+      EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
       return file;
     };
     const qint64 before = QFileInfo(save("before.pdf")).size();
@@ -1293,7 +1293,7 @@ TEST_F(DocumentWideTextWiring, AWatermarkPictureStandsCentredOnEveryKindOfPage) 
   ASSERT_EQ(document->pageCount(), kSheets);
   const auto save = [&](const std::string& p_name) {
     const QString file = QString::fromStdString(dir.File(p_name));
-    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
+    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
     return file;
   };
   const qint64 before = QFileInfo(save("before.pdf")).size();
@@ -1522,7 +1522,7 @@ TEST_F(DocumentWideTextWiring, TakingTheTextsOffTakesTheirFontsGraphicsStatesAnd
   open();
   const auto save = [&](const std::string& p_name) {
     const QString file = QString::fromStdString(dir.File(p_name));
-    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
+    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
     return file;
   };
   const QString original = save("original.pdf");

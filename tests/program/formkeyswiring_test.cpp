@@ -275,7 +275,7 @@ TEST_F(StyledFieldFontWiringTest, ALetterOfNoCodePageCarriesOnlyItsGlyphs) {
   QTest::qWait(100);
   const QString saved = QString::fromStdString(dir.File("saved.pdf"));
   document->prepareSave();
-  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::Saved);
+  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, -1), ZuPDFDocument::SaveResult::Saved);
   document->finishSave();
   const QString fonts = output(QStringLiteral("pdffonts"), {saved});
   EXPECT_TRUE(fonts.contains(QRegularExpression(

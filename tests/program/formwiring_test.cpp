@@ -258,7 +258,7 @@ class FormWiringTest : public programtest::MainWindowTest {
   std::string save(const char* p_name) {
     const std::string saved = dir.File(p_name);
     EXPECT_EQ(view->pdfDocument()->save(QString::fromStdString(saved), 0, nullptr, true, false, 4),
-              0);
+              ZuPDFDocument::SaveResult::Saved);
     return saved;
   }
 
@@ -950,7 +950,7 @@ TEST_F(FormWiringTest, PositionSizeAndRotationBoxesMoveTheFieldInOneStep) {
       locked([&] { return FPDFField_SetRect(text, &shifted); });
     }
     report.addEntity(new ZuFPDFZuAcroFormFieldReportEntity(text, 0));
-    report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(1));
+    report.setExtraInfos(new ZuFPDFZuAcroFormFieldReportExtraInfos(ZuPDFAcroFormFieldChange::Rect));
     view->processChangeReport(&report);
   }
   EXPECT_NEAR(props->rectBox(0)->value(), 110, 0.0001);

@@ -171,7 +171,7 @@ class ImageToolWiring : public programtest::MainWindowTest {
   // The image objects of the first page of the saved document, in their order.
   std::vector<Placed> savedImages(const std::string& p_name) {
     const QString file = QString::fromStdString(dir.File(p_name));
-    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
+    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
     std::vector<Placed> images;
     const ZuEngineLock lock;
     FPDF_DOCUMENT saved = FPDF_LoadDocument(file.toUtf8().constData(), nullptr);
@@ -448,7 +448,7 @@ TEST_F(ImageToolWiring, APlacedJpegIsStoredAsItsOwnData) {
   ASSERT_LT(jpeg.size(), 40000);
   const std::string before = "before.pdf";
   ASSERT_EQ(document->save(QString::fromStdString(dir.File(before)), 0, nullptr, true, false, 4),
-            0);
+            ZuPDFDocument::SaveResult::Saved);
   const QString file = write("noise.jpg", jpeg);
   ZuPDFImageTool::setFileChooser([file](QWidget*) { return file; });
   ASSERT_NO_FATAL_FAILURE(place(QPointF(306, 500), QPointF(306, 500)));

@@ -110,7 +110,7 @@ TEST_P(ManualTextWiringTest, ARebuiltPageReadsTheSameWordsAndLooksTheSame) {
   ASSERT_TRUE(item && !item->textDocuments().isEmpty());
 
   const QString saved = QString::fromStdString(dir.File("saved.pdf"));
-  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
   const QStringList before = wordsOf(manual, pageNumber);
   const QStringList after = wordsOf(saved, pageNumber);
   ASSERT_GT(before.size(), 50);

@@ -113,7 +113,7 @@ class PageWiring : public programtest::MainWindowTest {
   // Saved to |p_name| and read back by the engine.
   std::string savedAndReopened(const std::string& p_name) {
     const QString file = QString::fromStdString(dir.File(p_name));
-    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
+    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
     const ZuEngineLock locker;
     FPDF_DOCUMENT reopened =
         locked([&] { return FPDF_LoadDocument(dir.File(p_name).c_str(), nullptr); });

@@ -135,21 +135,24 @@ TEST_F(PropertyPanelsWiring, BookmarkLabelAndPageAppliedUndoneRedoneSaved) {
   EXPECT_FALSE(page->applyButton()->isEnabled());
 
   const std::string saved = dir.File("applied.pdf");
-  ASSERT_EQ(document->save(QString::fromStdString(saved), 0, nullptr, true, false, 4), 0);
+  ASSERT_EQ(document->save(QString::fromStdString(saved), 0, nullptr, true, false, 4),
+            ZuPDFDocument::SaveResult::Saved);
   EXPECT_EQ(firstBookmark(saved), "Third page>2");
 
   view->undo();
   QTest::qWait(50);
   EXPECT_EQ(firstTitle(panel), QStringLiteral("One"));
   const std::string undone = dir.File("undone.pdf");
-  ASSERT_EQ(document->save(QString::fromStdString(undone), 0, nullptr, true, false, 4), 0);
+  ASSERT_EQ(document->save(QString::fromStdString(undone), 0, nullptr, true, false, 4),
+            ZuPDFDocument::SaveResult::Saved);
   EXPECT_EQ(firstBookmark(undone), "One>0");
 
   view->redo();
   QTest::qWait(50);
   EXPECT_EQ(firstTitle(panel), QStringLiteral("Third page"));
   const std::string redone = dir.File("redone.pdf");
-  ASSERT_EQ(document->save(QString::fromStdString(redone), 0, nullptr, true, false, 4), 0);
+  ASSERT_EQ(document->save(QString::fromStdString(redone), 0, nullptr, true, false, 4),
+            ZuPDFDocument::SaveResult::Saved);
   EXPECT_EQ(firstBookmark(redone), "Third page>2");
 }
 
@@ -190,7 +193,8 @@ TEST_F(PropertyPanelsWiring, LinkTargetAppliedSavedAndReadBack) {
   EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Link [Destination]"));
 
   const std::string saved = dir.File("linked.pdf");
-  ASSERT_EQ(document->save(QString::fromStdString(saved), 0, nullptr, true, false, 4), 0);
+  ASSERT_EQ(document->save(QString::fromStdString(saved), 0, nullptr, true, false, 4),
+            ZuPDFDocument::SaveResult::Saved);
   EXPECT_EQ(firstLinkTarget(saved), 2);
   EXPECT_EQ(firstLinkTarget(path), -1) << "the opened file is left as it was";
 }

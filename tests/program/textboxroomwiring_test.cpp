@@ -157,7 +157,7 @@ class TextBoxRoomWiringTest : public programtest::MainWindowTest {
       EXPECT_LT(record->frameSize().height(), height + 5) << "no line more";
 
     const QString saved = stem + QStringLiteral("-saved.pdf");
-    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
     const QString words =
         QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")}));
     for (const QString& word : QStringLiteral("very The quick brown fox jumps over the lazy dog "

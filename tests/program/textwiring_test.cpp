@@ -203,7 +203,7 @@ TEST_F(TextWiringTest, HighlightUndoRedoSaveAndReopen) {
   text->clearSelection();
   ASSERT_EQ(polygons.size(), 2);
   const QString saved = QString::fromStdString(dir.File("saved.pdf"));
-  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
 
   {
     int highlights = 0;
@@ -454,7 +454,7 @@ TEST_F(TextWiringTest, SelectionToolbarMarkupTakesEachKindsOwnColour) {
     EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::TextSelect);
   }
   const QString saved = QString::fromStdString(dir.File("marked.pdf"));
-  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
   QMap<int, QColor> colours;
   ASSERT_NO_FATAL_FAILURE(visitSavedAnnotations(saved, [&](FPDF_ANNOTATION annotation) {
     unsigned int r = 0, g = 0, b = 0, a = 0;
@@ -644,7 +644,7 @@ TEST_F(TextWiringTest, SelectAllThenHighlightOrBlackenActsOnEveryPage) {
     EXPECT_LE(document->loadedPageIndexes().size(), kFewPages);
     const QString saved =
         QString::fromStdString(dir.File(kind == 1 ? "highlighted.pdf" : "blackened.pdf"));
-    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), 0);
+    ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
     if (kind == 1) {
       const QList<QList<int>> subtypes = savedAnnotationSubtypes(saved);
       ASSERT_EQ(subtypes.size(), kPages);
@@ -664,7 +664,8 @@ TEST_F(TextWiringTest, SelectAllThenHighlightOrBlackenActsOnEveryPage) {
     // Undo puts every page's text back.
     view->undo();
     const QString restored = QString::fromStdString(dir.File("restored.pdf"));
-    ASSERT_EQ(document->save(restored, 0, nullptr, true, false, 4), 0);
+    ASSERT_EQ(document->save(restored, 0, nullptr, true, false, 4),
+              ZuPDFDocument::SaveResult::Saved);
     const QStringList back = savedPageTexts(restored);
     ASSERT_EQ(back.size(), kPages);
     for (int p = 0; p < kPages; ++p)
@@ -726,7 +727,8 @@ class BlackenSaveWiringTest : public TextWiringTest {
     drag(charPoint(0, 5, 0.2), charPoint(0, 12, 0.8));
     ASSERT_TRUE(document->page(0)->pageText()->hasSelection());
     ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::textSelectToolbarMarkup(6)), 0);
-    ASSERT_EQ(document->save(opened, 0, nullptr, false, false, 4), 0);
+    ASSERT_EQ(document->save(opened, 0, nullptr, false, false, 4),
+              ZuPDFDocument::SaveResult::Saved);
     QFile saved(opened);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_FALSE(saved.readAll().contains("Hush"));

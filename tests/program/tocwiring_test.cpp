@@ -257,7 +257,7 @@ class TOCWiringTest : public programtest::MainWindowTest {
 
   QByteArray saved(const std::string& p_name) {
     const QString file = QString::fromStdString(dir.File(p_name));
-    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), 0);
+    EXPECT_EQ(document->save(file, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
     // Its objects as they are, out of the object streams the save packs them into; every save
     // gets a new file identifier, the rest is compared.
     QString text =
@@ -553,7 +553,8 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
   // file: the program knows none of them yet.
   const std::string withTexts = dir.File("texts.pdf");
   document->prepareSave();
-  ASSERT_EQ(document->save(QString::fromStdString(withTexts), 0, nullptr, true, false, 4), 0);
+  ASSERT_EQ(document->save(QString::fromStdString(withTexts), 0, nullptr, true, false, 4),
+            ZuPDFDocument::SaveResult::Saved);
   app->queueHandOver({QStringLiteral("PDFQuillmark2"), QString::fromStdString(withTexts)});
   ZuPDFDocumentView* reopened = nullptr;
   for (int i = 0; i < 200 && !reopened; ++i) {

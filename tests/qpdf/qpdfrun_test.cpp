@@ -105,8 +105,9 @@ TEST_F(QpdfRun, CustomProfileFailsWithoutARun) {
   const QString file = path("a.pdf");
   ASSERT_TRUE(writeTestPdf(file, 1));
   const QByteArray before = readAll(file);
-  EXPECT_FALSE(
-      ZuQPDFRun::reduceFileSize(file, ZuPDFFileSizeReducerOptions::Custom, QString(), nullptr));
+  EXPECT_EQ(ZuQPDFRun::reduceFileSize(file, ZuPDFFileSizeReducerOptions::Custom, QString(), nullptr)
+                .failure,
+            ZuQPDFFailure::CustomProfile);
   EXPECT_EQ(readAll(file), before);
 }
 
@@ -426,15 +427,48 @@ TEST_F(QpdfRun, ProgramLookup) {
   PathPrefix prefix(path("empty"));
   qputenv("PATH", QFile::encodeName(path("empty")));
   EXPECT_TRUE(ZuQPDFRun::locateProgram().isEmpty());
-  EXPECT_FALSE(
-      ZuQPDFRun::reduceFileSize(file, ZuPDFFileSizeReducerOptions::Basic, QString(), nullptr));
+  EXPECT_EQ(ZuQPDFRun::reduceFileSize(file, ZuPDFFileSizeReducerOptions::Basic, QString(), nullptr)
+                .failure,
+            ZuQPDFFailure::ProgramNotFound);
   ZuPDFPlannedSecurity removal;
   removal.mode = ZuPDFPlannedSecurity::Remove;
-  EXPECT_FALSE(ZuQPDFRun::applyPlannedSecurity(file, removal, QString(), nullptr));
+  EXPECT_EQ(ZuQPDFRun::applyPlannedSecurity(file, removal, QString(), nullptr).failure,
+            ZuQPDFFailure::ProgramNotFound);
   EXPECT_EQ(readAll(file), before);
   ZuQPDFRun run(QString(), file, file);
   EXPECT_FALSE(run.run([](const QString&, const QString&) { return QStringList(); }, nullptr));
   EXPECT_FALSE(run.failureReason().isEmpty());
+  EXPECT_EQ(run.result().failure, ZuQPDFFailure::ProgramNotFound);
+}
+
+// Every cause a qpdf step fails with has words of its own, naming what it is given; a step
+// that wrote its file has none.
+TEST(QpdfResult, EveryCauseHasItsOwnWords) {
+  const ZuQPDFFailure causes[] = {
+      ZuQPDFFailure::ProgramNotFound, ZuQPDFFailure::FolderNotWritable,
+      ZuQPDFFailure::InvalidArgument, ZuQPDFFailure::ArgumentsNotWritten,
+      ZuQPDFFailure::PasswordNeeded,  ZuQPDFFailure::Unreadable,
+      ZuQPDFFailure::RunFailed,       ZuQPDFFailure::InvalidOutput,
+      ZuQPDFFailure::NotReplaced,     ZuQPDFFailure::CustomProfile,
+  };
+  QStringList seen;
+  for (ZuQPDFFailure cause : causes) {
+    const ZuQPDFResult result(cause, QStringLiteral("/the/detail.pdf"));
+    EXPECT_FALSE(result.ok());
+    const QString text = result.message();
+    EXPECT_FALSE(text.isEmpty()) << int(cause);
+    EXPECT_FALSE(seen.contains(text)) << text.toStdString();
+    seen << text;
+  }
+  for (ZuQPDFFailure named : {ZuQPDFFailure::FolderNotWritable, ZuQPDFFailure::Unreadable,
+                              ZuQPDFFailure::NotReplaced, ZuQPDFFailure::RunFailed})
+    EXPECT_TRUE(ZuQPDFResult(named, QStringLiteral("/the/detail.pdf"))
+                    .message()
+                    .contains(QStringLiteral("/the/detail.pdf")))
+        << int(named);
+  EXPECT_FALSE(ZuQPDFResult(ZuQPDFFailure::RunFailed).message().isEmpty());
+  EXPECT_TRUE(ZuQPDFResult().ok());
+  EXPECT_TRUE(ZuQPDFResult().message().isEmpty());
 }
 
 TEST_F(QpdfRun, LineBreakInAnArgumentIsRefused) {

@@ -393,7 +393,8 @@ TEST_F(SignPlacing, ADrawnSignOnTwoPagesIsMovedResizedUndoneSavedReopenedAndDraw
   EXPECT_EQ(signsOn(tab, 1).first().size(), QSizeF(315, 150));
 
   const QString saved = tab.path() + QStringLiteral(".signs.pdf");
-  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
   Tab reopened(0, saved);
   for (int page = 0; page < 2; ++page) {
     const QList<Sign> signs = signsOn(reopened, page);
@@ -677,7 +678,8 @@ TEST_F(SignPlacing, TypedSignsAreTextInTheSignFaceThatOtherReadersFindAndThatMov
   }
   page->writePrivateData();
   const QString saved = tab.path() + QStringLiteral(".typed.pdf");
-  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
   for (const QString& tool : {QStringLiteral("pdftotext"), QStringLiteral("mutool")}) {
     SCOPED_TRACE(tool.toStdString());
     const QString text = textOf(tool, saved).simplified();

@@ -212,7 +212,8 @@ TEST(StampOpacity, EveryReaderBlendsATransparentStampWithThePageBeneath) {
         QDateTime::currentDateTime(), QPointF(306, c.y), &stamp));
   }
   const QString saved = dir.filePath(QStringLiteral("stamped.pdf"));
-  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
   Tab reopened(0, saved);
 
   const QList<QPair<QString, QImage>> pictures = {

@@ -220,7 +220,8 @@ TEST_F(StampPlacing,
                   .startsWith(QStringLiteral("/XXZUPDF_StampInfo")));
 
   const QString saved = tab.path() + QStringLiteral(".stamps.pdf");
-  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
   Tab reopened(0, saved);
   ASSERT_EQ(stampsOf(reopened, 0).size(), 6);
   ASSERT_EQ(stampsOf(reopened, 1).size(), 6);
@@ -540,7 +541,8 @@ TEST_F(StampPlacing, ANewStampsWordCarriesOnlyTheGlyphsItDraws) {
   placeFromRibbon(tab, QStringLiteral("Default"), 0, QPointF(300, 420));
   ASSERT_EQ(stampsOf(tab, 0).size(), 1);
   const QString saved = tab.path() + QStringLiteral(".default.pdf");
-  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
   EXPECT_LT(QFileInfo(saved).size() - before, 40 * 1024);
   QProcess fonts;
   fonts.start(QStringLiteral("pdffonts"), {saved});
@@ -599,7 +601,8 @@ TEST_F(StampPlacing, AStampsTextsAreWrittenAsTextInEmbeddedFontsThatEveryReaderD
   EXPECT_EQ(moved.mid(movedInfo.bodyStart), body);
 
   const QString saved = tab.path() + QStringLiteral(".checked.pdf");
-  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
   EXPECT_EQ(run(QStringLiteral("qpdf"), {QStringLiteral("--check"), saved}), 0);
   const QMap<QString, bool> fonts = stampFonts(saved);
   ASSERT_FALSE(fonts.isEmpty()) << "the fonts are in the appearance's own resources";
@@ -698,7 +701,8 @@ TEST_F(StampPlacing, EveryScriptTypedIntoANewStampReachesThePageEmbedded) {
   placeFromRibbon(tab, QStringLiteral("Scripts"), 0, QPointF(300, 420));
   ASSERT_EQ(stampsOf(tab, 0).size(), 1);
   const QString saved = tab.path() + QStringLiteral(".scripts.pdf");
-  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+  ASSERT_EQ(tab.document()->save(saved, 0, nullptr, true, false, 0),
+            ZuPDFDocument::SaveResult::Saved);
   const QString text = output(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")});
   for (const auto& row : table)
     EXPECT_TRUE(text.contains(row.text)) << row.script << ": " << qPrintable(text);

@@ -90,7 +90,7 @@ class PageEdits : public ::testing::Test {
         write(&writer, page.data(), 0, QStringLiteral("Area ZXCV"), QPointF(100, 60));
     }
     const QString saved = dir.filePath(QStringLiteral("saved.pdf"));
-    EXPECT_EQ(document.save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+    EXPECT_EQ(document.save(saved, 0, nullptr, true, false, 0), ZuPDFDocument::SaveResult::Saved);
     return saved;
   }
 
@@ -276,7 +276,7 @@ TEST_F(PageEdits, AFooterLeavesThePageOwnStreamAsItWas) {
   constexpr int kFooter = -2;
   const auto saved = [&](const char* p_name) {
     const QString path = dir.filePath(QLatin1String(p_name));
-    EXPECT_EQ(document.save(path, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+    EXPECT_EQ(document.save(path, 0, nullptr, true, false, 0), ZuPDFDocument::SaveResult::Saved);
     return pageStreams(path, 1);
   };
   write(&writer, page.data(), kFooter, QStringLiteral("Page 1 of 1"), QPointF(20, 30));

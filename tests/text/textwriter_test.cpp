@@ -84,9 +84,9 @@ class TextWriter : public ::testing::Test {
   FPDF_PAGE handle() const { return page->handle(); }
   // A save as a copy, with the test's lock let go first: the save lets go of the lock while
   // qpdf runs, which it can't under a caller's.
-  int saveCopy(ZuPDFDocument& p_document, const QString& p_path) {
+  ZuPDFDocument::SaveResult saveCopy(ZuPDFDocument& p_document, const QString& p_path) {
     locker->unlock();
-    const int result = p_document.save(p_path, 0, nullptr, true, false, 4);
+    const ZuPDFDocument::SaveResult result = p_document.save(p_path, 0, nullptr, true, false, 4);
     locker->relock();
     return result;
   }
@@ -525,7 +525,7 @@ TEST_F(TextWriter, AStandardFaceIsOneFontObjectForEveryPage) {
   {
     ZuPDFDocument sheets(QStringLiteral("sheets"), 400, 500, kSheets);
     ASSERT_NO_FATAL_FAILURE(writeOnEveryPage(&sheets, 30, QStringLiteral("Sheet "), 450));
-    ASSERT_EQ(saveCopy(sheets, first), 0);
+    ASSERT_EQ(saveCopy(sheets, first), ZuPDFDocument::SaveResult::Saved);
   }
   const QSet<QString> written = helveticaObjects(first);
   EXPECT_EQ(written.size(), 1)
@@ -535,7 +535,7 @@ TEST_F(TextWriter, AStandardFaceIsOneFontObjectForEveryPage) {
     ZuPDFDocument reopened(first, QString());
     ASSERT_EQ(reopened.status(), ZuPDFDocument::Loaded);
     ASSERT_NO_FATAL_FAILURE(writeOnEveryPage(&reopened, 31, QStringLiteral("Leaf "), 150));
-    ASSERT_EQ(saveCopy(reopened, second), 0);
+    ASSERT_EQ(saveCopy(reopened, second), ZuPDFDocument::SaveResult::Saved);
   }
   EXPECT_EQ(helveticaObjects(second), written) << "the font the pages have is found again";
   const QString text = runTool(QStringLiteral("pdftotext"), {second, QStringLiteral("-")});
@@ -646,7 +646,7 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
     else
       EXPECT_EQ(parts, c.parts);
     const QString saved = dir.filePath(QStringLiteral("type1_%1.pdf").arg(n));
-    ASSERT_EQ(saveCopy(*document, saved), 0);
+    ASSERT_EQ(saveCopy(*document, saved), ZuPDFDocument::SaveResult::Saved);
 
     // Every font embedded with its characters, as the kind its program makes: a TrueType or
     // OpenType program as the subset of the glyphs drawn, its name tagged; a Type 1 or bare
@@ -731,7 +731,7 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
       EXPECT_EQ(again.fontCache()->count(), c.subset ? 0 : parts);
       const int programs = 1;
       const QString resaved = dir.filePath(QStringLiteral("type1_%1_again.pdf").arg(n));
-      ASSERT_EQ(saveCopy(again, resaved), 0);
+      ASSERT_EQ(saveCopy(again, resaved), ZuPDFDocument::SaveResult::Saved);
       // Read out of the object streams the save packs the descriptors into.
       EXPECT_EQ(QByteArray::fromStdString(testpdf::ReadExpanded(resaved.toStdString()))
                     .count("/FontFile"),

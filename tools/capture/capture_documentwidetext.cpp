@@ -81,7 +81,9 @@ int main(int argc, char** argv) {
     document.applyDocumentWideText(nullptr, 0, false, nullptr, false, -1, -1, false, nullptr, -1);
     // As the save command does: the texts' own data goes into the file with them.
     document.prepareSave();
-    result = document.save(output, 0, nullptr, true, false, 4) == 0 ? 0 : 6;
+    result = document.save(output, 0, nullptr, true, false, 4) == ZuPDFDocument::SaveResult::Saved
+                 ? 0
+                 : 6;
   }
   ZuFTStartup::stopFontLibrary();
   ZuPDFLibrary::instance()->stop();

@@ -223,7 +223,7 @@ int main(int argc, char** argv) {
       ++failures;
     // Saved for the real program to open.
     if (view->pdfDocument()->save(QDir(outdir).filePath(QStringLiteral("StampedAndSigned.pdf")), 0,
-                                  nullptr, true, false, 0) != ZuPDFDocument::Saved)
+                                  nullptr, true, false, 0) != ZuPDFDocument::SaveResult::Saved)
       ++failures;
   }
   ZuTemplateParts::releaseManagers();

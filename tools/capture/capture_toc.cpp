@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   failures += window->grab().save(QDir(outdir).filePath(QStringLiteral("toc_page.png"))) ? 0 : 1;
   ZuPDFDocument* document = view->pdfDocument();
   failures += document->save(QDir(outdir).filePath(QStringLiteral("TableOfContents.pdf")), 0,
-                             nullptr, true, false, 4) == 0
+                             nullptr, true, false, 4) == ZuPDFDocument::SaveResult::Saved
                   ? 0
                   : 1;
   mainWidget->closeWithoutQuestions();

@@ -62,8 +62,8 @@ class StubView : public ZuUndoRedoDocumentTarget {
   void clearHoveredAndSelection() override { ++cleared; }
   void processChangeReport(const ZuChangeReport* p_report) override {
     Report report{p_report->kind(), p_report->origin().kind, p_report->origin().id, -1, {}};
-    if (auto* bits = dynamic_cast<ZuChangeBitsReportExtraInfos*>(p_report->extraInfos()))
-      report.bits = bits->changes();
+    if (auto* infos = dynamic_cast<ZuAnnotationReportExtraInfos*>(p_report->extraInfos()))
+      report.bits = int(infos->changes());
     for (ZuReportEntity* entity : p_report->entities()) {
       if (auto* annotation = dynamic_cast<ZuFPDFZuAnnotationReportEntity*>(entity))
         report.entities.append(annotation->annotation());
@@ -255,7 +255,7 @@ class AnnotationUndo : public ::testing::Test {
   }
   undotest::DocumentAnnotations snapshot(const QString& p_name) {
     const QString path = m_dir.filePath(p_name + QStringLiteral(".pdf"));
-    EXPECT_EQ(m_document->save(path, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+    EXPECT_EQ(m_document->save(path, 0, nullptr, true, false, 0), ZuPDFDocument::SaveResult::Saved);
     return undotest::ReadAnnotations(path);
   }
   // The annotations of the file saved last, reopened and saved again.
@@ -263,7 +263,7 @@ class AnnotationUndo : public ::testing::Test {
     ZuPDFDocument again(m_dir.filePath(p_name + QStringLiteral(".pdf")), QString());
     EXPECT_EQ(again.status(), ZuPDFDocument::Loaded);
     const QString path = m_dir.filePath(p_name + QStringLiteral("-again.pdf"));
-    EXPECT_EQ(again.save(path, 0, nullptr, true, false, 0), ZuPDFDocument::Saved);
+    EXPECT_EQ(again.save(path, 0, nullptr, true, false, 0), ZuPDFDocument::SaveResult::Saved);
     return undotest::ReadAnnotations(path);
   }
 
