@@ -17,6 +17,7 @@
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfimageundoredocmds.h"
 #include "fpdf_edit.h"
+#include "interaction/zupdfgeometry.h"
 #include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
@@ -83,9 +84,7 @@ QList<QPointF> quadOf(const QTransform& p_t) {
           p_t.map(QPointF(1, 1))};
 }
 
-double length(const QPointF& p_v) {
-  return std::hypot(p_v.x(), p_v.y());
-}
+using ZuPDFGeometry::length;
 
 double dpiOf(int p_dotsPerMeter) {
   const double dpi = p_dotsPerMeter / 39.37007874015748;

@@ -1247,3 +1247,8 @@ bool ZuPDFDocument::namesSameFile(const QString& p_first, const QString& p_secon
   };
   return canonical(p_first) == canonical(p_second);
 }
+
+FPDF_FORMHANDLE ZuPDFFormEnvironment::formHandleOf(const ZuPDFDocument* p_document) {
+  ZuPDFFormEnvironment* environment = p_document ? p_document->formField() : nullptr;
+  return environment ? environment->formHandle() : nullptr;
+}
