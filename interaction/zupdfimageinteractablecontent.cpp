@@ -474,13 +474,13 @@ void ZuPDFImageInteractable::removeAllClipPaths() {
     if (!object || !FPDFPageObj_HasClipPath(object))
       return;
     const bool undo = undoOn();
-    FPDF_CLIPPATH saved = undo ? FPDFPageObj_CopyClipPath(object) : nullptr;
+    ZuScopedClipPath saved(undo ? FPDFPageObj_CopyClipPath(object) : nullptr);
     FPDFPageObj_RemoveClipPath(object);
     FPDFPage_GenerateHolderContent(page->handle(), holder, true);
+    // The command keeps the copy for its undo; without one the copy goes.
     if (saved && m_imageId >= 0)
-      command = new ZuPDFImageRemoveAllClipPathsUndoRedoCmd(pageIndex(), m_imageId, saved);
-    else if (saved)
-      FPDF_DestroyClipPath(&saved);
+      command =
+          new ZuPDFImageRemoveAllClipPathsUndoRedoCmd(pageIndex(), m_imageId, saved.release());
     report.addEntity(
         new ZuFPDFPageObjectReportEntity(object, quint64(quintptr(holder)), pageIndex()));
   }
