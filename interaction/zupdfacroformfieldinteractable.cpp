@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "commands/undocmds/zupdfacroformfieldundoredocmds.h"
+#include "interaction/zupdfgeometry.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
@@ -27,22 +28,7 @@ QRectF rectOf(FPDF_ZU_ACROFORM_FIELD p_widget, bool* p_ok = nullptr) {
   const bool ok = p_widget && FPDFField_GetRect(p_widget, &r);
   if (p_ok)
     *p_ok = ok;
-  return ok ? QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top)).normalized() : QRectF();
-}
-
-FS_RECTF toFs(const QRectF& p_rect) {
-  const QRectF r = p_rect.normalized();
-  return FS_RECTF{float(r.left()), float(r.bottom()), float(r.right()), float(r.top())};
-}
-
-double sign(double p_value) {
-  return p_value < 0 ? -1.0 : 1.0;
-}
-
-FPDF_FORMHANDLE formHandleOf(ZuPDFDocumentView* p_view) {
-  ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
-  ZuPDFFormEnvironment* environment = document ? document->formField() : nullptr;
-  return environment ? environment->formHandle() : nullptr;
+  return ok ? ZuPDFGeometry::rectOf(r) : QRectF();
 }
 
 }  // namespace
@@ -126,9 +112,9 @@ void ZuPDFAcroFormFieldInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
     if (keep) {
       const double dx = std::fabs(p.x() - o.x()), dy = std::fabs(p.y() - o.y());
       if (dx > dy)
-        p.setX(o.x() + sign(p.x() - o.x()) * dy * ratio);
+        p.setX(o.x() + ZuPDFGeometry::sign(p.x() - o.x()) * dy * ratio);
       else if (dx < dy)
-        p.setY(o.y() + sign(p.y() - o.y()) * dx / ratio);
+        p.setY(o.y() + ZuPDFGeometry::sign(p.y() - o.y()) * dx / ratio);
     }
     rect = QRectF(p, o);
   } else if (p_grip == 1 || p_grip == 5) {
@@ -184,14 +170,14 @@ void ZuPDFAcroFormFieldInteractable::applyRectangle(FPDF_DOCUMENT p_document,
   FS_RECTF old{0, 0, 0, 0};
   const bool undoWanted = ZuPDFEditRecording::isUndoRecordingEnabled() && documentView() &&
                           FPDFField_GetRect(m_widget, &old);
-  const FS_RECTF rect = toFs(p_rect);
+  const FS_RECTF rect = ZuPDFGeometry::fsRectOf(p_rect);
   if (!FPDFField_SetRect(m_widget, &rect))
     return;
   ZuPDFAcroFormFieldHelper::refreshAppearance(p_document, m_widget);
   layoutHandles();
   if (ZuPDFDocumentView* view = documentView()) {
     view->recreateFormFieldHandler();
-    FORM_ResetFieldAppearance(formHandleOf(view), m_widget);
+    FORM_ResetFieldAppearance(ZuPDFFormEnvironment::formHandleOf(view->pdfDocument()), m_widget);
   }
   if (!undoWanted)
     return;

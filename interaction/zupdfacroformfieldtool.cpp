@@ -34,12 +34,6 @@ constexpr struct {
     {ZuPDFFieldKind::TextField, ZuPDFToolId::TextField},
 };
 
-FPDF_FORMHANDLE formHandleOf(ZuPDFDocumentView* p_view) {
-  ZuPDFDocument* document = p_view ? p_view->pdfDocument() : nullptr;
-  ZuPDFFormEnvironment* environment = document ? document->formField() : nullptr;
-  return environment ? environment->formHandle() : nullptr;
-}
-
 void sendReport(ZuPDFDocumentView* p_view,
                 int p_toolId,
                 int p_kind,
@@ -156,7 +150,7 @@ void ZuPDFAcroFormFieldTool::mouseRelease(ZuPDFDocumentSingleView* p_view, QMous
     const int toolId = id();
     view->setActiveTool(ZuPDFToolId::HandEditor);
     view->recreateFormFieldHandler();
-    FORM_ResetFieldAppearance(formHandleOf(view), widget);
+    FORM_ResetFieldAppearance(ZuPDFFormEnvironment::formHandleOf(view->pdfDocument()), widget);
     sendReport(view, toolId, ZuReportChangeSelection, widget, page);
   }
   p_event->accept();

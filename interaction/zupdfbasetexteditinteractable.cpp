@@ -576,13 +576,10 @@ void ZuPDFBaseTextEditInteractable::interactionStateChanged(int p_old,
   m_activation = 2;
   m_activationPos = QPoint();
   const QVariantHash info = p_info.toHash();
-  const QVariant pointer = info.value(QStringLiteral("event_ptr"));
-  if (pointer.isValid()) {
-    auto* event = reinterpret_cast<QEvent*>(quintptr(pointer.toULongLong()));
-    if (event && event->type() == QEvent::MouseButtonPress) {
-      m_activation = 1;
-      m_activationPos = static_cast<QMouseEvent*>(event)->pos();
-    }
+  const QVariant pressed = info.value(QStringLiteral("press_pos"));
+  if (pressed.isValid()) {
+    m_activation = 1;
+    m_activationPos = pressed.toPoint();
   }
 }
 

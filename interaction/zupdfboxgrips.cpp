@@ -9,19 +9,6 @@
 
 namespace ZuPDFBoxGrips {
 
-double length(const QPointF& p_vector) {
-  return std::hypot(p_vector.x(), p_vector.y());
-}
-
-QPointF unit(const QPointF& p_vector, const QPointF& p_zero) {
-  const double l = length(p_vector);
-  return l > 0 ? p_vector / l : p_zero;
-}
-
-double degrees(const QPointF& p_vector) {
-  return qRadiansToDegrees(std::atan2(p_vector.y(), p_vector.x()));
-}
-
 bool draggedFrame(const QPolygonF& p_corners,
                   int p_grip,
                   const QPointF& p_position,

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QPolygonF>
 
+#include "interaction/zupdfgeometry.h"
 #include "interaction/zupdfinteractablehandle.h"
 
 // The geometry of a turnable box on a page with eight grips (top-left corner, bottom-left,
@@ -11,11 +12,9 @@
 // again), as text boxes, signs and the watermark use it. Page space, y up.
 namespace ZuPDFBoxGrips {
 
-double length(const QPointF& p_vector);
-// The vector of length one along |p_vector|; |p_zero| for a null vector.
-QPointF unit(const QPointF& p_vector, const QPointF& p_zero = QPointF());
-// The direction of |p_vector| in degrees, counter-clockwise from the x axis.
-double degrees(const QPointF& p_vector);
+using ZuPDFGeometry::degrees;
+using ZuPDFGeometry::length;
+using ZuPDFGeometry::unit;
 
 // A box by its top-left corner, the unit vectors along its top edge and down its left edge,
 // and its side lengths.

@@ -7,6 +7,7 @@
 
 #include "commands/undocmds/zupdfimageundoredocmds.h"
 #include "fpdf_edit.h"
+#include "interaction/zupdfgeometry.h"
 #include "interaction/zupdftool.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfidmarking.h"
@@ -204,7 +205,7 @@ void ZuPDFImageInteractable::gripDragMoved(ZuPDFDocumentSingleView*,
   const QPointF anchor = QPointF(1, 1) - unitGrip[p_grip];
   const QPointF q = m_dragStart.inverted().map(grips()[p_grip].position);
   double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
-  const auto sign = [](double p_value) { return p_value < 0 ? -1.0 : 1.0; };
+  using ZuPDFGeometry::sign;
   if (p_grip % 2 == 0) {
     double dx = (q.x() - anchor.x()) * width, dy = (q.y() - anchor.y()) * height;
     if (constrained) {

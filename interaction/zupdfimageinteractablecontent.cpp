@@ -17,6 +17,7 @@
 #include "commands/undo/zuundoredohistoryentry.h"
 #include "commands/undocmds/zupdfimageundoredocmds.h"
 #include "fpdf_edit.h"
+#include "interaction/zupdfgeometry.h"
 #include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdftool.h"
@@ -83,9 +84,7 @@ QList<QPointF> quadOf(const QTransform& p_t) {
           p_t.map(QPointF(1, 1))};
 }
 
-double length(const QPointF& p_v) {
-  return std::hypot(p_v.x(), p_v.y());
-}
+using ZuPDFGeometry::length;
 
 double dpiOf(int p_dotsPerMeter) {
   const double dpi = p_dotsPerMeter / 39.37007874015748;
@@ -475,13 +474,13 @@ void ZuPDFImageInteractable::removeAllClipPaths() {
     if (!object || !FPDFPageObj_HasClipPath(object))
       return;
     const bool undo = undoOn();
-    FPDF_CLIPPATH saved = undo ? FPDFPageObj_CopyClipPath(object) : nullptr;
+    ZuScopedClipPath saved(undo ? FPDFPageObj_CopyClipPath(object) : nullptr);
     FPDFPageObj_RemoveClipPath(object);
     FPDFPage_GenerateHolderContent(page->handle(), holder, true);
+    // The command keeps the copy for its undo; without one the copy goes.
     if (saved && m_imageId >= 0)
-      command = new ZuPDFImageRemoveAllClipPathsUndoRedoCmd(pageIndex(), m_imageId, saved);
-    else if (saved)
-      FPDF_DestroyClipPath(&saved);
+      command =
+          new ZuPDFImageRemoveAllClipPathsUndoRedoCmd(pageIndex(), m_imageId, saved.release());
     report.addEntity(
         new ZuFPDFPageObjectReportEntity(object, quint64(quintptr(holder)), pageIndex()));
   }

@@ -15,6 +15,7 @@
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
 #include "commands/undocmds/zupdfcommentpopupundoredocmds.h"
 #include "interaction/zupdfcommentpopup.h"
+#include "interaction/zupdfgeometry.h"
 #include "interaction/zupdfimageinteractable.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "interaction/zupdflinkinteractable.h"
@@ -285,10 +286,6 @@ void ZuPDFInteractable::endMoveDrag(ZuPDFDocumentSingleView*, const QPointF&, co
 
 namespace {
 
-QRectF toRect(const FS_RECTF& p_rect) {
-  return QRectF(QPointF(p_rect.left, p_rect.top), QPointF(p_rect.right, p_rect.bottom));
-}
-
 FS_RECTF moved(const FS_RECTF& p_rect, double p_dx, double p_dy) {
   return FS_RECTF{float(p_rect.left + p_dx), float(p_rect.top + p_dy), float(p_rect.right + p_dx),
                   float(p_rect.bottom + p_dy)};
@@ -338,7 +335,7 @@ QRectF ZuPDFCommentInteractable::bounds() const {
   FS_RECTF rect{};
   if (!m_annotation || !FPDFAnnotDict_GetRect(m_annotation, &rect))
     return QRectF();
-  return toRect(rect).normalized();
+  return ZuPDFGeometry::rectOf(rect);
 }
 
 bool ZuPDFCommentInteractable::isSameObject(const ZuPDFInteractable* p_other) const {
@@ -489,7 +486,7 @@ QRectF ZuPDFCommentInteractable::resizedBox(int p_grip,
   double ratio = p_box.height() > 0 ? p_box.width() / p_box.height() : 1.0;
   if (shift || !(ratio > 0))
     ratio = 1.0;
-  const auto sign = [](double p_value) { return p_value < 0 ? -1.0 : 1.0; };
+  using ZuPDFGeometry::sign;
   QRectF result;
   if (p_grip % 2 == 0) {
     // A corner: the box spans it and the opposite corner.

@@ -24,9 +24,12 @@ namespace S = ZuPDFViewCoordSpace;
 
 namespace {
 
+// What an interactable made current by a press learns of it: where a single press (not a
+// double click) went down.
 QVariant pressInfo(QMouseEvent* p_event) {
   QVariantHash info;
-  info.insert(QStringLiteral("event_ptr"), qlonglong(quintptr(p_event)));
+  if (p_event->type() == QEvent::MouseButtonPress)
+    info.insert(QStringLiteral("press_pos"), p_event->pos());
   return info;
 }
 

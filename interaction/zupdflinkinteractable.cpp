@@ -7,6 +7,7 @@
 #include <QTransform>
 
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
+#include "interaction/zupdfgeometry.h"
 #include "interaction/zupdftool.h"
 #include "model/zuchangereport.h"
 #include "model/zupdfaction.h"
@@ -23,14 +24,8 @@ namespace {
 
 constexpr int kGripsPerQuad = 11;
 
-QPointF unit(const QPointF& p_vector) {
-  const double length = std::hypot(p_vector.x(), p_vector.y());
-  return length > 0 ? p_vector / length : QPointF();
-}
-
-double length(const QPointF& p_vector) {
-  return std::hypot(p_vector.x(), p_vector.y());
-}
+using ZuPDFGeometry::length;
+using ZuPDFGeometry::unit;
 
 // The eleven grip positions of the box with corner |p_corner|, |p_down| along p0 -> p1 and
 // |p_right| along p0 -> p3, both with their lengths.
@@ -76,7 +71,7 @@ QVector<QPolygonF> ZuPDFLinkInteractable::linkAreaQuads(FPDF_ZU_ANNOTATION p_ann
   FS_RECTF r{};
   if (!FPDFAnnotDict_GetRect(p_annotation, &r))
     return quads;
-  const QRectF rect = QRectF(QPointF(r.left, r.bottom), QPointF(r.right, r.top)).normalized();
+  const QRectF rect = ZuPDFGeometry::rectOf(r);
   // In PDF space the rectangle's "bottom" is its largest y.
   quads.append(
       QPolygonF({QPointF(rect.left(), rect.bottom()), QPointF(rect.left(), rect.top()),
@@ -257,8 +252,7 @@ bool ZuPDFLinkInteractable::writeQuadPoints() {
       const QRectF box = QPolygonF({g0, g6, g2, g4}).boundingRect();
       bounds = bounds.isNull() ? box : bounds.united(box);
     }
-    newRect = FS_RECTF{float(bounds.left()), float(bounds.bottom()), float(bounds.right()),
-                       float(bounds.top())};
+    newRect = ZuPDFGeometry::fsRectOf(bounds);
     if (!FPDFAnnotDict_GetRect(annotation(), &oldRect))
       oldRect = newRect;
   }

@@ -36,6 +36,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfobjectrefs.h"
 #include "model/zupdfpage.h"
+#include "model/zupdfscopedhandles.h"
 #include "model/zupdftext_p.h"
 #include "pdf/doc/fpdf_zu_doc.h"
 #include "pdf/doc/fpdf_zu_pagetree.h"
@@ -379,21 +380,19 @@ void ZuPDFDocument::openRebuiltCopy() {
 
   const ZuEngineLock locker;
   const QByteArray password = m_password.toUtf8();
-  FPDF_DOCUMENT rebuilt = FPDF_LoadDocument(enginePath(copy).constData(),
-                                            password.isEmpty() ? nullptr : password.constData());
+  ZuScopedDocument rebuilt(FPDF_LoadDocument(enginePath(copy).constData(),
+                                             password.isEmpty() ? nullptr : password.constData()));
   if (!rebuilt)
     return;
   int listed = 0;
-  const int loadable = FPDF_CountLoadablePages(rebuilt, &listed);
+  const int loadable = FPDF_CountLoadablePages(rebuilt.get(), &listed);
   // The copy replaces the engine's reading of the file only where it shows more of it. A
   // tree that yields no page in either is made of the file's pages afterwards; qpdf's copy
   // keeps every page object the file had for that.
-  if (m_document && loadable <= m_loadablePages) {
-    FPDF_CloseDocument(rebuilt);
+  if (m_document && loadable <= m_loadablePages)
     return;
-  }
   closeEngineDocument();
-  m_document = rebuilt;
+  m_document = rebuilt.release();
   m_repaired = true;
   m_loadablePages = loadable;
   m_listedPages = listed;
@@ -1250,4 +1249,9 @@ bool ZuPDFDocument::namesSameFile(const QString& p_first, const QString& p_secon
                             : folder + QLatin1Char('/') + info.fileName();
   };
   return canonical(p_first) == canonical(p_second);
+}
+
+FPDF_FORMHANDLE ZuPDFFormEnvironment::formHandleOf(const ZuPDFDocument* p_document) {
+  ZuPDFFormEnvironment* environment = p_document ? p_document->formField() : nullptr;
+  return environment ? environment->formHandle() : nullptr;
 }

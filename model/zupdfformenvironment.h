@@ -12,6 +12,10 @@ class ZuPDFFormEnvironment {
  public:
   virtual ~ZuPDFFormEnvironment() = default;
 
+  // The form handle of |p_document|'s environment: null without a document, without an
+  // environment or before its init.
+  static FPDF_FORMHANDLE formHandleOf(const ZuPDFDocument* p_document);
+
   // Binds the environment to the loaded document (under the engine lock).
   virtual void init(ZuPDFDocument* p_document) = 0;
   // The engine's form handle for drawing form fields; null before init.

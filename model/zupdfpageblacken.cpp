@@ -13,6 +13,7 @@
 #include "model/zupdfowntexts.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpagetext.h"
+#include "model/zupdfscopedhandles.h"
 #include "model/zupdftextblackener.h"
 #include "model/zupdftextreconstructresult.h"
 #include "pdf/doc/fpdf_zu_text.h"
@@ -254,7 +255,7 @@ bool ZuPDFPage::removeText(const QList<QPair<int, int>>& p_ranges,
       continue;
     if (first == 0 && last >= items - 1) {
       if (FPDFPage_RemoveObjectFromHolder(m_page, cut.holder, object))
-        FPDFPageObj_Destroy(object);
+        ZuScopedPageObject(object).reset();  // out of the page, the object is ours to end
       continue;
     }
     if (first == 0) {
@@ -315,7 +316,7 @@ int ZuPDFPage::removeTextUnder(const QList<QPolygonF>& p_areas, bool p_skipOwnTe
       if (!cuttable || (first == 0 && last >= items - 1)) {
         // Nothing of it stays, or it cannot be cut: it goes whole.
         if (FPDFPage_RemoveObjectFromHolder(m_page, text.holder, object))
-          FPDFPageObj_Destroy(object);
+          ZuScopedPageObject(object).reset();  // out of the page, the object is ours to end
         whole += cuttable ? 0 : 1;
         break;
       }

@@ -12,6 +12,7 @@
 #include "fpdf_annot.h"
 #include "fpdf_edit.h"
 #include "fpdf_text.h"
+#include "fpdf_transformpage.h"
 #include "fpdfview.h"
 #include "model/zuenginelock.h"
 
@@ -52,6 +53,9 @@ inline void closeAnnotation(FPDF_ANNOTATION p_annotation) {
 inline void closeFont(FPDF_FONT p_font) {
   FPDFFont_Close(p_font);
 }
+inline void destroyClipPath(FPDF_CLIPPATH p_clip) {
+  FPDF_DestroyClipPath(&p_clip);
+}
 
 }  // namespace ZuScopedDetail
 
@@ -65,3 +69,5 @@ using ZuScopedPageObject =
     ZuScopedDetail::Owner<FPDF_PAGEOBJECT, ZuScopedDetail::destroyPageObject>;
 using ZuScopedAnnotation = ZuScopedDetail::Owner<FPDF_ANNOTATION, ZuScopedDetail::closeAnnotation>;
 using ZuScopedFont = ZuScopedDetail::Owner<FPDF_FONT, ZuScopedDetail::closeFont>;
+// A clip path made or copied for a page object: release() it once an object or a command took it.
+using ZuScopedClipPath = ZuScopedDetail::Owner<FPDF_CLIPPATH, ZuScopedDetail::destroyClipPath>;

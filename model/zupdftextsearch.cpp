@@ -20,6 +20,7 @@
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
 #include "model/zupdfpagetext.h"
+#include "model/zupdfscopedhandles.h"
 #include "model/zupdftext_p.h"
 #include "services/zugeneralprogressreporter.h"
 #include "services/zuwaitwatch.h"
@@ -267,9 +268,9 @@ bool ZuPDFDocumentTextSearch::step(SearchState& p_state,
           cursor.forward = p_forward;
           cursor.nextFrom = p_forward ? p_state.matchLast + 1 : p_state.matchFirst - 1;
         } else {
-          if (handle == cursor.handle)
-            cursor.handle = nullptr;
-          FPDFText_FindClose(handle);
+          // A search begun here goes with its owner; the cursor's own goes with the cursor.
+          if (handle != cursor.handle)
+            ZuScopedTextFind(handle).reset();
           cursor.close();
         }
       }

@@ -23,6 +23,9 @@
 #include "widgets/kit/zustackedwidget.h"
 #include "widgets/kit/zuwidgetservices.h"
 
+// A row of the tree holds the action it shows.
+Q_DECLARE_METATYPE(ZuPDFAction*)
+
 namespace {
 
 constexpr int ActionRole = Qt::UserRole + 1;
@@ -53,9 +56,7 @@ QString lineCountText(const QString& p_script) {
 }
 
 ZuPDFAction* actionOf(const QTreeWidgetItem* p_item) {
-  return p_item
-             ? reinterpret_cast<ZuPDFAction*>(quintptr(p_item->data(0, ActionRole).toULongLong()))
-             : nullptr;
+  return p_item ? p_item->data(0, ActionRole).value<ZuPDFAction*>() : nullptr;
 }
 
 QString itemText(const ZuPDFAction* p_action) {
@@ -329,7 +330,7 @@ QTreeWidgetItem* ZuPDFActionTreeEditWidget::makeItem(ZuPDFAction* p_action,
                                                      QTreeWidgetItem* p_parent) {
   auto* item = p_parent ? new QTreeWidgetItem(p_parent) : new QTreeWidgetItem(m_tree);
   item->setText(0, itemText(p_action));
-  item->setData(0, ActionRole, QVariant::fromValue(qulonglong(quintptr(p_action))));
+  item->setData(0, ActionRole, QVariant::fromValue(p_action));
   for (int i = 0; i < p_action->nextActionCount(); ++i)
     makeItem(p_action->nextAction(i), item);
   return item;

@@ -42,15 +42,12 @@ constexpr int kActionKind = 3;
 
 ZuPDFBookmarkPropertiesSideMenu::ZuPDFBookmarkPropertiesSideMenu(QWidget* p_parent,
                                                                  ZuPDFDocumentView* p_view)
-    : QWidget(p_parent),
-      ZuPDFPropertiesSideMenu(ZuPDFSideMenuIds::BookmarkProperties, p_view, kBookmarkKind) {
+    : ZuPDFTargetPropertiesSideMenu(p_parent,
+                                    ZuPDFSideMenuIds::BookmarkProperties,
+                                    p_view,
+                                    kBookmarkKind) {
   setWindowTitle(tr("Bookmark properties"));
-  QScrollArea* scroll = nullptr;
-  QWidget* contents = ZuPDFLinkTargetForm::createScrolledForm(this, true, &scroll);
-  auto* layout = new QVBoxLayout(contents);
-  layout->setContentsMargins(ZuPDFLinkTargetForm::kMargin, ZuPDFLinkTargetForm::kMargin,
-                             ZuPDFLinkTargetForm::kMargin, ZuPDFLinkTargetForm::kMargin);
-  QFormLayout* form = ZuPDFLinkTargetForm::createGeneralForm(contents, tr("General"));
+  QFormLayout* form = beginForm(true);
   QWidget* general = form->parentWidget();
   auto label = [general](const QString& p_text, const QString& p_name) {
     auto* result = new QLabel(p_text, general);
@@ -64,28 +61,13 @@ ZuPDFBookmarkPropertiesSideMenu::ZuPDFBookmarkPropertiesSideMenu(QWidget* p_pare
   m_styleComboBox = new QComboBox(general);
   m_styleComboBox->setObjectName(QStringLiteral("styleComboBox"));
   m_styleComboBox->addItems({tr("Normal"), tr("Italic"), tr("Bold"), tr("Bold and italic")});
-  m_linkTypeComboBox = ZuPDFLinkTargetForm::createKindBox(general);
   ZuPDFNarrowForm::letShrink(m_styleComboBox);
   form->addRow(label(tr("Label:"), QStringLiteral("labelLabel")), m_labelLineEdit);
   form->addRow(label(tr("Color:"), QStringLiteral("colorLabel")), m_colorButton);
   form->addRow(label(tr("Style:"), QStringLiteral("styleLabel")), m_styleComboBox);
-  form->addRow(label(tr("Link type:"), QStringLiteral("linkTypeLabel")), m_linkTypeComboBox);
-  layout->addWidget(general);
-
-  m_target.finishForm(layout, contents, scroll, &m_applyButton, &m_revertButton);
-  m_linkStackedWidget = m_target.stack;
-  m_destEditWidget = m_target.destination;
-  m_actionTreeEditWidget = m_target.action;
-
-  QMetaObject::connectSlotsByName(this);
+  finishForm();
   connect(m_colorButton, &ZuColorPickButton::sPickedColorChanged, this,
           &ZuPDFBookmarkPropertiesSideMenu::onPickedColorChanged);
-  m_target.onEditorsEdited(
-      this, [this]() { onDestEditWidgetDelayedChangesMade(); },
-      [this]() {
-        if (!m_loading)
-          setEdited();
-      });
 }
 
 ZuPDFBookmarkPropertiesSideMenu::~ZuPDFBookmarkPropertiesSideMenu() = default;
@@ -94,15 +76,8 @@ QString ZuPDFBookmarkPropertiesSideMenu::title() const {
   return tr("Bookmark properties");
 }
 
-void ZuPDFBookmarkPropertiesSideMenu::setEdited() {
-  m_target.setButtonsEnabled(m_properties != nullptr);
-}
-
-void ZuPDFBookmarkPropertiesSideMenu::on_linkTypeComboBox_currentIndexChanged(int p_index) {
-  if (m_loading)
-    return;
-  m_target.showKind(p_index);
-  setEdited();
+ZuPDFProperties* ZuPDFBookmarkPropertiesSideMenu::shownProperties() const {
+  return m_properties;
 }
 
 void ZuPDFBookmarkPropertiesSideMenu::on_labelLineEdit_textChanged(const QString&) {
@@ -118,10 +93,6 @@ void ZuPDFBookmarkPropertiesSideMenu::on_styleComboBox_currentIndexChanged(int) 
 void ZuPDFBookmarkPropertiesSideMenu::onPickedColorChanged(const QColor&, const QColor&) {
   if (!m_loading)
     setEdited();
-}
-
-void ZuPDFBookmarkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade() {
-  setEdited();
 }
 
 void ZuPDFBookmarkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_properties) {
@@ -159,13 +130,6 @@ void ZuPDFBookmarkPropertiesSideMenu::detachProperties(ZuPDFProperties*) {
   m_properties = nullptr;
   m_target.clear();
   m_target.setButtonsEnabled(false);
-}
-
-void ZuPDFBookmarkPropertiesSideMenu::on_revertButton_clicked() {
-  if (!m_properties)
-    return;
-  m_target.setButtonsEnabled(false);
-  attachProperties(m_properties);
 }
 
 void ZuPDFBookmarkPropertiesSideMenu::on_applyButton_clicked() {

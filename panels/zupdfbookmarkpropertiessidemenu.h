@@ -5,22 +5,15 @@
 #pragma once
 
 #include <QColor>
-#include <QWidget>
 
-#include "panels/zupdflinktargetform.h"
-#include "panels/zupdfsidemenu.h"
+#include "panels/zupdftargetpropertiessidemenu.h"
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class ZuColorPickButton;
 class ZuPDFBookmarkProperties;
-class ZuPDFActionTreeEditWidget;
-class ZuPDFDestinationEditWidget;
-class ZuStackedWidget;
 
-class ZuPDFBookmarkPropertiesSideMenu : public QWidget, public ZuPDFPropertiesSideMenu {
+class ZuPDFBookmarkPropertiesSideMenu : public ZuPDFTargetPropertiesSideMenu {
   Q_OBJECT
 
  public:
@@ -29,38 +22,22 @@ class ZuPDFBookmarkPropertiesSideMenu : public QWidget, public ZuPDFPropertiesSi
 
   QString title() const override;
   ZuPDFBookmarkProperties* bookmarkProperties() const { return m_properties; }
-  ZuPDFDestinationEditWidget* destinationEditor() const { return m_destEditWidget; }
-  ZuPDFActionTreeEditWidget* actionEditor() const { return m_actionTreeEditWidget; }
-  QPushButton* applyButton() const { return m_applyButton; }
-  QPushButton* revertButton() const { return m_revertButton; }
 
  public slots:
-  void on_linkTypeComboBox_currentIndexChanged(int p_index);
   void on_labelLineEdit_textChanged(const QString& p_text);
   void on_styleComboBox_currentIndexChanged(int index);
   void onPickedColorChanged(const QColor& p_oldColor, const QColor& p_newColor);
-  void onDestEditWidgetDelayedChangesMade();
-  void on_revertButton_clicked();
   void on_applyButton_clicked();
 
  protected:
+  ZuPDFProperties* shownProperties() const override;
   void attachProperties(ZuPDFProperties* p_properties) override;
   void detachProperties(ZuPDFProperties* p_properties) override;
 
  private:
-  void setEdited();
-
   ZuPDFBookmarkProperties* m_properties = nullptr;
-  bool m_loading = false;
   int m_loadedKind = 0;
-  ZuPDFLinkTargetForm m_target;
   QLineEdit* m_labelLineEdit = nullptr;
   ZuColorPickButton* m_colorButton = nullptr;
   QComboBox* m_styleComboBox = nullptr;
-  QComboBox* m_linkTypeComboBox = nullptr;
-  ZuStackedWidget* m_linkStackedWidget = nullptr;
-  ZuPDFDestinationEditWidget* m_destEditWidget = nullptr;
-  ZuPDFActionTreeEditWidget* m_actionTreeEditWidget = nullptr;
-  QPushButton* m_applyButton = nullptr;
-  QPushButton* m_revertButton = nullptr;
 };

@@ -259,23 +259,9 @@ ZuPDFCommentsSideMenu::ZuPDFCommentsSideMenu(QWidget* p_parent, ZuPDFDocumentVie
           &ZuPDFCommentsSideMenu::onCurrentItemChanged);
 
   // The tree's own actions make its context menu; Delete's shortcut works while it has focus.
-  const auto separator = [this]() {
-    auto* action = new QAction(m_tree);
-    action->setSeparator(true);
-    m_tree->addAction(action);
-  };
-  m_tree->addAction(m_replyAction);
-  m_tree->addAction(m_deleteAction);
-  separator();
-  m_tree->addAction(m_markedAction);
-  m_tree->addAction(m_statusAction);
-  separator();
-  m_tree->addAction(m_prevAction);
-  m_tree->addAction(m_nextAction);
-  separator();
-  m_tree->addAction(m_foldAllAction);
-  m_tree->addAction(m_unfoldAllAction);
-  separator();
+  ZuSidePanelUtils::addTreeActions(
+      m_tree, {m_replyAction, m_deleteAction, nullptr, m_markedAction, m_statusAction, nullptr,
+               m_prevAction, m_nextAction, nullptr, m_foldAllAction, m_unfoldAllAction, nullptr});
   m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_tree, &QWidget::customContextMenuRequested, this,
           &ZuPDFCommentsSideMenu::onTreeWidgetCustomContextMenuRequested);

@@ -31,6 +31,7 @@
 #include "model/zupdffieldkind.h"
 #include "model/zupdfformenvironment.h"
 #include "model/zupdflibrary.h"
+#include "model/zupdfobjectrefs.h"
 #include "panels/zupdfchoiceentrieseditor.h"
 #include "panels/zupdfformfieldactionseditor.h"
 #include "pdf/annot/fpdf_zu_annot.h"
@@ -949,7 +950,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::fillOptionBoxes() {
   m_selectionBox->clear();
   m_defaultBox->clear();
   for (QComboBox* box : {m_selectionBox, m_defaultBox}) {
-    box->addItem(tr("Off"), quint64(0));
+    box->addItem(tr("Off"), QVariant::fromValue(ZuPDFFieldWidgetRef()));
     box->setCurrentIndex(0);
   }
   const bool opt = FPDFField_HasOptExportValues(widget);
@@ -962,7 +963,7 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::fillOptionBoxes() {
     if (!exported.isEmpty())
       text += QStringLiteral(" (%1)").arg(exported);
     for (QComboBox* box : {m_selectionBox, m_defaultBox})
-      box->addItem(text, quint64(quintptr(kids[i])));
+      box->addItem(text, QVariant::fromValue(ZuPDFFieldWidgetRef(document, kids[i])));
     if (kids[i] == checked)
       m_selectionBox->setCurrentIndex(i + 1);
     if (kids[i] == byDefault)
@@ -1677,8 +1678,10 @@ void ZuPDFAcroFormFieldPropertiesSideMenu::applyCheckOptions(ApplyRun& p_run) {
   }
   if (m_optionNamesEdited)
     return;
+  // The kid a box's entry names ("Off" names none); held, so never another widget made at its
+  // address.
   const auto kidOf = [](QComboBox* p_box) {
-    return reinterpret_cast<FPDF_ZU_ACROFORM_FIELD>(quintptr(p_box->currentData().toULongLong()));
+    return p_box->currentData().value<ZuPDFFieldWidgetRef>().heldHandle();
   };
   FPDF_ZU_ACROFORM_FIELD oldChecked = FPDFField_GetGroupCheckedKid(field);
   FPDF_ZU_ACROFORM_FIELD newChecked = kidOf(m_selectionBox);

@@ -36,31 +36,9 @@ constexpr int kActionKind = 3;
 
 ZuPDFLinkPropertiesSideMenu::ZuPDFLinkPropertiesSideMenu(QWidget* p_parent,
                                                          ZuPDFDocumentView* p_view)
-    : QWidget(p_parent),
-      ZuPDFPropertiesSideMenu(ZuPDFSideMenuIds::LinkProperties, p_view, kLinkKind) {
-  QScrollArea* scroll = nullptr;
-  QWidget* contents = ZuPDFLinkTargetForm::createScrolledForm(this, false, &scroll);
-  auto* layout = new QVBoxLayout(contents);
-  layout->setContentsMargins(ZuPDFLinkTargetForm::kMargin, ZuPDFLinkTargetForm::kMargin,
-                             ZuPDFLinkTargetForm::kMargin, ZuPDFLinkTargetForm::kMargin);
-  QFormLayout* form = ZuPDFLinkTargetForm::createGeneralForm(contents, tr("General"));
-  QWidget* general = form->parentWidget();
-  auto* typeLabel = new QLabel(tr("Link type:"), general);
-  typeLabel->setObjectName(QStringLiteral("linkTypeLabel"));
-  m_linkTypeComboBox = ZuPDFLinkTargetForm::createKindBox(general);
-  form->addRow(typeLabel, m_linkTypeComboBox);
-  layout->addWidget(general);
-  m_target.finishForm(layout, contents, scroll, &m_applyButton, &m_revertButton);
-  m_linkStackedWidget = m_target.stack;
-  m_destEditWidget = m_target.destination;
-  m_actionTreeEditWidget = m_target.action;
-  QMetaObject::connectSlotsByName(this);
-  m_target.onEditorsEdited(
-      this, [this]() { onDestEditWidgetDelayedChangesMade(); },
-      [this]() {
-        if (!m_loading)
-          setEdited();
-      });
+    : ZuPDFTargetPropertiesSideMenu(p_parent, ZuPDFSideMenuIds::LinkProperties, p_view, kLinkKind) {
+  beginForm(false);
+  finishForm();
 }
 
 ZuPDFLinkPropertiesSideMenu::~ZuPDFLinkPropertiesSideMenu() = default;
@@ -69,20 +47,8 @@ QString ZuPDFLinkPropertiesSideMenu::title() const {
   return tr("Link properties");
 }
 
-void ZuPDFLinkPropertiesSideMenu::setEdited() {
-  m_target.setButtonsEnabled(m_properties != nullptr);
-}
-
-void ZuPDFLinkPropertiesSideMenu::on_linkTypeComboBox_currentIndexChanged(int p_index) {
-  if (m_loading)
-    return;
-  m_target.showKind(p_index);
-  setEdited();
-}
-
-void ZuPDFLinkPropertiesSideMenu::onDestEditWidgetDelayedChangesMade() {
-  if (!m_loading)
-    setEdited();
+ZuPDFProperties* ZuPDFLinkPropertiesSideMenu::shownProperties() const {
+  return m_properties;
 }
 
 void ZuPDFLinkPropertiesSideMenu::attachProperties(ZuPDFProperties* p_properties) {
@@ -115,13 +81,6 @@ void ZuPDFLinkPropertiesSideMenu::detachProperties(ZuPDFProperties*) {
   m_properties = nullptr;
   m_target.clear();
   m_target.setButtonsEnabled(false);
-}
-
-void ZuPDFLinkPropertiesSideMenu::on_revertButton_clicked() {
-  if (!m_properties)
-    return;
-  m_target.setButtonsEnabled(false);
-  attachProperties(m_properties);
 }
 
 void ZuPDFLinkPropertiesSideMenu::on_applyButton_clicked() {

@@ -88,21 +88,8 @@ ZuPDFLinksSideMenu::ZuPDFLinksSideMenu(QWidget* p_parent, ZuPDFDocumentView* p_v
   setUpTree(m_tree);
   m_tree->setUniformRowHeights(true);
   m_tree->setContextMenuPolicy(Qt::ActionsContextMenu);
-  const auto separator = [this]() {
-    auto* action = new QAction(m_tree);
-    action->setSeparator(true);
-    m_tree->addAction(action);
-  };
-  m_tree->addAction(m_executeAction);
-  m_tree->addAction(m_deleteAction);
-  separator();
-  m_tree->addAction(m_prevAction);
-  m_tree->addAction(m_nextAction);
-  separator();
-  m_tree->addAction(m_foldAllAction);
-  m_tree->addAction(m_unfoldAllAction);
-  separator();
-  m_tree->addAction(m_editAction);
+  addTreeActions(m_tree, {m_executeAction, m_deleteAction, nullptr, m_prevAction, m_nextAction,
+                          nullptr, m_foldAllAction, m_unfoldAllAction, nullptr, m_editAction});
   layout->addWidget(m_tree, 1);
 
   connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &ZuPDFLinksSideMenu::onItemDoubleClicked);

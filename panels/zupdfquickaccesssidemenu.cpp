@@ -37,6 +37,9 @@
 #include "widgets/ribbonitems/zustrokewidthitems.h"
 #include "widgets/window/zucustomtitlebarwindow.h"
 
+// A row of the function list holds the command action it offers.
+Q_DECLARE_METATYPE(const ZuCommandAction*)
+
 namespace {
 
 constexpr int kEntryHeight = 28;
@@ -355,7 +358,7 @@ void ZuPDFQuickPinFunctionChooseWidget::fillTree() {
       auto* item = new QTreeWidgetItem(category, {displayedName(action)});
       item->setIcon(0, action->icon());
       item->setToolTip(0, action->toolTip());
-      item->setData(0, Qt::UserRole, QVariant::fromValue(qulonglong(quintptr(action))));
+      item->setData(0, Qt::UserRole, QVariant::fromValue(action));
     }
   }
   m_tree->expandAll();
@@ -366,8 +369,7 @@ void ZuPDFQuickPinFunctionChooseWidget::onQuickPinFunctionListItemSelectionChang
   for (QTreeWidgetItem* item : m_tree->selectedItems()) {
     if (!item->parent())
       continue;
-    if (auto* action = reinterpret_cast<const ZuCommandAction*>(
-            quintptr(item->data(0, Qt::UserRole).toULongLong())))
+    if (auto* action = item->data(0, Qt::UserRole).value<const ZuCommandAction*>())
       m_selectedActions.append(action);
   }
   m_selectButton->setEnabled(!m_selectedActions.isEmpty());

@@ -53,6 +53,16 @@ void setUpTree(QTreeWidget* p_tree) {
   p_tree->setStyleSheet(ZuWidgetServices::styleSheet(QStringLiteral(":style/treewidget.qss")));
 }
 
+void addTreeActions(QTreeWidget* p_tree, std::initializer_list<QAction*> p_actions) {
+  for (QAction* action : p_actions) {
+    if (!action) {
+      action = new QAction(p_tree);
+      action->setSeparator(true);
+    }
+    p_tree->addAction(action);
+  }
+}
+
 QTreeWidgetItem* nextSelectableItem(QTreeWidgetItem* p_row) {
   QTreeWidgetItem* row = p_row;
   while (row) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 #include "model/zupdfobjectrefs.h"
 #include "pdf/annot/fpdf_zu_annot.h"
@@ -29,6 +30,9 @@ QAction* makeAction(QObject* p_parent,
                     const QKeySequence& p_shortcut = QKeySequence());
 // No drag and drop, no header, indentation 10, the tree style sheet.
 void setUpTree(QTreeWidget* p_tree);
+// Adds |p_actions| to |p_tree|'s actions (what its context menu lists) in order; each null
+// entry adds a separator there.
+void addTreeActions(QTreeWidget* p_tree, std::initializer_list<QAction*> p_actions);
 // The next or previous selectable row in visible order; null at either end.
 QTreeWidgetItem* nextSelectableItem(QTreeWidgetItem* p_row);
 QTreeWidgetItem* previousSelectableItem(QTreeWidgetItem* p_row);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "commands/undocmds/zupdfannotationstransformundoredocmd.h"
+#include "interaction/zupdfgeometry.h"
 #include "interaction/zupdftool.h"
 #include "model/zupdfannotationhelper.h"
 #include "model/zupdflibrary.h"
@@ -14,22 +15,9 @@
 
 namespace {
 
-double length(const QPointF& p_v) {
-  return std::hypot(p_v.x(), p_v.y());
-}
-
-QPointF unit(const QPointF& p_v) {
-  const double l = length(p_v);
-  return l > 0 ? p_v / l : QPointF();
-}
-
-FS_RECTF toRect(const QRectF& p_r) {
-  return FS_RECTF{float(p_r.left()), float(p_r.bottom()), float(p_r.right()), float(p_r.top())};
-}
-
-double degrees(const QPointF& p_v) {
-  return qRadiansToDegrees(std::atan2(p_v.y(), p_v.x()));
-}
+using ZuPDFGeometry::degrees;
+using ZuPDFGeometry::length;
+using ZuPDFGeometry::unit;
 
 }  // namespace
 
@@ -234,8 +222,9 @@ bool ZuPDFCommentStampInteractable::addTransform(ZuPDFAnnotationsTransformUndoRe
         ZuPDFStampAppearance::header(info.width, info.height, matrix, true) +
         oldText.mid(info.bodyStart).replace(QRegExp(QStringLiteral("^\\n")), QString());
     const QRectF box(-w, -h, 2 * w, 2 * h);
-    p_command->addStampAdvanced(id, oldDate, oldText, newText, toRect(info.matrix.mapRect(box)),
-                                toRect(matrix.mapRect(box)));
+    p_command->addStampAdvanced(id, oldDate, oldText, newText,
+                                ZuPDFGeometry::fsRectOf(info.matrix.mapRect(box)),
+                                ZuPDFGeometry::fsRectOf(matrix.mapRect(box)));
     return true;
   }
   FS_RECTF old{};
@@ -243,7 +232,7 @@ bool ZuPDFCommentStampInteractable::addTransform(ZuPDFAnnotationsTransformUndoRe
   const QRectF target = p_target.boundingRect();
   if (target.width() <= 0 || target.height() <= 0)
     return false;
-  p_command->addStampSimple(id, oldDate, old, toRect(target));
+  p_command->addStampSimple(id, oldDate, old, ZuPDFGeometry::fsRectOf(target));
   return true;
 }
 

@@ -8,8 +8,8 @@
 
 #include "model/zupdfdocument.h"
 #include "model/zupdfpage.h"
-#include "templates/zuaddsigntemplatetodocumentcommand.h"
 #include "templates/zupdfsigninteractable.h"
+#include "templates/zupdfsignplacement.h"
 #include "templates/zupdfsigntemplate.h"
 #include "view/zupdfdocumentsingleview.h"
 #include "view/zupdfdocumentview.h"
@@ -75,13 +75,13 @@ ZuPDFSignPlaceTool::Landing ZuPDFSignPlaceTool::landingAt(ZuPDFDocumentSingleVie
   if (!shown)
     return landing;
   const QPointF wanted = p_view->mapPoint(p_widgetPoint, S::Widget, S::PdfPage, &page);
-  const double rotation = ZuAddSignTemplateToDocumentCommand::uprightRotation(shown->rotation());
-  const QPointF centre = ZuAddSignTemplateToDocumentCommand::centreInside(
-      shown->box(), sign->size(), rotation, wanted);
+  const double rotation = ZuPDFSignPlacement::uprightRotation(shown->rotation());
+  const QPointF centre =
+      ZuPDFSignPlacement::centreInside(shown->box(), sign->size(), rotation, wanted);
   landing.page = page;
   landing.corners = ZuPDFSignInteractable::signPolygon(
-      ZuAddSignTemplateToDocumentCommand::positionForCentre(centre, sign->size(), rotation),
-      sign->size(), rotation);
+      ZuPDFSignPlacement::positionForCentre(centre, sign->size(), rotation), sign->size(),
+      rotation);
   return landing;
 }
 
@@ -123,7 +123,7 @@ void ZuPDFSignPlaceTool::mousePress(ZuPDFDocumentSingleView* p_view, QMouseEvent
   p_event->accept();
   const QPointF centre = p_view->mapPoint(p_event->localPos(), S::Widget, S::PdfPage, &page);
   // The placing hands over to the hand editor with the new sign selected, which ends this tool.
-  ZuAddSignTemplateToDocumentCommand::addSign(documentView(), manager(), m_name, page, &centre);
+  ZuPDFSignPlacement::addSign(documentView(), manager(), m_name, page, &centre);
 }
 
 void ZuPDFSignPlaceTool::paint(ZuPDFDocumentSingleView* p_view, QPainter* p_painter) {

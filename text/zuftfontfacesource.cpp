@@ -82,6 +82,18 @@ const ZuFontFaceEntry* ZuFTFontDatabaseFaceSource::entryOf(const ZuFTFontDBFace*
   return m_entriesByDbFace.value(p_dbFace, nullptr);
 }
 
+const ZuFTFontDBFace* ZuFTFontDatabaseFaceSource::dbFaceOfReference(quint64 p_reference) const {
+  if (p_reference == 0)
+    return nullptr;
+  for (auto it = m_dbFaces.constBegin(); it != m_dbFaces.constEnd(); ++it)
+    if (referenceOf(it.key()) == p_reference)
+      return it.value();
+  for (auto it = m_entriesByDbFace.constBegin(); it != m_entriesByDbFace.constEnd(); ++it)
+    if (quint64(reinterpret_cast<quintptr>(it.key())) == p_reference)
+      return it.key();
+  return nullptr;
+}
+
 ZuFTFontDatabaseFaceSource* ZuFTFontDatabaseFaceSource::installed() {
   return installedSource();
 }

@@ -33,6 +33,10 @@ class ZuFTFontDatabaseFaceSource : public ZuFontFaceSource {
   bool refresh();
   const ZuFTFontDBFace* dbFace(const ZuFontFaceEntry* p_entry) const;
   const ZuFontFaceEntry* entryOf(const ZuFTFontDBFace* p_dbFace) const;
+  // The database face that |p_reference| names: the face of the entry of that reference
+  // (ZuFontFaceSource::referenceOf), else the listed database face at that address; null for
+  // any other number.
+  const ZuFTFontDBFace* dbFaceOfReference(quint64 p_reference) const;
 
   // Registers a source over the font library's database with the font lists, and keeps it up
   // to date when the database fills; does nothing without a database.

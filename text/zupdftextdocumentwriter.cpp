@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fpdf_annot.h"
@@ -20,6 +21,7 @@
 #include "model/zupdfimagehelper.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "model/zupdfscopedhandles.h"
 #include "pdf/doc/fpdf_zu_edit.h"
 #include "pdf/doc/fpdf_zu_image.h"
 #include "pdf/doc/fpdf_zu_objstore.h"
@@ -406,11 +408,11 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
   if (!page || !pdfDocument)
     return 0;
 
-  FPDF_ANNOTATION annotation = nullptr;
+  ZuScopedAnnotation annotation;
   if (p_intoAnnotation) {
     const int annotationIndex =
         FPDFDoc_GetPageAnnotIndex(pdfDocument, p_page->index(), p_annotation);
-    annotation = annotationIndex >= 0 ? FPDFPage_GetAnnot(page, annotationIndex) : nullptr;
+    annotation.reset(annotationIndex >= 0 ? FPDFPage_GetAnnot(page, annotationIndex) : nullptr);
     if (!annotation)
       return 0;
   }
@@ -429,15 +431,16 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
   // A box on top of the page's content goes into a stream of its own: the page's own streams
   // stay as they are, byte for byte, and go on as they were when the box is rewritten or
   // removed. Between two objects of the page, the box joins the stream of the one after it.
-  auto insert = [&](FPDF_PAGEOBJECT p_object) {
+  // The page or the annotation takes the object; one the annotation refuses goes.
+  auto insert = [&](ZuScopedPageObject p_object) {
     if (p_intoAnnotation) {
-      if (!FPDFAnnot_AppendObject(annotation, p_object))
-        FPDFPageObj_Destroy(p_object);
+      if (FPDFAnnot_AppendObject(annotation.get(), p_object.get()))
+        p_object.release();
     } else if (insertAt < 0) {
-      FPDFPage_InsertObject(page, p_object, 1);
+      FPDFPage_InsertObject(page, p_object.release(), 1);
     } else {
       const int at = insertAt++;
-      FPDFPage_InsertObjectAtIndex(page, p_object, at, 1);
+      FPDFPage_InsertObjectAtIndex(page, p_object.release(), at, 1);
     }
   };
   const bool marked = marksWritten(p_intoAnnotation);
@@ -458,7 +461,7 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
   // hidden at that edge: the box did not grow there because other text of the page lies
   // below it, and nothing may be drawn over that text. Only the lower edge cuts; a word
   // wider than the box stays whole.
-  FPDF_CLIPPATH clip = nullptr;
+  ZuScopedClipPath clip;
   if (p_useSize && p_size.isValid() && !p_intoAnnotation && p_textDocument->sizeMode() == 0 &&
       v + p_textDocument->occupiedSizePt().height() > p_size.height() + 0.01) {
     const double far = 1e5;
@@ -467,16 +470,16 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
       const QPointF a(p_origin.x() - far * c + p_size.height() * s,
                       p_origin.y() - far * s - p_size.height() * c);
       const QPointF b(p_origin.x() + far * c - far * s, p_origin.y() + far * s + far * c);
-      clip = FPDF_CreateClipPath(float(std::min(a.x(), b.x())), float(std::min(a.y(), b.y())),
-                                 float(std::max(a.x(), b.x())), float(std::max(a.y(), b.y())));
+      clip.reset(FPDF_CreateClipPath(float(std::min(a.x(), b.x())), float(std::min(a.y(), b.y())),
+                                     float(std::max(a.x(), b.x())), float(std::max(a.y(), b.y()))));
     } else {
       // In the box's own axes (y down), turned onto the page per object.
-      clip = FPDF_CreateClipPath(float(-far), float(-far), float(far), float(p_size.height()));
+      clip.reset(FPDF_CreateClipPath(float(-far), float(-far), float(far), float(p_size.height())));
     }
   }
   const bool clipInBoxAxes = clip && std::abs(s) >= 1e-9 && std::abs(c) >= 1e-9;
   auto clipObject = [&](FPDF_PAGEOBJECT p_object) {
-    if (!clip || !FPDFPageObj_SetClipPath(p_object, clip))
+    if (!clip || !FPDFPageObj_SetClipPath(p_object, clip.get()))
       return;
     if (clipInBoxAxes)
       FPDFPageObj_TransformClipPath(p_object, c, s, s, -c, p_origin.x(), p_origin.y());
@@ -591,9 +594,10 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
           if (first < 0)
             return;
           FPDF_FONT pieceFont = type1 ? type1PartFont(document, face, piecePart, true) : font;
-          FPDF_PAGEOBJECT text =
+          ZuScopedPageObject owned(
               pieceFont ? FPDFPageObj_CreateTextObj(pdfDocument, pieceFont, float(fontSize))
-                        : nullptr;
+                        : nullptr);
+          FPDF_PAGEOBJECT text = owned.get();
           bool set = false;
           if (text && type1) {
             set = FPDFTextObj_SetCharCodes(text, int(codes.size()), codes.data(),
@@ -616,11 +620,11 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
             if (marked)
               addMark(pdfDocument, text, p_id);
             clipObject(text);
-            insert(text);
+            insert(std::move(owned));
             anyWritten = true;
-          } else if (text) {
-            FPDFPageObj_Destroy(text);
           }
+          // A text object that took no glyphs goes with its owner.
+          owned.reset();
           segments.clear();
           codes.clear();
           adjustments.clear();
@@ -702,8 +706,9 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
           const ZuFTDecoration bar = run->glyphRun->decoration(decorationKind[1], &metrics);
           if (!bar.valid || bar.thickness <= 0 || bar.length <= 0)
             continue;
-          FPDF_PAGEOBJECT path = FPDFPageObj_CreateNewRect(0, float(-bar.thickness / 2),
-                                                           float(bar.length), float(bar.thickness));
+          ZuScopedPageObject owned(FPDFPageObj_CreateNewRect(
+              0, float(-bar.thickness / 2), float(bar.length), float(bar.thickness)));
+          FPDF_PAGEOBJECT path = owned.get();
           if (!path)
             continue;
           FPDFPageObj_Transform(path, c, s, -s, c, runX + bar.offset * s, runY - bar.offset * c);
@@ -713,17 +718,15 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
           if (marked)
             addMark(pdfDocument, path, p_id);
           clipObject(path);
-          insert(path);
+          insert(std::move(owned));
         }
         ++written;
       }
     }
   }
 
-  if (clip)
-    FPDF_DestroyClipPath(&clip);
-  if (annotation)
-    FPDFPage_CloseAnnot(annotation);
+  clip.reset();
+  annotation.reset();
   if (written > 0 && p_regenerate && !p_intoAnnotation)
     regeneratePage(p_page);
   if (resized) {
@@ -773,32 +776,33 @@ bool ZuPDFTextDocumentWriter::writeImage(ZuPDFPage* p_page,
       return false;
     // Another page's copy of the same picture: the new object draws its stored image.
     const int shared = sharedImage(p_imagePath);
+    ZuScopedPageObject made;
     if (shared > 0)
-      image = FPDFImageObj_ZuNewFromStream(pdfDocument, shared);
-    if (!image) {
+      made.reset(FPDFImageObj_ZuNewFromStream(pdfDocument, shared));
+    if (!made) {
       // The path comes with the document: its header and size are checked before any pixel
       // is decoded; the file's own compression is kept where it can be.
-      image = FPDFPageObj_NewImageObj(pdfDocument);
-      if (!image)
+      made.reset(FPDFPageObj_NewImageObj(pdfDocument));
+      if (!made)
         return false;
       QString refusal;
-      if (ZuPDFImageHelper::setImageObjectFromPath(p_imagePath, image, {page}, &refusal) !=
+      if (ZuPDFImageHelper::setImageObjectFromPath(p_imagePath, made.get(), {page}, &refusal) !=
           ZuPDFImageHelper::SetImageDone) {
         if (!refusal.isEmpty())
           qWarning("[ZuPDFTextDocumentWriter::writeImage] the image %s can't be read: %s",
                    qUtf8Printable(p_imagePath), qUtf8Printable(refusal));
-        FPDFPageObj_Destroy(image);
         return false;
       }
     }
+    image = made.get();
     if (marksWritten(false))
       addMark(pdfDocument, image, p_id);
     const int count = FPDFPage_CountObjects(page);
     const int h = targetIndex(count);
     if (h >= count)
-      FPDFPage_InsertObject(page, image, 0);
+      FPDFPage_InsertObject(page, made.release(), 0);
     else
-      FPDFPage_InsertObjectAtIndex(page, image, h, 0);
+      FPDFPage_InsertObjectAtIndex(page, made.release(), h, 0);
   }
 
   const int alpha = opacityToAlpha(p_opacity);
@@ -936,17 +940,19 @@ bool ZuPDFTextDocumentWriter::writeSharedImage(ZuPDFPage* p_page,
   }
   if (imageNumber <= 0) {
     // Stored once for every page, with the file's own compression where it can be kept.
-    FPDF_PAGEOBJECT image = FPDFPageObj_NewImageObj(pdfDocument);
-    if (!image)
-      return false;
-    QString refusal;
-    if (ZuPDFImageHelper::setImageObjectFromPath(p_imagePath, image, {page}, &refusal) ==
-        ZuPDFImageHelper::SetImageDone)
-      imageNumber = FPDFImageObj_ZuStoreStream(pdfDocument, image);
-    else if (!refusal.isEmpty())
-      qWarning("[ZuPDFTextDocumentWriter::writeSharedImage] the image %s can't be read: %s",
-               qUtf8Printable(p_imagePath), qUtf8Printable(refusal));
-    FPDFPageObj_Destroy(image);
+    {
+      // The object only carries the picture into the stream that stores it.
+      const ZuScopedPageObject image(FPDFPageObj_NewImageObj(pdfDocument));
+      if (!image)
+        return false;
+      QString refusal;
+      if (ZuPDFImageHelper::setImageObjectFromPath(p_imagePath, image.get(), {page}, &refusal) ==
+          ZuPDFImageHelper::SetImageDone)
+        imageNumber = FPDFImageObj_ZuStoreStream(pdfDocument, image.get());
+      else if (!refusal.isEmpty())
+        qWarning("[ZuPDFTextDocumentWriter::writeSharedImage] the image %s can't be read: %s",
+                 qUtf8Printable(p_imagePath), qUtf8Printable(refusal));
+    }
     if (imageNumber <= 0)
       return false;
     shareImage(p_imagePath, imageNumber);
@@ -992,7 +998,7 @@ bool ZuPDFTextDocumentWriter::writeSharedImage(ZuPDFPage* p_page,
     FPDF_PAGE pages[] = {page};
     FPDFImageObj_ResetPageCaches(pages, 1, existing);
     if (FPDFPage_RemoveObject(page, existing))
-      FPDFPageObj_Destroy(existing);
+      ZuScopedPageObject(existing).reset();  // out of the page, the object is ours to end
     existing = nullptr;
   }
   // Changes made to the loaded page are written first: the page reads its content anew.
@@ -1136,7 +1142,7 @@ bool ZuPDFTextDocumentWriter::removeImageObject(ZuPDFPage* p_page,
   FPDFImageObj_ResetPageCaches(pages, 1, image);
   if (!FPDFPage_RemoveObject(page, image))
     return false;
-  FPDFPageObj_Destroy(image);
+  ZuScopedPageObject(image).reset();  // out of the page, the object is ours to end
   ZuPDFDocument* document = p_page->document();
   FPDF_DOCUMENT pdfDocument = document ? document->handle() : nullptr;
   for (int number : qAsConst(numbers)) {
@@ -1163,7 +1169,7 @@ int ZuPDFTextDocumentWriter::removeObjects(ZuPDFPage* p_page, int p_id, bool p_r
     const int type = FPDFPageObj_GetType(object);
     if ((type == FPDF_PAGEOBJ_TEXT || type == FPDF_PAGEOBJ_PATH) && carriesId(object, p_id) &&
         FPDFPage_RemoveObject(page, object)) {
-      FPDFPageObj_Destroy(object);
+      ZuScopedPageObject(object).reset();  // out of the page, the object is ours to end
       ++removed;
     }
   }

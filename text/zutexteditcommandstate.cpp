@@ -33,19 +33,14 @@ void enable(ZuCommandManager* p_manager, int p_permissions) {
 quint64 fontReference(const ZuFTFontDBFace* p_face) {
   const ZuFTFontDatabaseFaceSource* source = ZuFTFontDatabaseFaceSource::installed();
   const ZuFontFaceEntry* entry = source && p_face ? source->entryOf(p_face) : nullptr;
-  return quint64(reinterpret_cast<quintptr>(entry));
+  return ZuFontFaceSource::referenceOf(entry);
 }
 
 const ZuFTFontDBFace* faceOfReference(quint64 p_reference) {
   const ZuFTFontDatabaseFaceSource* source = ZuFTFontDatabaseFaceSource::installed();
-  if (!source || p_reference == 0)
-    return nullptr;
-  // Both lookups go by the value alone (hash keys); nothing is read through it before a match.
-  const auto* entry = reinterpret_cast<const ZuFontFaceEntry*>(static_cast<quintptr>(p_reference));
-  if (const ZuFTFontDBFace* face = source->dbFace(entry))
-    return face;
-  const auto* face = reinterpret_cast<const ZuFTFontDBFace*>(static_cast<quintptr>(p_reference));
-  return source->entryOf(face) ? face : nullptr;
+  // The number is compared with the references of the source's entries and faces; it is never
+  // turned into a pointer.
+  return source ? source->dbFaceOfReference(p_reference) : nullptr;
 }
 
 void publish(ZuCommandManager* p_manager, const ZuPDFTextEditor* p_editor) {

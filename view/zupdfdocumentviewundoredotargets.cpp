@@ -65,9 +65,7 @@ class ZuPDFDocumentViewUndoRedoTargets::FormFieldTarget : public ZuPDFAcroFormFi
   }
   void recreateFormFieldHandler() override { m_view->recreateFormFieldHandler(); }
   FPDF_FORMHANDLE formHandle() const override {
-    ZuPDFDocument* document = m_view->pdfDocument();
-    ZuPDFFormEnvironment* environment = document ? document->formField() : nullptr;
-    return environment ? environment->formHandle() : nullptr;
+    return ZuPDFFormEnvironment::formHandleOf(m_view->pdfDocument());
   }
   void updateViews() override { m_view->updateViews(true, true); }
 

@@ -574,11 +574,7 @@ ZuPDFImageRemoveAllClipPathsUndoRedoCmd::ZuPDFImageRemoveAllClipPathsUndoRedoCmd
     FPDF_CLIPPATH p_clipPath)
     : m_pageIndex(p_pageIndex), m_imageId(p_imageId), m_clipPath(p_clipPath) {}
 
-ZuPDFImageRemoveAllClipPathsUndoRedoCmd::~ZuPDFImageRemoveAllClipPathsUndoRedoCmd() {
-  const ZuEngineLock lock;
-  if (m_clipPath)
-    FPDF_DestroyClipPath(&m_clipPath);
-}
+ZuPDFImageRemoveAllClipPathsUndoRedoCmd::~ZuPDFImageRemoveAllClipPathsUndoRedoCmd() = default;
 
 void ZuPDFImageRemoveAllClipPathsUndoRedoCmd::apply(ZuUndoRedoContext& p_context, bool p_undo) {
   ZuUndoRedoDocumentTarget* target = p_context.documentTarget();
@@ -600,7 +596,7 @@ void ZuPDFImageRemoveAllClipPathsUndoRedoCmd::apply(ZuUndoRedoContext& p_context
       return;
     if (p_undo) {
       if (m_clipPath)
-        FPDFPageObj_SetClipPath(image, m_clipPath);
+        FPDFPageObj_SetClipPath(image, m_clipPath.get());
     } else {
       FPDFPageObj_RemoveClipPath(image);
     }

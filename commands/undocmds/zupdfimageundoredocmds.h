@@ -7,6 +7,7 @@
 
 #include "commands/undo/zuundoredocmd.h"
 #include "fpdfview.h"
+#include "model/zupdfscopedhandles.h"
 #include "pdf/doc/fpdf_zu_edit.h"
 
 class ZuPDFPageObjectIdMarking;
@@ -182,5 +183,5 @@ class ZuPDFImageRemoveAllClipPathsUndoRedoCmd : public ZuUndoRedoCmd {
 
   int m_pageIndex;
   int m_imageId;
-  FPDF_CLIPPATH m_clipPath;
+  ZuScopedClipPath m_clipPath;
 };

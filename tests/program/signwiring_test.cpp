@@ -25,6 +25,7 @@
 #include "model/zupdfpageprivatedata.h"
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
 #include "templates/zupdfsigninteractable.h"
+#include "templates/zupdfsignplacement.h"
 #include "templates/zupdfsignplacetool.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zutemplateparts.h"
@@ -181,9 +182,7 @@ class SignWiring : public programtest::MainWindowTest {
 }  // namespace
 
 TEST_F(SignWiring, MoveResizeAndTurnOfAPlacedSignAreUndoneAndRedoneWhileItStaysSelected) {
-  ASSERT_GE(
-      ZuAddSignTemplateToDocumentCommand::addSign(view, signs.get(), QStringLiteral("Initials"), 0),
-      0);
+  ASSERT_GE(ZuPDFSignPlacement::addSign(view, signs.get(), QStringLiteral("Initials"), 0), 0);
   ASSERT_TRUE(sign());
   const Geometry placed{QPointF(306 - 105, 396 + 50), QSizeF(210, 100), 0};
   EXPECT_EQ(sign()->position(), placed.position) << "centred on the page at its natural size";

@@ -30,6 +30,7 @@
 #include "model/zupdfpageprivatedata.h"
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
 #include "templates/zupdfsigninteractable.h"
+#include "templates/zupdfsignplacement.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zupdfsigntemplateeditor.h"
 #include "templates/zupdfsignundoredocmds.h"
@@ -254,13 +255,11 @@ TEST(SignPlacement, AClickedSignIsKeptInsideThePage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QPointF centre =
-        ZuAddSignTemplateToDocumentCommand::centreInside(c.box, size, c.rotation, c.click);
+    const QPointF centre = ZuPDFSignPlacement::centreInside(c.box, size, c.rotation, c.click);
     EXPECT_NEAR(centre.x(), c.centre.x(), 1e-9);
     EXPECT_NEAR(centre.y(), c.centre.y(), 1e-9);
     const QPolygonF box = ZuPDFSignInteractable::signPolygon(
-        ZuAddSignTemplateToDocumentCommand::positionForCentre(centre, size, c.rotation), size,
-        c.rotation);
+        ZuPDFSignPlacement::positionForCentre(centre, size, c.rotation), size, c.rotation);
     const QPointF middle = (box[0] + box[1] + box[2] + box[3]) / 4;
     EXPECT_NEAR(middle.x(), centre.x(), 1e-9) << "the sign's own middle";
     EXPECT_NEAR(middle.y(), centre.y(), 1e-9);
@@ -357,9 +356,7 @@ TEST_F(SignPlacing, ADrawnSignOnTwoPagesIsMovedResizedUndoneSavedReopenedAndDraw
   placeFromRibbon(tab, QStringLiteral("My sign"));
   ASSERT_EQ(signsOn(tab, 0).size(), 1) << "placed on the current page";
   // The same placing on the second page.
-  ASSERT_EQ(ZuAddSignTemplateToDocumentCommand::addSign(tab.view(), manager,
-                                                        QStringLiteral("My sign"), 1),
-            0);
+  ASSERT_EQ(ZuPDFSignPlacement::addSign(tab.view(), manager, QStringLiteral("My sign"), 1), 0);
   ASSERT_EQ(signsOn(tab, 1).size(), 1);
   EXPECT_EQ(tab.historySize(), 2);
   const Sign moved = signsOn(tab, 1).first();

@@ -411,6 +411,35 @@ TEST_F(FontChooserTest, StyledFaceKeepsTheFamily) {
   EXPECT_EQ(source->styledFace(find("Slanty", "Italic"), 0), nullptr);
 }
 
+// The number command data carry for a face names that face of the source and nothing else:
+// no face for 0, for a number next to a face's, or for a face that is not the source's.
+TEST_F(FontChooserTest, AReferenceNamesOnlyAFaceOfTheSource) {
+  const ZuFontFaceEntry* helvetica = nullptr;
+  for (const ZuFontFaceEntry* entry :
+       source->standardFamilies().value(QStringLiteral("Adobe Standard Helvetica")))
+    if (entry->styleName == QLatin1String("Bold"))
+      helvetica = entry;
+  ASSERT_TRUE(helvetica);
+  const ZuFontFaceEntry* arial = find("Arial", "Regular");
+  const ZuFontFaceEntry* slanty = find("Slanty", "Bold Italic");
+  ASSERT_TRUE(arial && slanty);
+  const ZuFontFaceEntry stranger = *arial;
+  const struct {
+    const char* what;
+    quint64 reference;
+    const ZuFontFaceEntry* named;
+  } cases[] = {
+      {"a face of a family", ZuFontFaceSource::referenceOf(arial), arial},
+      {"another face of another family", ZuFontFaceSource::referenceOf(slanty), slanty},
+      {"a face of a standard family", ZuFontFaceSource::referenceOf(helvetica), helvetica},
+      {"no face", ZuFontFaceSource::referenceOf(nullptr), nullptr},
+      {"a number next to a face's", ZuFontFaceSource::referenceOf(arial) + 1, nullptr},
+      {"a copy of a face outside the source", ZuFontFaceSource::referenceOf(&stranger), nullptr},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(source->listedFace(c.reference), c.named) << c.what;
+}
+
 // A source dropped and a new one made where it lay (the allocator hands the freed block out
 // again, as it did when the ribbon's last source went): the chooser lists and shows the new
 // source's faces only, none of the old one's, and finds the shown face again by its names.

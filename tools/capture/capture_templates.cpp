@@ -22,6 +22,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "templates/zuaddsigntemplatetodocumentcommand.h"
+#include "templates/zupdfsignplacement.h"
 #include "templates/zupdfsigntemplate.h"
 #include "templates/zupdfsigntemplateeditor.h"
 #include "templates/zupdfsignundoredocmds.h"
@@ -199,7 +200,7 @@ int main(int argc, char** argv) {
     send(single, QEvent::MouseMove, over, Qt::NoButton, Qt::NoButton);
     send(single, QEvent::MouseButtonPress, over, Qt::LeftButton, Qt::LeftButton);
     send(single, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
-    if (ZuAddSignTemplateToDocumentCommand::addSign(view, signs, QStringLiteral("My sign"), 0) < 0)
+    if (ZuPDFSignPlacement::addSign(view, signs, QStringLiteral("My sign"), 0) < 0)
       ++failures;
     // A typed sign: text in the sign face, moved below the drawn one.
     auto* typed = new ZuPDFTextSignTemplate();
@@ -211,8 +212,7 @@ int main(int argc, char** argv) {
       typed->setFontId(face->key());
     if (!signs->addTemplate(typed))
       delete typed;
-    const int typedId =
-        ZuAddSignTemplateToDocumentCommand::addSign(view, signs, QStringLiteral("Typed"), 0);
+    const int typedId = ZuPDFSignPlacement::addSign(view, signs, QStringLiteral("Typed"), 0);
     if (typedId < 0 || !ZuPDFSignTransformUndoRedoCmd::applyGeometry(
                            view->pdfDocument(), 0, typedId, QPointF(300, 300), QSizeF(210, 100), 8))
       ++failures;

@@ -57,6 +57,21 @@ bool ZuFontFaceSource::isListed(const ZuFontFaceEntry* p_face) const {
   return false;
 }
 
+quint64 ZuFontFaceSource::referenceOf(const ZuFontFaceEntry* p_face) {
+  return quint64(reinterpret_cast<quintptr>(p_face));
+}
+
+const ZuFontFaceEntry* ZuFontFaceSource::listedFace(quint64 p_reference) const {
+  if (p_reference == 0)
+    return nullptr;
+  for (const auto* table : {&families(), &standardFamilies()})
+    for (const QList<const ZuFontFaceEntry*>& faces : *table)
+      for (const ZuFontFaceEntry* face : faces)
+        if (referenceOf(face) == p_reference)
+          return face;
+  return nullptr;
+}
+
 const ZuFontFaceEntry* ZuFontFaceSource::nearestFamilyFace(const QString& p_family) const {
   return findFamilyFace(p_family);
 }

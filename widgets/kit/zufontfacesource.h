@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
@@ -23,6 +24,9 @@ struct ZuFontFaceEntry {
 
   bool isStandard() const { return standardIndex >= 0; }
 };
+
+// Signals and list rows carry faces as themselves.
+Q_DECLARE_METATYPE(const ZuFontFaceEntry*)
 
 // The font database the font face chooser and the text format items list: the faces by
 // family. The font library registers its own at start-up; until it does, the faces that
@@ -53,6 +57,11 @@ class ZuFontFaceSource {
   // Whether the pointer is one of this source's faces; compares addresses only, so any
   // number carried in command data may be checked before it is followed.
   bool isListed(const ZuFontFaceEntry* p_face) const;
+  // The number command data carry for a face ("font"): its address; 0 for none.
+  static quint64 referenceOf(const ZuFontFaceEntry* p_face);
+  // The face of this source that |p_reference| names, or null: the number is compared with
+  // the faces' references, never turned into a pointer.
+  const ZuFontFaceEntry* listedFace(quint64 p_reference) const;
 
   static const ZuFontFaceSource& instance();
   // Replaces the source; sFacesChanged follows.

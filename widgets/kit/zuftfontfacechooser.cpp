@@ -261,8 +261,7 @@ void ZuFTFontFaceChooser::fillStyles(const ZuFontFaceEntry* p_face) {
     const ZuFontFaceSource& source = ZuFontFaceSource::instance();
     const auto& map = p_face->isStandard() ? source.standardFamilies() : source.families();
     for (const ZuFontFaceEntry* face : map.value(familyOf(p_face)))
-      m_styleComboBox->addItem(face->styleName,
-                               QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(face)));
+      m_styleComboBox->addItem(face->styleName, QVariant::fromValue(face));
   }
   m_styleComboBox->setEnabled(m_styleComboBox->count() >= 2);
 }
@@ -276,9 +275,9 @@ void ZuFTFontFaceChooser::setCurrentFontFace(const ZuFontFaceEntry* p_face, bool
   fillStyles(p_face);
   const QSignalBlocker blocker(m_styleComboBox);
   int index = -1;
-  if (p_face && !p_styleDifferent)
-    index =
-        m_styleComboBox->findData(QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(p_face)));
+  for (int i = 0; p_face && !p_styleDifferent && i < m_styleComboBox->count() && index < 0; ++i)
+    if (m_styleComboBox->itemData(i).value<const ZuFontFaceEntry*>() == p_face)
+      index = i;
   m_styleComboBox->setCurrentIndex(index);
 }
 
@@ -320,8 +319,7 @@ void ZuFTFontFaceChooser::onFamilyItemActivated(const QModelIndex& p_index) {
 void ZuFTFontFaceChooser::onStyleComboBoxCurrentItemChanged(int p_currentIndex) {
   if (p_currentIndex < 0)
     return;
-  const auto* face = reinterpret_cast<const ZuFontFaceEntry*>(
-      static_cast<quintptr>(m_styleComboBox->itemData(p_currentIndex).toULongLong()));
+  const auto* face = m_styleComboBox->itemData(p_currentIndex).value<const ZuFontFaceEntry*>();
   if (!face)
     return;
   m_currentFace = face;

@@ -81,5 +81,3 @@ class ZuFTFontFaceChooser : public QWidget {
   QStandardItemModel* m_familyModel = nullptr;
   QSortFilterProxyModel* m_familyProxy = nullptr;
 };
-
-Q_DECLARE_METATYPE(const ZuFontFaceEntry*)

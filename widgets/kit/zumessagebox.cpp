@@ -145,8 +145,7 @@ ZuMessageBox::ZuMessageBox(QWidget* p_parent,
     m_extraCheckBox = new QCheckBox(p_checkBoxText, central);
     m_extraCheckBox->setObjectName(QStringLiteral("extraCheckBox"));
     m_extraCheckBox->setChecked(p_checkBoxResult && *p_checkBoxResult);
-    m_extraCheckBox->setProperty(
-        "result-ptr", QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(p_checkBoxResult)));
+    m_checkBoxResult = p_checkBoxResult;
     connect(m_extraCheckBox, &QCheckBox::stateChanged, this,
             &ZuMessageBox::onExtraCheckBoxStateChanged);
     bottomRow->addWidget(m_extraCheckBox);
@@ -324,11 +323,6 @@ void ZuMessageBox::onExtraLinkActivated(const QString& p_url) {
 }
 
 void ZuMessageBox::onExtraCheckBoxStateChanged(int p_state) {
-  auto* checkBox = qobject_cast<QCheckBox*>(sender());
-  if (!checkBox)
-    return;
-  auto* target = reinterpret_cast<bool*>(
-      static_cast<quintptr>(checkBox->property("result-ptr").toULongLong()));
-  if (target)
-    *target = p_state == Qt::Checked;
+  if (sender() == m_extraCheckBox && m_checkBoxResult)
+    *m_checkBoxResult = p_state == Qt::Checked;
 }

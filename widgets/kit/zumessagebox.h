@@ -121,6 +121,8 @@ class ZuMessageBox : public ZuCustomTitlebarWindow {
 
   int m_result = 0;
   QCheckBox* m_extraCheckBox = nullptr;
+  // Where the extra check box writes its state; may be null.
+  bool* m_checkBoxResult = nullptr;
   const LinkCallbacks* m_linkCallbacks = nullptr;
   QLabel* m_textLabel = nullptr;
   QPushButton* m_defaultButton = nullptr;

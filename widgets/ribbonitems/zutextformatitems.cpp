@@ -379,10 +379,8 @@ void ZuEditTextFormatCustomRibbonItem::onCommandActionCustomDataApplied(QVariant
   ZuRibbonItemSupport::read(p_data, ZuCommandDataKey::FontStyleDifferent, &styleDifferent);
   quint64 reference = 0;
   if (ZuCommand::readDataReference(p_data, ZuCommandDataKey::Font, &reference)) {
-    const auto* face = reinterpret_cast<const ZuFontFaceEntry*>(static_cast<quintptr>(reference));
     // Only a face of the listed fonts is shown; another number names nothing here.
-    if (face && !ZuFontFaceSource::instance().isListed(face))
-      face = nullptr;
+    const ZuFontFaceEntry* face = ZuFontFaceSource::instance().listedFace(reference);
     if (face != m_chooser->currentFontFace() || styleDifferent != m_chooser->isStyleDifferent())
       m_chooser->setCurrentFontFace(face, styleDifferent);
   }
@@ -396,7 +394,7 @@ void ZuEditTextFormatCustomRibbonItem::onCurrentFontFaceChanged(const ZuFontFace
   if (!action)
     return;
   action->setCustomDataValue(ZuCommandDataKey::Font,
-                             QVariant::fromValue<quint64>(reinterpret_cast<quintptr>(p_dbFace)));
+                             QVariant::fromValue(ZuFontFaceSource::referenceOf(p_dbFace)));
   action->setCustomDataValue(ZuCommandDataKey::FontStyleDifferent, false);
   action->trigger();
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -353,14 +354,14 @@ void ZuDocumentTabBar::rebuildListMenu() {
     action->setCheckable(true);
     action->setToolTip(tab->toolTip());
     action->setChecked(tab->isActive());
-    action->setData(QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(tab)));
+    action->setData(QVariant::fromValue(QPointer<ZuDocumentTabButton>(tab)));
   }
 }
 
 void ZuDocumentTabBar::refreshListActions() {
   const QList<ZuDocumentTabButton*> all = tabs();
   for (QAction* action : m_listMenu->actions()) {
-    auto* tab = reinterpret_cast<ZuDocumentTabButton*>(action->data().value<quintptr>());
+    ZuDocumentTabButton* tab = action->data().value<QPointer<ZuDocumentTabButton>>();
     if (!all.contains(tab))
       continue;
     action->setText(tab->titleWithSuffix());
@@ -419,7 +420,7 @@ void ZuDocumentTabBar::onTabOpenContextMenuRequest(ZuDocumentTabButton*, QPoint 
 void ZuDocumentTabBar::onTabsListMenuActionTriggered(QAction* p_action) {
   if (!p_action)
     return;
-  auto* tab = reinterpret_cast<ZuDocumentTabButton*>(p_action->data().value<quintptr>());
+  ZuDocumentTabButton* tab = p_action->data().value<QPointer<ZuDocumentTabButton>>();
   if (tabs().contains(tab))
     activateTab(tab);
 }
