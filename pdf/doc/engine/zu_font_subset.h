@@ -8,7 +8,9 @@
 // that the codes of the content and the widths stay valid), with the subset tag in its
 // names and its ToUnicode and width entries cut to those glyphs. The document in memory
 // keeps the whole face, so further typing in this session finds every glyph; a saved
-// subset is known by its tagged name and never chosen again for new characters.
+// subset is known by its tagged name and never chosen again for new characters. Fonts over
+// one program (the same glyphs under other widths) are cut together, to the glyphs any of
+// them draws.
 //
 // A font that a default appearance (DA) names stays whole: a reader types new text of a
 // field in that font.
