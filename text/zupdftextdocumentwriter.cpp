@@ -483,10 +483,9 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
     *p_outX = p_origin.x() + p_x * c + (p_y + v) * s;
     *p_outY = p_origin.y() + p_x * s - (p_y + v) * c;
   };
-  // Text that runs past the lower edge of a box of fixed size stays in the page but is
-  // hidden at that edge: the box did not grow there because other text of the page lies
-  // below it, and nothing may be drawn over that text. Only the lower edge cuts; a word
-  // wider than the box stays whole.
+  // Text that runs past the lower edge of a box of fixed size is hidden at that edge: the box
+  // did not grow there because other text of the page lies below it, and nothing may be drawn
+  // over that text. Only the lower edge cuts; a word wider than the box stays whole.
   FPDF_CLIPPATH clip = nullptr;
   if (p_useSize && p_size.isValid() && !p_intoAnnotation && p_textDocument->sizeMode() == 0 &&
       v + p_textDocument->occupiedSizePt().height() > p_size.height() + 0.01) {
@@ -510,6 +509,17 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
     if (clipInBoxAxes)
       FPDFPageObj_TransformClipPath(p_object, c, s, s, -c, p_origin.x(), p_origin.y());
   };
+  // Lines whose baseline lies past that edge are not written: the box keeps them (its text
+  // document is the box's content), and in the page they would show no more than the tops of
+  // their letters and read into the page's next line below the box.
+  auto whollyHidden = [&](const ZuTextLine* p_line) {
+    if (!clip)
+      return false;
+    for (const ZuTextLine::Run* run : p_line->runs())
+      if (run->glyphRun && !run->glyphRun->isEmpty())
+        return v + run->baselineY > p_size.height() + 0.01;
+    return false;
+  };
 
   int written = 0;
   std::vector<std::u16string> segments;
@@ -525,6 +535,8 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
   auto walk = [&](bool p_collect) {
     for (const ZuTextBlock* block : p_textDocument->blocks()) {
       for (const ZuTextLine* line : block->lines()) {
+        if (whollyHidden(line))
+          continue;
         const QList<ZuTextLine::Run*>& lineRuns = line->runs();
         for (int runIndex = 0; runIndex < lineRuns.size(); ++runIndex) {
           const ZuTextLine::Run* run = lineRuns.at(runIndex);
