@@ -509,15 +509,42 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
     if (clipInBoxAxes)
       FPDFPageObj_TransformClipPath(p_object, c, s, s, -c, p_origin.x(), p_origin.y());
   };
-  // Lines whose baseline lies past that edge are not written: the box keeps them (its text
-  // document is the box's content), and in the page they would show no more than the tops of
-  // their letters and read into the page's next line below the box.
+  // Lines whose baseline lies past that edge, over text of the page, are not written: the box
+  // keeps them (its text document is the box's content), and in the page they would show no
+  // more than the tops of their letters and read into the page's line below the box.
+  const QPointF alongTop(c, s), downward(s, -c);
+  auto pageTextUnder = [&](double p_top, double p_bottom) {
+    const int count = p_intoAnnotation ? 0 : FPDFPage_CountObjects(page);
+    for (int i = 0; i < count; ++i) {
+      FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
+      if (FPDFPageObj_GetType(object) != FPDF_PAGEOBJ_TEXT || (marked && carriesId(object, p_id)))
+        continue;
+      float left = 0, bottom = 0, right = 0, top = 0;
+      if (!FPDFPageObj_GetBounds(object, &left, &bottom, &right, &top))
+        continue;
+      // The object's bounds in the box's axes: x along its top edge, y down from it.
+      double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+      for (const QPointF& corner : {QPointF(left, bottom), QPointF(left, top),
+                                    QPointF(right, bottom), QPointF(right, top)}) {
+        const QPointF d = corner - p_origin;
+        const double x = QPointF::dotProduct(d, alongTop), y = QPointF::dotProduct(d, downward);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+      if (maxX > 0 && minX < p_size.width() && maxY > p_top && minY < p_bottom)
+        return true;
+    }
+    return false;
+  };
   auto whollyHidden = [&](const ZuTextLine* p_line) {
     if (!clip)
       return false;
     for (const ZuTextLine::Run* run : p_line->runs())
       if (run->glyphRun && !run->glyphRun->isEmpty())
-        return v + run->baselineY > p_size.height() + 0.01;
+        return v + run->baselineY > p_size.height() + 0.01 &&
+               pageTextUnder(v + p_line->rect().top(), v + p_line->rect().bottom());
     return false;
   };
 
