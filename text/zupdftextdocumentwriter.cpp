@@ -169,6 +169,37 @@ Type1Layout makeType1Layout(FT_Face p_face) {
   return layout;
 }
 
+// The glyphs of one face a box writes with widths of the layout's. A font holds one width per
+// glyph: a glyph written with several widths goes into several fonts over the one program.
+struct GlyphWidthTable {
+  bool needed = false;       // some glyph is placed apart from the face's own advance
+  FPDF_FONT base = nullptr;  // the face's own font, whose program the others draw with
+  QVector<QHash<uint32_t, int>> variants;  // per font: glyph -> width
+  QHash<uint32_t, uint32_t> unicodes;      // glyph -> the character it is written for
+  QVector<FPDF_FONT> fonts;                // per variant, once made; empty when any failed
+
+  // The font that holds the glyph with this width; -1 for none.
+  int variantOf(uint32_t p_glyph, int p_width) const {
+    for (int v = 0; v < variants.size(); ++v)
+      if (variants.at(v).value(p_glyph, -1) == p_width)
+        return v;
+    return -1;
+  }
+  void add(uint32_t p_glyph, int p_width, uint32_t p_unicode) {
+    if (p_unicode && !unicodes.contains(p_glyph))
+      unicodes.insert(p_glyph, p_unicode);
+    if (variantOf(p_glyph, p_width) >= 0)
+      return;
+    for (QHash<uint32_t, int>& variant : variants) {
+      if (!variant.contains(p_glyph)) {
+        variant.insert(p_glyph, p_width);
+        return;
+      }
+    }
+    variants.append({{p_glyph, p_width}});
+  }
+};
+
 // Where a box's background image lands: fitted into the box, keeping its proportions.
 struct ImageMatrix {
   double a, b, c, d, e, f;
@@ -457,10 +488,9 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
     *p_outX = p_origin.x() + p_x * c + (p_y + v) * s;
     *p_outY = p_origin.y() + p_x * s - (p_y + v) * c;
   };
-  // Text that runs past the lower edge of a box of fixed size stays in the page but is
-  // hidden at that edge: the box did not grow there because other text of the page lies
-  // below it, and nothing may be drawn over that text. Only the lower edge cuts; a word
-  // wider than the box stays whole.
+  // Text that runs past the lower edge of a box of fixed size is hidden at that edge: the box
+  // did not grow there because other text of the page lies below it, and nothing may be drawn
+  // over that text. Only the lower edge cuts; a word wider than the box stays whole.
   ZuScopedClipPath clip;
   if (p_useSize && p_size.isValid() && !p_intoAnnotation && p_textDocument->sizeMode() == 0 &&
       v + p_textDocument->occupiedSizePt().height() > p_size.height() + 0.01) {
@@ -483,6 +513,44 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
       return;
     if (clipInBoxAxes)
       FPDFPageObj_TransformClipPath(p_object, c, s, s, -c, p_origin.x(), p_origin.y());
+  };
+  // Lines whose baseline lies past that edge, over text of the page, are not written: the box
+  // keeps them (its text document is the box's content), and in the page they would show no
+  // more than the tops of their letters and read into the page's line below the box.
+  const QPointF alongTop(c, s), downward(s, -c);
+  auto pageTextUnder = [&](double p_top, double p_bottom) {
+    const int count = p_intoAnnotation ? 0 : FPDFPage_CountObjects(page);
+    for (int i = 0; i < count; ++i) {
+      FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
+      if (FPDFPageObj_GetType(object) != FPDF_PAGEOBJ_TEXT || (marked && carriesId(object, p_id)))
+        continue;
+      float left = 0, bottom = 0, right = 0, top = 0;
+      if (!FPDFPageObj_GetBounds(object, &left, &bottom, &right, &top))
+        continue;
+      // The object's bounds in the box's axes: x along its top edge, y down from it.
+      double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+      for (const QPointF& corner : {QPointF(left, bottom), QPointF(left, top),
+                                    QPointF(right, bottom), QPointF(right, top)}) {
+        const QPointF d = corner - p_origin;
+        const double x = QPointF::dotProduct(d, alongTop), y = QPointF::dotProduct(d, downward);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+      if (maxX > 0 && minX < p_size.width() && maxY > p_top && minY < p_bottom)
+        return true;
+    }
+    return false;
+  };
+  auto whollyHidden = [&](const ZuTextLine* p_line) {
+    if (!clip)
+      return false;
+    for (const ZuTextLine::Run* run : p_line->runs())
+      if (run->glyphRun && !run->glyphRun->isEmpty())
+        return v + run->baselineY > p_size.height() + 0.01 &&
+               pageTextUnder(v + p_line->rect().top(), v + p_line->rect().bottom());
+    return false;
   };
 
   // A face whose characters of the box a subset of it saved earlier with the page draws, each
@@ -514,7 +582,7 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
           const bool symbol = ftFace->charmap && ftFace->charmap->encoding == FT_ENCODING_MS_SYMBOL;
           auto& pairs = used[face];
           for (const ZuFTLaidOutGlyph& glyph : run->glyphRun->glyphs()) {
-            if (!glyph.hasGlyph || !(glyph.visible || glyph.index.kind == 2) ||
+            if (!glyph.hasGlyph || !(glyph.visible || glyph.index.kind == ZuFTGlyphKind::Space) ||
                 glyph.index.glyphIndex <= 0 ||
                 (symbol ? glyph.index.charCode < 0 : glyph.index.codePoint <= 0))
               continue;
@@ -541,189 +609,311 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
   std::vector<std::u16string> segments;
   std::vector<FPDF_WIDESTRING> segmentPointers;
   std::vector<float> adjustments;
-  for (const ZuTextBlock* block : p_textDocument->blocks()) {
-    for (const ZuTextLine* line : block->lines()) {
-      for (const ZuTextLine::Run* run : line->runs()) {
-        if (!run->glyphRun || run->glyphRun->isEmpty())
+  // Glyphs placed apart from their face's own advance (text rebuilt from a page keeps each
+  // character where the page had it, in a stand-in of other widths) are written with the
+  // widths the layout gives them, so that a reader measuring the glyphs by the font's widths
+  // finds them where they are drawn: fonts over the face's program that hold those widths, a
+  // glyph written with several widths in several of them. The first walk over the runs
+  // collects the widths, the second writes.
+  QHash<ZuFTFace*, GlyphWidthTable> widthTables;
+  auto walk = [&](bool p_collect) {
+    for (const ZuTextBlock* block : p_textDocument->blocks()) {
+      for (const ZuTextLine* line : block->lines()) {
+        if (whollyHidden(line))
           continue;
-        const ZuTextCharFormat& format = run->format;
-        ZuFTFace* face = format.fontFace();
-        // A standard font by name reads its codes as WinAnsi: other characters need the face's
-        // program embedded.
-        bool beyondWinAnsi = false;
-        if (face && face->dbFace() && face->dbFace()->asStandardFace()) {
-          const int standardIndex = face->dbFace()->asStandardFace()->standardIndex();
-          if (standardIndex != 12 && standardIndex != 13)
-            for (const ZuFTLaidOutGlyph& glyph : run->glyphRun->glyphs())
-              if (glyph.index.codePoint > 0 && !isWinAnsi(uint(glyph.index.codePoint))) {
-                beyondWinAnsi = true;
+        const QList<ZuTextLine::Run*>& lineRuns = line->runs();
+        for (int runIndex = 0; runIndex < lineRuns.size(); ++runIndex) {
+          const ZuTextLine::Run* run = lineRuns.at(runIndex);
+          if (!run->glyphRun || run->glyphRun->isEmpty())
+            continue;
+          const ZuTextCharFormat& format = run->format;
+          ZuFTFace* face = format.fontFace();
+          // A standard font by name reads its codes as WinAnsi: other characters need the face's
+          // program embedded.
+          bool beyondWinAnsi = false;
+          if (face && face->dbFace() && face->dbFace()->asStandardFace()) {
+            const int standardIndex = face->dbFace()->asStandardFace()->standardIndex();
+            if (standardIndex != 12 && standardIndex != 13)
+              for (const ZuFTLaidOutGlyph& glyph : run->glyphRun->glyphs())
+                if (glyph.index.codePoint > 0 && !isWinAnsi(uint(glyph.index.codePoint))) {
+                  beyondWinAnsi = true;
+                  break;
+                }
+          }
+          FPDF_FONT font = subsets.fonts.value(face, nullptr);
+          if (!font)
+            font = fontForFace(document, face, true, beyondWinAnsi);
+          if (!font)
+            continue;
+          FT_Face ftFace = face->ftFace();
+          if (!ftFace)
+            continue;
+          // A Type 1 face writes codes of its own, each glyph in the part that holds it; a run
+          // over several parts becomes one text object per stretch of one part.
+          const Type1Layout* type1 = beyondWinAnsi ? nullptr : type1LayoutOf(face);
+          const bool symbol = ftFace->charmap && ftFace->charmap->encoding == FT_ENCODING_MS_SYMBOL;
+          const bool kerning = FT_HAS_KERNING(ftFace);
+          const double unitsPerEm = ftFace->units_per_EM > 0 ? ftFace->units_per_EM : 1000;
+          double fontSize = format.size();
+          if (format.flags() &
+              (ZuTextCharFormat::SuperscriptStyle | ZuTextCharFormat::SubscriptStyle))
+            fontSize /= 2;
+          if (fontSize <= 0)
+            continue;
+          const ZuFTFaceMetrics metrics(face, fontSize);
+          const QColor colour = format.color();
+
+          const QVector<ZuFTLaidOutGlyph>& glyphs = run->glyphRun->glyphs();
+          auto isWritten = [&](int p_index, int* p_slot) {
+            const ZuFTLaidOutGlyph& glyph = glyphs.at(p_index);
+            const int slot = type1 && glyph.index.glyphIndex > 0 &&
+                                     glyph.index.glyphIndex < type1->glyphSlots.size()
+                                 ? type1->glyphSlots.at(glyph.index.glyphIndex)
+                                 : -1;
+            if (p_slot)
+              *p_slot = slot;
+            return glyph.hasGlyph && (glyph.visible || glyph.index.kind == ZuFTGlyphKind::Space) &&
+                   glyph.index.glyphIndex > 0 &&
+                   (type1 ? slot >= 0
+                          : (symbol ? glyph.index.charCode >= 0 : glyph.index.codePoint > 0));
+          };
+          // Where the layout puts the pen after each glyph: the next written glyph of the run,
+          // for the last one the start of the line's next run, else its own advance.
+          double nextRunStart = std::nan("");
+          for (int r = runIndex + 1; r < lineRuns.size(); ++r) {
+            const ZuTextLine::Run* next = lineRuns.at(r);
+            if (next->glyphRun && !next->glyphRun->isEmpty()) {
+              nextRunStart = next->originX + next->glyphRun->glyphs().first().pen.x();
+              break;
+            }
+          }
+          // The written width of glyph |p_index| in thousandths of the font size: where the
+          // layout puts the next glyph; the face's own advance where that is behind the glyph
+          // or half an em or more from its advance (a gap of the text, such as a tab, rather
+          // than a glyph of another width).
+          auto laidOutWidth = [&](int p_index) {
+            const ZuFTLaidOutGlyph& glyph = glyphs.at(p_index);
+            const double own =
+                1000.0 * metrics.advance(glyph.index.glyphIndex, true).x() / fontSize;
+            double next = std::nan("");
+            for (int j = p_index + 1; j < glyphs.size(); ++j) {
+              if (isWritten(j, nullptr)) {
+                next = glyphs.at(j).pen.x();
                 break;
               }
-        }
-        FPDF_FONT font = subsets.fonts.value(face, nullptr);
-        if (!font)
-          font = fontForFace(document, face, true, beyondWinAnsi);
-        if (!font)
-          continue;
-        FT_Face ftFace = face->ftFace();
-        if (!ftFace)
-          continue;
-        // A Type 1 face writes codes of its own, each glyph in the part that holds it; a run
-        // over several parts becomes one text object per stretch of one part.
-        const Type1Layout* type1 = beyondWinAnsi ? nullptr : type1LayoutOf(face);
-        const bool symbol = ftFace->charmap && ftFace->charmap->encoding == FT_ENCODING_MS_SYMBOL;
-        const bool kerning = FT_HAS_KERNING(ftFace);
-        const double unitsPerEm = ftFace->units_per_EM > 0 ? ftFace->units_per_EM : 1000;
-        double fontSize = format.size();
-        if (format.flags() &
-            (ZuTextCharFormat::SuperscriptStyle | ZuTextCharFormat::SubscriptStyle))
-          fontSize /= 2;
-        if (fontSize <= 0)
-          continue;
-        const ZuFTFaceMetrics metrics(face, fontSize);
-        const QColor colour = format.color();
-
-        const QVector<ZuFTLaidOutGlyph>& glyphs = run->glyphRun->glyphs();
-        std::vector<uint32_t> codes;
-        int first = -1;
-        int previous = -1;
-        int piecePart = -1;
-        bool anyWritten = false;
-        // One text object of the glyphs collected since |first|.
-        auto flush = [&]() {
-          if (first < 0)
-            return;
-          FPDF_FONT pieceFont = type1 ? type1PartFont(document, face, piecePart, true) : font;
-          ZuScopedPageObject owned(
-              pieceFont ? FPDFPageObj_CreateTextObj(pdfDocument, pieceFont, float(fontSize))
-                        : nullptr);
-          FPDF_PAGEOBJECT text = owned.get();
-          bool set = false;
-          if (text && type1) {
-            set = FPDFTextObj_SetCharCodes(text, int(codes.size()), codes.data(),
-                                           adjustments.empty() ? nullptr : adjustments.data());
-          } else if (text) {
-            segmentPointers.clear();
-            for (const std::u16string& segment : segments)
-              segmentPointers.push_back(reinterpret_cast<FPDF_WIDESTRING>(segment.c_str()));
-            set = FPDFTextObj_SetSegments(text, int(segmentPointers.size()), segmentPointers.data(),
-                                          adjustments.empty() ? nullptr : adjustments.data());
-          }
-          if (text && set) {
-            double x = 0, y = 0;
-            toPage(run->originX + glyphs.at(first).pen.x(), run->baselineY, &x, &y);
-            FPDFPageObj_Transform(text, c, s, -s, c, x, y);
-            FPDFPageObj_SetStrokeColor(text, colour.red(), colour.green(), colour.blue(),
-                                       colour.alpha());
-            FPDFPageObj_SetFillColor(text, colour.red(), colour.green(), colour.blue(),
-                                     colour.alpha());
-            if (marked)
-              addMark(pdfDocument, text, p_id);
-            clipObject(text);
-            insert(std::move(owned));
-            anyWritten = true;
-          }
-          // A text object that took no glyphs goes with its owner.
-          owned.reset();
-          segments.clear();
-          codes.clear();
-          adjustments.clear();
-          first = -1;
-          previous = -1;
-        };
-        segments.clear();
-        adjustments.clear();
-        for (int i = 0; i < glyphs.size(); ++i) {
-          const ZuFTLaidOutGlyph& glyph = glyphs.at(i);
-          const int slot = type1 && glyph.index.glyphIndex > 0 &&
-                                   glyph.index.glyphIndex < type1->glyphSlots.size()
-                               ? type1->glyphSlots.at(glyph.index.glyphIndex)
-                               : -1;
-          const bool isWritten =
-              glyph.hasGlyph && (glyph.visible || glyph.index.kind == ZuFTGlyphKind::Space) &&
-              glyph.index.glyphIndex > 0 &&
-              (type1 ? slot >= 0
-                     : (symbol ? glyph.index.charCode >= 0 : glyph.index.codePoint > 0));
-          if (!isWritten)
-            continue;
-          if (type1 && slot / 256 != piecePart) {
-            flush();
-            piecePart = slot / 256;
-          }
-          std::u16string segment;
-          if (type1)
-            codes.push_back(uint32_t(slot % 256));
-          else if (symbol)
-            segment.push_back(char16_t(glyph.index.charCode & 0xFFFF));
-          else
-            appendCodePoint(segment, uint(glyph.index.codePoint));
-          if (previous >= 0) {
-            const ZuFTLaidOutGlyph& before = glyphs.at(previous);
-            double adjustment = 0;
-            if (previous == i - 1) {
-              if (kerning) {
-                FT_Vector kern{0, 0};
-                if (FT_Get_Kerning(ftFace, FT_UInt(before.index.glyphIndex),
-                                   FT_UInt(glyph.index.glyphIndex), FT_KERNING_UNSCALED,
-                                   &kern) == 0) {
-                  adjustment -= 1000.0 * double(kern.x) / unitsPerEm;
-                }
-              }
-              if (before.index.spacing != 0)
-                adjustment -= 1000.0 * before.spacing.x() / fontSize;
-              if (before.index.kind == ZuFTGlyphKind::Space) {
-                // Widened by justification beyond the space's own width.
-                const double extra =
-                    before.advance.x() - metrics.advance(before.index.glyphIndex, true).x();
-                if (std::abs(extra) > 1e-9)
-                  adjustment -= 1000.0 * extra / fontSize;
-              }
-            } else {
-              // Records between the two were not written: keep this one where the layout put it.
-              const double natural =
-                  before.pen.x() + metrics.advance(before.index.glyphIndex, true).x();
-              adjustment = -1000.0 * (glyph.pen.x() - natural) / fontSize;
             }
-            adjustments.push_back(float(adjustment));
-          } else {
-            first = i;
+            if (std::isnan(next) && !std::isnan(nextRunStart))
+              next = nextRunStart - run->originX;
+            if (std::isnan(next))
+              next = glyph.pen.x() + glyph.advance.x() + glyph.spacing.x();
+            const double laid = 1000.0 * (next - glyph.pen.x()) / fontSize;
+            if (laid < 0 || std::abs(laid - own) > 500)
+              return int(std::lround(own));
+            // In steps of four thousandths, which keeps the fonts a glyph needs few; what the
+            // step leaves goes into the adjustment after the glyph.
+            return 4 * int(std::lround(laid / 4));
+          };
+          GlyphWidthTable* widthTable = type1 ? nullptr : &widthTables[face];
+          if (p_collect) {
+            // A Type 1 face writes codes of its own parts.
+            if (!widthTable)
+              continue;
+            if (!widthTable->base)
+              widthTable->base = font;
+            for (int i = 0; i < glyphs.size(); ++i) {
+              if (!isWritten(i, nullptr))
+                continue;
+              const ZuFTLaidOutGlyph& glyph = glyphs.at(i);
+              if (glyph.index.kind != ZuFTGlyphKind::Space && glyph.index.spacing != 0)
+                widthTable->needed = true;
+              widthTable->add(uint32_t(glyph.index.glyphIndex), laidOutWidth(i),
+                              glyph.index.codePoint > 0 ? uint32_t(glyph.index.codePoint) : 0);
+            }
+            continue;
           }
-          segments.push_back(std::move(segment));
-          previous = i;
-        }
-        flush();
-        if (!anyWritten)
-          continue;
+          const bool ownWidths = widthTable && !widthTable->fonts.isEmpty();
+          std::vector<uint32_t> codes;
+          int first = -1;
+          int previous = -1;
+          int piecePart = -1;
+          bool anyWritten = false;
+          // One text object of the glyphs collected since |first|.
+          auto flush = [&]() {
+            if (first < 0)
+              return;
+            FPDF_FONT pieceFont =
+                type1 ? type1PartFont(document, face, piecePart, true)
+                : ownWidths && piecePart >= 0 && piecePart < widthTable->fonts.size()
+                    ? widthTable->fonts.at(piecePart)
+                    : font;
+            ZuScopedPageObject owned(
+                pieceFont ? FPDFPageObj_CreateTextObj(pdfDocument, pieceFont, float(fontSize))
+                          : nullptr);
+            FPDF_PAGEOBJECT text = owned.get();
+            bool set = false;
+            if (text && (type1 || ownWidths)) {
+              set = FPDFTextObj_SetCharCodes(text, int(codes.size()), codes.data(),
+                                             adjustments.empty() ? nullptr : adjustments.data());
+            } else if (text) {
+              segmentPointers.clear();
+              for (const std::u16string& segment : segments)
+                segmentPointers.push_back(reinterpret_cast<FPDF_WIDESTRING>(segment.c_str()));
+              set =
+                  FPDFTextObj_SetSegments(text, int(segmentPointers.size()), segmentPointers.data(),
+                                          adjustments.empty() ? nullptr : adjustments.data());
+            }
+            if (text && set) {
+              double x = 0, y = 0;
+              toPage(run->originX + glyphs.at(first).pen.x(), run->baselineY, &x, &y);
+              FPDFPageObj_Transform(text, c, s, -s, c, x, y);
+              FPDFPageObj_SetStrokeColor(text, colour.red(), colour.green(), colour.blue(),
+                                         colour.alpha());
+              FPDFPageObj_SetFillColor(text, colour.red(), colour.green(), colour.blue(),
+                                       colour.alpha());
+              if (marked)
+                addMark(pdfDocument, text, p_id);
+              clipObject(text);
+              insert(std::move(owned));
+              anyWritten = true;
+            }
+            // A text object that took no glyphs goes with its owner.
+            owned.reset();
+            segments.clear();
+            codes.clear();
+            adjustments.clear();
+            first = -1;
+            previous = -1;
+          };
+          segments.clear();
+          adjustments.clear();
+          int previousWidth = 0;
+          for (int i = 0; i < glyphs.size(); ++i) {
+            const ZuFTLaidOutGlyph& glyph = glyphs.at(i);
+            int slot = -1;
+            if (!isWritten(i, &slot))
+              continue;
+            if (type1 && slot / 256 != piecePart) {
+              flush();
+              piecePart = slot / 256;
+            }
+            std::u16string segment;
+            int width = 0;
+            if (type1) {
+              codes.push_back(uint32_t(slot % 256));
+            } else if (ownWidths) {
+              width = laidOutWidth(i);
+              const int variant = widthTable->variantOf(uint32_t(glyph.index.glyphIndex), width);
+              if (variant != piecePart) {
+                flush();
+                piecePart = variant;
+              }
+              codes.push_back(uint32_t(glyph.index.glyphIndex));
+            } else if (symbol) {
+              segment.push_back(char16_t(glyph.index.charCode & 0xFFFF));
+            } else {
+              appendCodePoint(segment, uint(glyph.index.codePoint));
+            }
+            if (previous >= 0) {
+              const ZuFTLaidOutGlyph& before = glyphs.at(previous);
+              double adjustment = 0;
+              if (ownWidths) {
+                // What the written width leaves of the layout's distance (its rounding).
+                adjustment = previousWidth - 1000.0 * (glyph.pen.x() - before.pen.x()) / fontSize;
+              } else if (previous == i - 1) {
+                if (kerning) {
+                  FT_Vector kern{0, 0};
+                  if (FT_Get_Kerning(ftFace, FT_UInt(before.index.glyphIndex),
+                                     FT_UInt(glyph.index.glyphIndex), FT_KERNING_UNSCALED,
+                                     &kern) == 0) {
+                    adjustment -= 1000.0 * double(kern.x) / unitsPerEm;
+                  }
+                }
+                if (before.index.spacing != 0)
+                  adjustment -= 1000.0 * before.spacing.x() / fontSize;
+                if (before.index.kind == ZuFTGlyphKind::Space) {
+                  // Widened by justification beyond the space's own width.
+                  const double extra =
+                      before.advance.x() - metrics.advance(before.index.glyphIndex, true).x();
+                  if (std::abs(extra) > 1e-9)
+                    adjustment -= 1000.0 * extra / fontSize;
+                }
+              } else {
+                // Records between the two were not written: keep this one where the layout put it.
+                const double natural =
+                    before.pen.x() + metrics.advance(before.index.glyphIndex, true).x();
+                adjustment = -1000.0 * (glyph.pen.x() - natural) / fontSize;
+              }
+              adjustments.push_back(float(adjustment));
+            } else {
+              first = i;
+            }
+            segments.push_back(std::move(segment));
+            previous = i;
+            previousWidth = width;
+          }
+          flush();
+          if (!anyWritten)
+            continue;
 
-        // Strike-out, then underline.
-        double runX = 0, runY = 0;
-        toPage(run->originX + glyphs.first().pen.x(), run->baselineY, &runX, &runY);
-        const int decorations[2][2] = {{ZuTextCharFormat::StrikeOutStyle, 1},
-                                       {ZuTextCharFormat::UnderlineStyle, 0}};
-        for (const auto& decorationKind : decorations) {
-          if (!(format.flags() & decorationKind[0]))
-            continue;
-          const ZuFTDecoration bar = run->glyphRun->decoration(decorationKind[1], &metrics);
-          if (!bar.valid || bar.thickness <= 0 || bar.length <= 0)
-            continue;
-          ZuScopedPageObject owned(FPDFPageObj_CreateNewRect(
-              0, float(-bar.thickness / 2), float(bar.length), float(bar.thickness)));
-          FPDF_PAGEOBJECT path = owned.get();
-          if (!path)
-            continue;
-          FPDFPageObj_Transform(path, c, s, -s, c, runX + bar.offset * s, runY - bar.offset * c);
-          FPDFPageObj_SetFillColor(path, colour.red(), colour.green(), colour.blue(),
-                                   colour.alpha());
-          FPDFPath_SetDrawMode(path, FPDF_FILLMODE_WINDING, 0);
-          if (marked)
-            addMark(pdfDocument, path, p_id);
-          clipObject(path);
-          insert(std::move(owned));
+          // Strike-out, then underline.
+          double runX = 0, runY = 0;
+          toPage(run->originX + glyphs.first().pen.x(), run->baselineY, &runX, &runY);
+          const int decorations[2][2] = {{ZuTextCharFormat::StrikeOutStyle, 1},
+                                         {ZuTextCharFormat::UnderlineStyle, 0}};
+          for (const auto& decorationKind : decorations) {
+            if (!(format.flags() & decorationKind[0]))
+              continue;
+            const ZuFTDecoration bar = run->glyphRun->decoration(decorationKind[1], &metrics);
+            if (!bar.valid || bar.thickness <= 0 || bar.length <= 0)
+              continue;
+            ZuScopedPageObject owned(FPDFPageObj_CreateNewRect(
+                0, float(-bar.thickness / 2), float(bar.length), float(bar.thickness)));
+            FPDF_PAGEOBJECT path = owned.get();
+            if (!path)
+              continue;
+            FPDFPageObj_Transform(path, c, s, -s, c, runX + bar.offset * s, runY - bar.offset * c);
+            FPDFPageObj_SetFillColor(path, colour.red(), colour.green(), colour.blue(),
+                                     colour.alpha());
+            FPDFPath_SetDrawMode(path, FPDF_FILLMODE_WINDING, 0);
+            if (marked)
+              addMark(pdfDocument, path, p_id);
+            clipObject(path);
+            insert(std::move(owned));
+          }
+          ++written;
         }
-        ++written;
       }
     }
+  };
+  walk(true);
+  for (GlyphWidthTable& table : widthTables) {
+    if (!table.needed || !table.base)
+      continue;
+    for (const QHash<uint32_t, int>& variant : qAsConst(table.variants)) {
+      std::vector<uint32_t> glyphIndexes, unicodes;
+      std::vector<int> widths;
+      for (auto it = variant.begin(); it != variant.end(); ++it) {
+        glyphIndexes.push_back(it.key());
+        widths.push_back(it.value());
+        unicodes.push_back(table.unicodes.value(it.key(), 0));
+      }
+      FPDF_FONT made = FPDFText_LoadFontWithGlyphWidths(pdfDocument, table.base,
+                                                        glyphIndexes.data(), widths.data(),
+                                                        unicodes.data(), int(glyphIndexes.size()));
+      if (!made) {
+        // Not a program of that kind: the face's own font, with its own widths.
+        for (FPDF_FONT font : qAsConst(table.fonts))
+          FPDFFont_Close(font);
+        table.fonts.clear();
+        break;
+      }
+      table.fonts.append(made);
+    }
   }
+  walk(false);
+  for (const GlyphWidthTable& table : qAsConst(widthTables))
+    for (FPDF_FONT font : table.fonts)
+      FPDFFont_Close(font);
 
   clip.reset();
   annotation.reset();

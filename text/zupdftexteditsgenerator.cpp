@@ -215,7 +215,9 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
                                  FT_KERNING_UNSCALED, &kerning) == 0 &&
                   kerning.x != 0) {
                 const Char& cc = run->chars[i];
-                t = cc.alignedX - (p.alignedX + p.advance + double(kerning.x) * cc.size / units);
+                const double kern = double(kerning.x) * cc.size / units;
+                t = cc.alignedX - (p.alignedX + p.advance + kern);
+                prevRun->chars[prev].kerningAfter = kern;
               }
             }
           }
@@ -251,6 +253,20 @@ void ZuPDFBaseTextEditsGenerator::createTextBox(QVector<Line>& p_lines,
         }
         prevRun = run;
         prev = i;
+      }
+    }
+  }
+
+  // The layout kerns two letters only when they share their format: where the letter
+  // spacing that counted on the kerning parts them, the spacing makes up for it.
+  for (Line& line : p_lines) {
+    Char* previous = nullptr;
+    for (Run* run : line.runs) {
+      for (Char& c : run->chars) {
+        if (previous && previous->kerningAfter != 0 && previous->size > 0 &&
+            previous->letterSpacing != c.letterSpacing)
+          previous->letterSpacing += previous->kerningAfter / previous->size;
+        previous = &c;
       }
     }
   }

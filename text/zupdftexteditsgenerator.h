@@ -59,6 +59,9 @@ class ZuPDFBaseTextEditsGenerator : public ZuPDFPageTextReconstructor {
     // its origin with the character before it (placed after that one instead).
     double pageAdvance = 0;
     bool stacked = false;
+    // The face's kerning between this character and the next that its letter spacing counts
+    // on (points, 0 for none): the layout kerns only letters of one format.
+    double kerningAfter = 0;
   };
   struct Run {
     QVector<Char> chars;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,6 +37,7 @@
 #include "core/fxge/fx_font.h"
 #include "core/fxge/fx_freetype.h"
 #include "fpdfsdk/cpdfsdk_helpers.h"
+#include "pdf/doc/engine/zu_font_embed.h"
 #include "pdf/doc/engine/zu_font_subset.h"
 #include FT_FONT_FORMATS_H
 
@@ -311,6 +313,113 @@ FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_LoadType1FontPart(FPDF_DOCUMENT doc
     font->SetNewFor<CPDF_Reference>("ToUnicode", doc, to_unicode->GetObjNum());
   }
   font->SetNewFor<CPDF_Reference>("FontDescriptor", doc, descriptor_number);
+  return FPDFFontFromCPDFFont(CPDF_DocPageData::FromDocument(doc)->GetFont(font).Leak());
+}
+
+FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_LoadFontWithGlyphWidths(FPDF_DOCUMENT document,
+                                                                     FPDF_FONT base,
+                                                                     const uint32_t* glyphs,
+                                                                     const int* widths,
+                                                                     const uint32_t* unicodes,
+                                                                     int count) {
+  CPDF_Document* doc = CPDFDocumentFromFPDFDocument(document);
+  CPDF_Font* base_font = base ? CPDFFontFromFPDFFont(base) : nullptr;
+  if (!doc || !base_font || !glyphs || !widths || count < 1 || count > 0xFFFF)
+    return nullptr;
+  const CPDF_Dictionary* base_dict = base_font->GetFontDict();
+  if (!base_dict || base_dict->GetObjNum() == 0 || base_dict->GetNameFor("Subtype") != "Type0" ||
+      base_dict->GetNameFor("Encoding") != "Identity-H" ||
+      !base_dict->GetBooleanFor(kZuEmbeddedFontKey, false)) {
+    return nullptr;
+  }
+  const CPDF_Array* descendants = base_dict->GetArrayFor("DescendantFonts");
+  const CPDF_Dictionary* base_cid = descendants ? descendants->GetDictAt(0) : nullptr;
+  const CPDF_Dictionary* descriptor = base_cid ? base_cid->GetDictFor("FontDescriptor") : nullptr;
+  // Codes are the program's glyph numbers.
+  const CPDF_Object* map = base_cid ? base_cid->GetDirectObjectFor("CIDToGIDMap") : nullptr;
+  if (!base_cid || !descriptor || descriptor->GetObjNum() == 0 ||
+      (map && !(map->IsName() && map->GetString() == "Identity"))) {
+    return nullptr;
+  }
+  const ByteString cid_type = base_cid->GetNameFor("Subtype");
+  const bool truetype = cid_type == "CIDFontType2" && descriptor->GetStreamFor("FontFile2");
+  const CPDF_Stream* cff = descriptor->GetStreamFor("FontFile3");
+  const bool opentype =
+      cid_type == "CIDFontType0" && cff && cff->GetDict()->GetNameFor("Subtype") == "OpenType";
+  if (!truetype && !opentype)
+    return nullptr;
+  std::map<uint32_t, uint32_t> glyph_widths;
+  std::map<uint32_t, uint32_t> glyph_unicodes;
+  for (int i = 0; i < count; ++i) {
+    if (widths[i] < 0 || glyphs[i] == 0 || glyphs[i] > 0xFFFF ||
+        !glyph_widths.emplace(glyphs[i], static_cast<uint32_t>(widths[i])).second) {
+      return nullptr;
+    }
+    const uint32_t u = unicodes ? unicodes[i] : 0;
+    if (u != 0 && u <= 0x10FFFF && !(u >= 0xD800 && u < 0xE000))
+      glyph_unicodes[glyphs[i]] = u;
+  }
+
+  ByteString blocks;
+  ByteString entries;
+  int mapped = 0;
+  auto flush = [&]() {
+    if (!mapped)
+      return;
+    blocks += ByteString::Format("%d beginbfchar\n", mapped) + entries + "endbfchar\n";
+    entries.clear();
+    mapped = 0;
+  };
+  for (const auto& it : glyph_unicodes) {
+    char entry[48];
+    const uint32_t u = it.second;
+    if (u > 0xFFFF) {
+      const uint32_t v = u - 0x10000;
+      snprintf(entry, sizeof(entry), "<%04X> <%04X%04X>\n", it.first, 0xD800 + (v >> 10),
+               0xDC00 + (v & 0x3FF));
+    } else {
+      snprintf(entry, sizeof(entry), "<%04X> <%04X>\n", it.first, u);
+    }
+    entries += entry;
+    // At most 100 entries a block.
+    if (++mapped == 100)
+      flush();
+  }
+  flush();
+
+  CPDF_Dictionary* cid_font = doc->NewIndirect<CPDF_Dictionary>();
+  for (const char* key :
+       {"Type", "Subtype", "BaseFont", "CIDSystemInfo", "FontDescriptor", "CIDToGIDMap"}) {
+    if (const CPDF_Object* value = base_cid->GetObjectFor(key))
+      cid_font->SetFor(key, value->Clone());
+  }
+  cid_font->SetNewFor<CPDF_Number>("DW", 0);
+  ZuAppendCidWidths(cid_font->SetNewFor<CPDF_Array>("W"), glyph_widths);
+
+  CPDF_Dictionary* font = doc->NewIndirect<CPDF_Dictionary>();
+  font->SetNewFor<CPDF_Name>("Type", "Font");
+  font->SetNewFor<CPDF_Name>("Subtype", "Type0");
+  font->SetNewFor<CPDF_Name>("BaseFont", base_dict->GetNameFor("BaseFont"));
+  font->SetNewFor<CPDF_Name>("Encoding", "Identity-H");
+  font->SetNewFor<CPDF_Array>("DescendantFonts")
+      ->AppendNew<CPDF_Reference>(doc, cid_font->GetObjNum());
+  // An identifier of its own: the content writer names fonts by base name and identifier, and
+  // two such fonts of one face differ in their widths.
+  const CPDF_Object* base_id = base_dict->GetDirectObjectFor("ZUPDF_FontID");
+  ZuSetFontId(font, (base_id && base_id->IsString() ? base_id->GetString() : ByteString()) +
+                        ByteString::Format("|widths|%u", font->GetObjNum()));
+  if (!blocks.IsEmpty()) {
+    ByteString body =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+        "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    body += blocks;
+    body += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    CPDF_Stream* to_unicode = doc->NewIndirect<CPDF_Stream>();
+    to_unicode->SetData(body.raw_span());
+    font->SetNewFor<CPDF_Reference>("ToUnicode", doc, to_unicode->GetObjNum());
+  }
   return FPDFFontFromCPDFFont(CPDF_DocPageData::FromDocument(doc)->GetFont(font).Leak());
 }
 

@@ -98,6 +98,22 @@ FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_LoadType1FontPart(FPDF_DOCUMENT doc
                                                                int id_length,
                                                                FPDF_FONT sibling);
 
+// A composite font over the program of |base| (a font FPDFText_LoadFont embedded as a Type0
+// font of Identity-H codes, the glyph numbers, over a TrueType or OpenType program) in which
+// the glyph glyphs[i] (0 <= i < |count| <= 65535, each glyph once) has the width widths[i]
+// (thousandths of text space) and reads as unicodes[i] (0: none) through its ToUnicode map;
+// other glyphs have width 0. So a glyph can be written with other widths than the program's,
+// one font per width. It shares base's descriptor and program and has an identifier of its
+// own (FPDFText_FindFontById never gives it for the face's). Text goes in with
+// FPDFTextObj_SetCharCodes, the glyph numbers as codes. The caller owns the font's reference;
+// null for another kind of font, a repeated or null glyph, a width below 0 or a bad argument.
+FPDF_EXPORT FPDF_FONT FPDF_CALLCONV FPDFText_LoadFontWithGlyphWidths(FPDF_DOCUMENT document,
+                                                                     FPDF_FONT base,
+                                                                     const uint32_t* glyphs,
+                                                                     const int* widths,
+                                                                     const uint32_t* unicodes,
+                                                                     int count);
+
 // The standard font |name| (as FPDFText_LoadStandardFont takes it) with its font dictionary
 // an indirect object of the document, so that every page drawing text in it refers to that
 // one object (the stock font's inline dictionary gets a copy of its own in every page that

@@ -3,13 +3,16 @@
 // program wires it, and saved: pdftotext reads the same words on the saved page as on the
 // original, and the page rendered from the saved file differs from the original only where
 // the original draws its characters (the stand-in's glyph shapes), nowhere else. (The faces
-// all became a sans serif face, and pdftotext read "doc_cache_f i l e", "l ookf or".)
+// all became a sans serif face, and pdftotext read "doc_cache_f i l e", "l ookf or".) On a
+// machine with the DejaVu faces only the glyphs are written with the widths they are laid out
+// with, so that a reader measuring them by the font finds them where they stand.
 // tools/setup.sh installs the manuals (octave-doc, gnuplot-doc).
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QImage>
+#include <QLineF>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -54,6 +57,29 @@ std::string firstDifference(const QStringList& p_a, const QStringList& p_b) {
          p_b.mid(std::max(0, i - 3), 7).join(' ').toStdString() + "\"";
 }
 
+// A character drawn on a page: its code, origin and box (y downwards from the top).
+struct DrawnChar {
+  unsigned code = 0;
+  QPointF origin;
+  QRectF box;
+};
+
+// The characters of |p_textPage| that a text object draws (the made-up spaces left out).
+std::vector<DrawnChar> drawnChars(FPDF_TEXTPAGE p_textPage, double p_pageHeight) {
+  std::vector<DrawnChar> chars;
+  const int count = FPDFText_CountChars(p_textPage);
+  for (int i = 0; i < count; ++i) {
+    double l = 0, r = 0, b = 0, t = 0, x = 0, y = 0;
+    if (!FPDFText_GetTextObject(p_textPage, i) ||
+        !FPDFText_GetCharBox(p_textPage, i, &l, &r, &b, &t) ||
+        !FPDFText_GetCharOrigin(p_textPage, i, &x, &y))
+      continue;
+    chars.push_back({FPDFText_GetUnicode(p_textPage, i), QPointF(x, p_pageHeight - y),
+                     QRectF(QPointF(l, p_pageHeight - t), QPointF(r, p_pageHeight - b))});
+  }
+  return chars;
+}
+
 class ManualTextWiringTest : public programtest::MainWindowTest,
                              public ::testing::WithParamInterface<std::pair<const char*, int>> {
  protected:
@@ -80,6 +106,7 @@ TEST_P(ManualTextWiringTest, ARebuiltPageReadsTheSameWordsAndLooksTheSame) {
   ASSERT_TRUE(page);
   double pageHeight = 0;
   std::vector<QRectF> inked;
+  std::vector<DrawnChar> originalChars;
   {
     const ZuEngineLock locker;
     pageHeight = FPDF_GetPageHeightF(page->handle());
@@ -93,6 +120,7 @@ TEST_P(ManualTextWiringTest, ARebuiltPageReadsTheSameWordsAndLooksTheSame) {
       if (FPDFText_GetTextObject(textPage, i) && FPDFText_GetCharBox(textPage, i, &l, &r, &b, &t))
         inked.push_back(QRectF(QPointF(l, pageHeight - t), QPointF(r, pageHeight - b)));
     }
+    originalChars = drawnChars(textPage, pageHeight);
     view->setActiveTool(ZuPDFToolId::TextSelect);
     page->pageText()->setSelection(0, count - 1, false);
   }
@@ -117,7 +145,41 @@ TEST_P(ManualTextWiringTest, ARebuiltPageReadsTheSameWordsAndLooksTheSame) {
   EXPECT_TRUE(after == before) << firstDifference(after, before);
 
   // The saved page differs from the original only within the characters' boxes (a point of
-  // slack around each for the stand-in's wider strokes and the anti-aliased edge).
+  // slack around each for the stand-in's wider strokes and the anti-aliased edge): the boxes
+  // of the original's glyphs, and those of the stand-in's glyphs that stand where a glyph of
+  // the original stood, within a point of its baseline and of its pen or box, the slack the
+  // boxes have (a taller or wider face draws beyond the original's boxes, in its own; a
+  // ligature's letters stand in its box).
+  std::vector<DrawnChar> savedChars;
+  {
+    const ZuEngineLock locker;
+    FPDF_DOCUMENT savedDocument = FPDF_LoadDocument(saved.toUtf8().constData(), nullptr);
+    ASSERT_TRUE(savedDocument);
+    FPDF_PAGE savedPage = FPDF_LoadPage(savedDocument, pageNumber - 1);
+    FPDF_TEXTPAGE savedText = savedPage ? FPDFText_LoadPage(savedPage) : nullptr;
+    if (savedText)
+      savedChars = drawnChars(savedText, FPDF_GetPageHeightF(savedPage));
+    if (savedText)
+      FPDFText_ClosePage(savedText);
+    if (savedPage)
+      FPDF_ClosePage(savedPage);
+    FPDF_CloseDocument(savedDocument);
+  }
+  int standingWhereTheyStood = 0;
+  for (const DrawnChar& drawn : savedChars) {
+    const bool matches =
+        std::any_of(originalChars.begin(), originalChars.end(), [&](const DrawnChar& p_original) {
+          return std::abs(p_original.origin.y() - drawn.origin.y()) < 1 &&
+                 drawn.origin.x() > std::min(p_original.origin.x(), p_original.box.left()) - 1 &&
+                 drawn.origin.x() < std::max(p_original.origin.x(), p_original.box.right()) + 1;
+        });
+    if (matches) {
+      inked.push_back(drawn.box);
+      ++standingWhereTheyStood;
+    }
+  }
+  ASSERT_GT(standingWhereTheyStood, int(originalChars.size()) / 2)
+      << "cannot judge: the saved page's characters are not where the original's were";
   const QString stem = QString::fromStdString(dir.File("page"));
   const QImage original =
       programtest::renderedPage(manual, pageNumber, stem + QStringLiteral("-before"));
@@ -161,6 +223,13 @@ INSTANTIATE_TEST_SUITE_P(
 // (no Latin Modern: the stand-ins are faces of the design, not redrawings of the fonts).
 TEST(ManualTextWiringSetups, ARebuiltPageReadsTheSameWordsUnderTwoFontSetups) {
   fontsetups::runUnderBothSetups("Manuals/ManualTextWiringTest.*");
+}
+
+// A machine with the DejaVu faces only: every stand-in's glyphs are wider or narrower than the
+// font's (CMR10's "/" is half an em, DejaVu Serif's a third), and the saved page still reads
+// the same words ("pi/ 2" was read where the original says "pi/2").
+TEST(ManualTextWiringSetups, ARebuiltPageReadsTheSameWordsWithDejaVuFacesOnly) {
+  fontsetups::runUnderSetup(fontsetups::Setup::DejaVu, "Manuals/ManualTextWiringTest.*");
 }
 
 }  // namespace

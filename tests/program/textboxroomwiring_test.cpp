@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -29,6 +30,7 @@
 #include "model/zupdfpage.h"
 #include "model/zupdfpageprivatedata.h"
 #include "model/zupdfpagetext.h"
+#include "pdf/doc/fpdf_zu_textpage.h"
 #include "tests/appcommands/boxscript.h"
 #include "tests/program/mainwindowtest.h"
 #include "text/zupdftexteditor.h"
@@ -79,6 +81,22 @@ using programtest::runTool;
 // The first page of |p_file| as poppler renders it at 72 dpi (one pixel a point).
 QImage rendered(const QString& p_file, const QString& p_stem) {
   return programtest::renderedPage(p_file, 1, p_stem);
+}
+
+// The first page of |p_file| as MuPDF renders it at 72 dpi.
+QImage muRendered(const QString& p_file, const QString& p_png) {
+  runTool(QStringLiteral("mutool"),
+          {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("72"),
+           QStringLiteral("-o"), p_png, p_file, QStringLiteral("1")});
+  return QImage(p_png).convertToFormat(QImage::Format_RGB32);
+}
+
+// Page |p_page| of |p_file| as MuPDF renders it at 72 dpi.
+QImage muRenderedPage(const QString& p_file, int p_page, const QString& p_png) {
+  runTool(QStringLiteral("mutool"),
+          {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("72"),
+           QStringLiteral("-o"), p_png, p_file, QString::number(p_page)});
+  return QImage(p_png).convertToFormat(QImage::Format_RGB32);
 }
 
 class TextBoxRoomWiringTest : public programtest::MainWindowTest {
@@ -160,33 +178,58 @@ class TextBoxRoomWiringTest : public programtest::MainWindowTest {
     ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
     const QString words =
         QString::fromUtf8(runTool(QStringLiteral("pdftotext"), {saved, QStringLiteral("-")}));
-    for (const QString& word : QStringLiteral("very The quick brown fox jumps over the lazy dog "
-                                              "again")
-                                   .split(' '))
+    for (const QString& word :
+         QStringLiteral("very The quick brown fox jumps over the lazy dog").split(' '))
       EXPECT_TRUE(words.contains(word)) << word.toStdString() << " in " << words.toStdString();
-    const QImage after = rendered(saved, stem + QStringLiteral("-after"));
-    ASSERT_EQ(after.size(), before.size());
+    // The last word: in the page's text where the box shows it; where it is hidden, in the box
+    // only (in the page it read into the next line).
+    ZuTextDocument kept;
+    ASSERT_TRUE(kept.fromByteArray(record->content(), true, 0));
+    EXPECT_TRUE(kept.toPlainText().contains(QLatin1String("again")))
+        << kept.toPlainText().toStdString();
+    EXPECT_EQ(words.contains(QLatin1String("again")), p_messages == 0) << words.toStdString();
+    // The page's next line reads as it did: a hidden word of the box is not read into it.
+    if (p_nextLine) {
+      const QString original = QString::fromUtf8(runTool(
+          QStringLiteral("pdftotext"), {QString::fromStdString(path), QStringLiteral("-")}));
+      const QString next = QStringLiteral("and runs into the woods where foxes wait.");
+      EXPECT_TRUE(original.contains(next));
+      EXPECT_TRUE(words.contains(next)) << words.toStdString();
+    }
     // The box's final rectangle in pixels (y down from the page's top), with a pixel of slack
     // for the edges of its glyphs.
     const QPointF topLeft = record->position();
     const QSizeF size = record->frameSize();
     const QRect inBox(int(std::floor(topLeft.x())) - 1, int(std::floor(300 - topLeft.y())) - 1,
                       int(std::ceil(size.width())) + 3, int(std::ceil(size.height())) + 3);
-    int changed = 0;
-    QPoint firstChanged;
-    for (int y = 0; y < after.height(); ++y)
-      for (int x = 0; x < after.width(); ++x)
-        if (!inBox.contains(x, y) && after.pixel(x, y) != before.pixel(x, y) && changed++ == 0)
-          firstChanged = QPoint(x, y);
-    EXPECT_EQ(changed, 0) << "first at " << firstChanged.x() << "," << firstChanged.y()
-                          << " outside the box " << inBox.x() << "," << inBox.y() << " "
-                          << inBox.width() << "x" << inBox.height();
+    // Poppler's and MuPDF's pictures of the saved page change nowhere outside the box.
+    const QString original = QString::fromStdString(path);
+    const QImage muBefore = muRendered(original, stem + QStringLiteral("-mu-before.png"));
+    const QImage muAfter = muRendered(saved, stem + QStringLiteral("-mu-after.png"));
+    for (const auto& pictures :
+         {std::make_pair(before, rendered(saved, stem + QStringLiteral("-after"))),
+          std::make_pair(muBefore, muAfter)}) {
+      const QImage& was = pictures.first;
+      const QImage& after = pictures.second;
+      ASSERT_FALSE(after.isNull());
+      ASSERT_EQ(after.size(), was.size());
+      int changed = 0;
+      QPoint firstChanged;
+      for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+          if (!inBox.contains(x, y) && after.pixel(x, y) != was.pixel(x, y) && changed++ == 0)
+            firstChanged = QPoint(x, y);
+      EXPECT_EQ(changed, 0) << (&pictures.first == &muBefore ? "mupdf" : "poppler") << " first at "
+                            << firstChanged.x() << "," << firstChanged.y() << " outside the box "
+                            << inBox.x() << "," << inBox.y() << " " << inBox.width() << "x"
+                            << inBox.height();
+    }
   }
 };
 
 // With the page's next line close below there is no room to grow: one message, the box as
-// high as it was, its hidden last word in the file. (Before, the wrapped word was drawn below
-// the box, over the next line.)
+// high as it was, its hidden last word in the box's text but not in the page's, where it read
+// into the next line. (Before, the wrapped word was drawn below the box, over the next line.)
 TEST_F(TextBoxRoomWiringTest, AWordAddedToALineAboveAnotherDrawsNothingOverIt) {
   addAWordAndSave(true, 1);
 }
@@ -195,6 +238,186 @@ TEST_F(TextBoxRoomWiringTest, AWordAddedToALineAboveAnotherDrawsNothingOverIt) {
 TEST_F(TextBoxRoomWiringTest, AWordAddedToALineWithRoomBelowGrowsItsBox) {
   addAWordAndSave(false, 0);
 }
+
+// Lines of R's reference manual rebuilt one at a time, a long word put at the start of each:
+// the line wraps, the page's next line lies close below, and the wrapped text stays hidden at
+// the box's lower edge. Nothing of it shows outside the box in the program's view, in
+// poppler's or in MuPDF's picture of the saved page, and the next line's text reads as before.
+class TextBoxManualLineTest : public TextBoxRoomWiringTest,
+                              public ::testing::WithParamInterface<std::pair<int, double>> {};
+
+TEST_P(TextBoxManualLineTest, AWordAddedToAManualLineDrawsNothingOverTheNextLine) {
+  const QString manual = QStringLiteral("/usr/share/R/doc/manual/refman.pdf");
+  ASSERT_TRUE(QFile::exists(manual)) << "r-doc-pdf";
+  const int pageIndex = GetParam().first - 1;
+  path = manual.toStdString();
+  ASSERT_NO_FATAL_FAILURE(handOverPath());
+  document = view->pdfDocument();
+  ASSERT_TRUE(document);
+  single->goToPage(2, pageIndex, true, false, true);
+  QTest::qWait(300);
+  QSharedPointer<ZuPDFPage> leaf = document->page(pageIndex);
+  ASSERT_TRUE(leaf);
+  // The page's lines by baseline, and the one at the asked share of the page's characters.
+  double pageHeight = 0;
+  int first = -1, last = -1;
+  double lineY = 0;
+  QString nextLineText;
+  {
+    const ZuEngineLock locker;
+    pageHeight = FPDF_GetPageHeightF(leaf->handle());
+    FPDF_TEXTPAGE textPage = leaf->pageText()->textPage();
+    const int count = FPDFText_CountChars(textPage);
+    ASSERT_GT(count, 200);
+    std::vector<double> baselines(count, -1);
+    for (int i = 0; i < count; ++i) {
+      double x = 0, y = 0;
+      if (FPDFText_GetTextObject(textPage, i) && FPDFText_GetCharOrigin(textPage, i, &x, &y))
+        baselines[i] = y;
+    }
+    // From the asked share of the characters on, the first line of 60 characters or more
+    // that fills the text's width, with another line close below it.
+    int at = int(count * GetParam().second);
+    double y = 0, nextY = 0;
+    int next = 0;
+    for (;;) {
+      while (at < count && baselines[at] < 0)
+        ++at;
+      ASSERT_LT(at, count) << "no long line";
+      y = baselines[at];
+      first = at;
+      last = at;
+      while (last + 1 < count &&
+             (baselines[last + 1] < 0 || std::abs(baselines[last + 1] - y) < 0.5))
+        ++last;
+      while (last > at && baselines[last] < 0)
+        --last;
+      next = last + 1;
+      while (next < count && baselines[next] < 0)
+        ++next;
+      ASSERT_LT(next, count) << "no long line";
+      nextY = baselines[next];
+      double left = 0, right = 0, bottom = 0, top = 0;
+      FPDFText_GetCharBox(textPage, last, &left, &right, &bottom, &top);
+      if (last - first >= 60 && y - nextY > 0 && y - nextY < 16 &&
+          right > FPDF_GetPageWidthF(leaf->handle()) * 0.75)
+        break;
+      at = next;
+    }
+    lineY = y;
+    for (int i = next; i < count && (baselines[i] < 0 || std::abs(baselines[i] - nextY) < 0.5); ++i)
+      if (baselines[i] >= 0)
+        nextLineText += QChar(FPDFText_GetUnicode(textPage, i));
+    view->setActiveTool(ZuPDFToolId::TextSelect);
+    leaf->pageText()->setSelection(first, last, false);
+  }
+  SCOPED_TRACE(nextLineText.toStdString());
+  // The line and the page's width around it in sight.
+  {
+    int pageNr = pageIndex;
+    const QPointF a = single->mapPoint(QPointF(0, lineY + 40), S::PdfPage, S::LayoutPx, &pageNr);
+    pageNr = pageIndex;
+    const QPointF b = single->mapPoint(QPointF(600, lineY - 40), S::PdfPage, S::LayoutPx, &pageNr);
+    single->ensureRectVisible(QRectF(a, b));
+    single->repaint();
+    QTest::qWait(300);
+    single->repaint();
+  }
+  const QString stem = QString::fromStdString(dir.File("page"));
+  const QImage before =
+      programtest::renderedPage(manual, pageIndex + 1, stem + QStringLiteral("-before"));
+  const QImage muBefore =
+      muRenderedPage(manual, pageIndex + 1, stem + QStringLiteral("-mu-before.png"));
+  const QImage viewBefore = single->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  apptest::BoxAnswerer answerer;
+  ASSERT_TRUE(view->applyTextSelectionMarkup(single, ZuTextSelectType::Reconstruct));
+  ZuPDFPagePrivateData::TextDocumentsItem* item = ZuPDFTextEditInteractable::itemOf(leaf.data());
+  ASSERT_TRUE(item && item->textDocuments().size() == 1);
+  ZuPDFPagePrivateData::TextDocument* record = item->textDocuments().first();
+  const double height = record->frameSize().height();
+  auto toWidget = [&](const QPointF& p_pdf) {
+    int pageNr = pageIndex;
+    return single->mapPoint(p_pdf, S::PdfPage, S::Widget, &pageNr).toPoint();
+  };
+  const QPoint inside = toWidget(record->position() + QPointF(20, -height / 2));
+  click(inside);
+  click(inside);
+  QTest::keyClick(single, Qt::Key_Home);
+  QTest::keyClicks(single, QStringLiteral("considerably lengthened "));
+  single->repaint();
+  {
+    auto* edited = qobject_cast<ZuPDFTextEditInteractable*>(
+        dynamic_cast<ZuPDFInteractionManager*>(view->interactionManager())->current().data());
+    ASSERT_TRUE(edited && edited->editor() &&
+                edited->editor()->document()->toPlainText().startsWith(
+                    QLatin1String("considerably lengthened ")))
+        << "cannot judge: the word was not typed into the box " << inside.x() << "," << inside.y()
+        << " view " << single->width() << "x" << single->height() << " current " << (edited ? 1 : 0)
+        << " pos " << record->position().x() << "," << record->position().y();
+  }
+  click(toWidget(QPointF(5, 5)));
+  QTest::qWait(300);
+  single->repaint();
+  ASSERT_EQ(answerer.count(QStringLiteral("no longer fits")), 1)
+      << "cannot judge: the line did not overflow; " << answerer.texts.join("|").toStdString();
+  const QImage viewAfter = single->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+  const QString saved = stem + QStringLiteral("-saved.pdf");
+  ASSERT_EQ(document->save(saved, 0, nullptr, true, false, 4), ZuPDFDocument::SaveResult::Saved);
+  const QString text = QString::fromUtf8(
+      runTool(QStringLiteral("pdftotext"),
+              {QStringLiteral("-f"), QString::number(pageIndex + 1), QStringLiteral("-l"),
+               QString::number(pageIndex + 1), saved, QStringLiteral("-")}));
+  EXPECT_TRUE(QString(text)
+                  .remove(QLatin1Char(' '))
+                  .contains(QString(nextLineText).remove(QLatin1Char(' '))))
+      << text.toStdString();
+
+  const QPointF topLeft = record->position();
+  const QSizeF size = record->frameSize();
+  const QRect inBox(int(std::floor(topLeft.x())) - 1, int(std::floor(pageHeight - topLeft.y())) - 1,
+                    int(std::ceil(size.width())) + 3, int(std::ceil(size.height())) + 3);
+  const QRect viewBox =
+      QRect(toWidget(topLeft), toWidget(topLeft + QPointF(size.width(), -size.height())))
+          .normalized()
+          .adjusted(-2, -2, 2, 2);
+  const struct {
+    const char* reader;
+    QImage was, now;
+    QRect box;
+  } pictures[] = {
+      {"poppler", before,
+       programtest::renderedPage(saved, pageIndex + 1, stem + QStringLiteral("-after")), inBox},
+      {"mupdf", muBefore,
+       muRenderedPage(saved, pageIndex + 1, stem + QStringLiteral("-mu-after.png")), inBox},
+      {"view", viewBefore, viewAfter, viewBox},
+  };
+  // A pixel counts as changed where it is darker or lighter by a quarter of the range (the
+  // regenerated page content moves anti-aliased edges of the page's own text by a shade).
+  for (const auto& picture : pictures) {
+    SCOPED_TRACE(picture.reader);
+    ASSERT_EQ(picture.now.size(), picture.was.size());
+    int changed = 0;
+    QPoint firstChanged;
+    for (int y = 0; y < picture.now.height(); ++y)
+      for (int x = 0; x < picture.now.width(); ++x)
+        if (!picture.box.contains(x, y) &&
+            std::abs(qGray(picture.now.pixel(x, y)) - qGray(picture.was.pixel(x, y))) > 64 &&
+            changed++ == 0)
+          firstChanged = QPoint(x, y);
+    EXPECT_EQ(changed, 0) << "first at " << firstChanged.x() << "," << firstChanged.y()
+                          << " outside the box " << picture.box.x() << "," << picture.box.y() << " "
+                          << picture.box.width() << "x" << picture.box.height();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Refman,
+                         TextBoxManualLineTest,
+                         ::testing::Values(std::make_pair(1647, 0.3),
+                                           std::make_pair(1647, 0.6),
+                                           std::make_pair(1647, 0.45),
+                                           std::make_pair(500, 0.5),
+                                           std::make_pair(1000, 0.35)));
 
 // A double click on a word of a rebuilt line selects that word, whole, on the box as it lies
 // on the page and on the box being edited, in standard faces and in a face the page draws

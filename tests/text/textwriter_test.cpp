@@ -753,3 +753,110 @@ TEST_F(TextWriter, EmbeddedFacesOfEveryKindAreValidAndEveryReaderDrawsThemAlike)
 }
 
 }  // namespace
+
+namespace {
+
+// The words pdftotext reads in |p_file| with the right edge of each (-bbox), in reading order.
+QVector<QPair<QString, double>> wordsWithRightEdges(const QString& p_file) {
+  QVector<QPair<QString, double>> words;
+  const QString html =
+      runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), p_file, QStringLiteral("-")});
+  const QRegularExpression word(
+      QStringLiteral("<word xMin=\"[^\"]+\" yMin=\"[^\"]+\" xMax=\"([^\"]+)\" yMax=\"[^\"]+\">"
+                     "([^<]*)</word>"));
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    words.append({match.captured(2), match.captured(1).toDouble()});
+  }
+  return words;
+}
+
+// The font dictionaries pdffonts lists for the page whose names end with |p_name|.
+int fontsNamed(const QString& p_file, const QString& p_name) {
+  int found = 0;
+  const QStringList rows =
+      runTool(QStringLiteral("pdffonts"), {p_file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (const QString& row : rows.mid(2)) {
+    const QString name = row.section(QLatin1Char(' '), 0, 0);
+    if (name.endsWith(p_name))
+      ++found;
+  }
+  return found;
+}
+
+}  // namespace
+
+// Text rebuilt from a page stands where the page had each character, in a stand-in of other
+// widths: every glyph carries letter spacing that places the next one. The glyphs are written
+// with the widths they stand at, so that a reader that measures them by the font's widths
+// finds the words of the layout (pdftotext read "pi/ 2" where DejaVu's slash is a third of an
+// em narrower than the half em it stands in). A glyph standing at two widths is written in two
+// fonts over the one program; text without such spacing keeps the face's own font.
+TEST_F(TextWriter, GlyphsPlacedApartFromTheirAdvanceAreWrittenWithTheWidthsTheyStandAt) {
+  struct Face {
+    const char* name;
+    QString path;
+    QString pdfName;  // the font name pdffonts lists, after the subset tag
+  };
+  const Face faces[] = {
+      {"TrueType", dejaVuSans(), QStringLiteral("DejaVuSans")},
+      {"OpenType with CFF outlines", urwOpenType("NimbusRoman-Regular.otf"),
+       QStringLiteral("NimbusRoman-Regular")},
+  };
+  // Characters and the advance each stands at, in ems (a TeX font's): the two slashes at two.
+  const QString line = QStringLiteral("pi/2 x/y");
+  const double advances[] = {0.556, 0.278, 0.5, 0.5, 0.333, 0.528, 0.45, 0.528};
+  constexpr double kSize = 20;
+  for (const Face& face : faces) {
+    SCOPED_TRACE(face.name);
+    QTemporaryDir dir;
+    for (const bool spaced : {true, false}) {
+      SCOPED_TRACE(spaced ? "placed apart" : "own advances");
+      ZuPDFDocument sheet(QStringLiteral("sheet"), 400, 500, 1);
+      const QSharedPointer<ZuPDFPage> leaf = sheet.page(0, true);
+      ASSERT_TRUE(leaf);
+      ZuTextDocument text;
+      const ZuTextCharFormat base = formatOf(face.path, kSize);
+      text.setDefaultCharFormat(base);
+      text.setSizePt(QSizeF(380, 100));
+      const ZuFTFaceMetrics metrics(base.fontFace(), kSize);
+      double expectedEnd = 0;
+      for (int i = 0; i < line.size(); ++i) {
+        ZuTextCharFormat format = base;
+        const uint code = line.at(i).unicode();
+        const int glyph = int(FT_Get_Char_Index(base.fontFace()->ftFace(), code));
+        ASSERT_GT(glyph, 0);
+        const double own = metrics.advance(glyph, true).x() / kSize;
+        if (spaced)
+          format.setFittedCharacterSpacing(advances[i] - own);
+        text.insertPlainText(text.endPosition(), QString(line.at(i)), format, ZuTextBlockFormat());
+        if (i < 4)
+          expectedEnd += spaced ? advances[i] : own;
+      }
+      text.layout(true);
+      const QPointF origin(20, 450);
+      ASSERT_GT(writer.writeTextDocument(leaf.data(), 3, &text, origin, 0, false, QSizeF(), false,
+                                         nullptr, false, false, nullptr),
+                0);
+      ZuPDFTextDocumentWriter::regeneratePage(leaf.data());
+      const QString saved =
+          dir.filePath(spaced ? QStringLiteral("spaced.pdf") : QStringLiteral("own.pdf"));
+      ASSERT_EQ(saveCopy(sheet, saved), ZuPDFDocument::SaveResult::Saved);
+
+      const QVector<QPair<QString, double>> words = wordsWithRightEdges(saved);
+      ASSERT_EQ(words.size(), 2)
+          << runTool(QStringLiteral("pdftotext"), {saved, "-"}).toStdString();
+      EXPECT_EQ(words.at(0).first, QStringLiteral("pi/2"));
+      EXPECT_EQ(words.at(1).first, QStringLiteral("x/y"));
+      // The first word ends where the layout puts the space after it: the last glyph's width
+      // is the one it stands at.
+      const ZuTextLine::Run* firstRun = text.blocks().first()->lines().first()->runs().first();
+      const double start =
+          origin.x() + firstRun->originX + firstRun->glyphRun->glyphs().first().pen.x();
+      if (spaced)
+        EXPECT_NEAR(words.at(0).second, start + expectedEnd * kSize, 0.01 * kSize);
+      EXPECT_EQ(fontsNamed(saved, face.pdfName), spaced ? 2 : 1)
+          << runTool(QStringLiteral("pdffonts"), {saved}).toStdString();
+    }
+  }
+}

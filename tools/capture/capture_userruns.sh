@@ -46,7 +46,8 @@
 #   rebuiltword the first line of a paragraph rebuilt with Edit > Reconstruct, a click into it,
 #             Home and "very " typed, a click beside it and Ctrl+S: the line no longer fits above
 #             the page's next line, so once the box is left (not while typing) one message says
-#             so, and the saved page's text holds every typed letter and the hidden last word.
+#             so, and the saved page's text holds every typed letter and the next line as it
+#             was, without the hidden last word (which stays in the box).
 #   cjkbox    a text box drawn, four CJK characters typed into it, a click beside it and Ctrl+S:
 #             the file grows by less than 100 KB, its font is a subset (tagged name) and the
 #             characters read back; opened again, Hand (Editor), a click into the box, Ctrl+End,
@@ -1176,8 +1177,11 @@ text=$(pdftotext "$work/doc.pdf" - 2> /dev/null | tr -s ' \n' '  ')
 echo "saved text: $text; messages while typing $while_typing, after leaving $after_leaving" >> "$log"
 verdict rebuiltword-told-once-after-leaving "$([ "$while_typing" = 0 ] && [ "$after_leaving" = 1 ] && echo 1)" \
   "messages up while typing: $while_typing, after a click beside the box: $after_leaving"
-verdict rebuiltword-every-letter-saved "$(echo "$text" | grep -q 'very The quick brown fox jumps over the lazy dog' && echo "$text" | grep -q 'again' && echo 1)" \
+verdict rebuiltword-every-letter-saved "$(echo "$text" | grep -q 'very The quick brown fox jumps over the lazy dog' && echo 1)" \
   "the saved page's text after Home, \"very \" and Ctrl+S: ${text:-none}"
+# The hidden last word stays in the box, out of the page's next line (it read into that line).
+verdict rebuiltword-next-line-reads-as-before "$(echo "$text" | grep -q 'and runs into the woods where the foxes wait.' && ! echo "$text" | grep -q 'again' && echo 1)" \
+  "the saved page's text: ${text:-none}"
 SH
 )
 

@@ -334,67 +334,82 @@ RetainPtr<CPDF_Stream> CidToUnicode(const Candidate& candidate) {
   return pdfium::MakeRetain<CPDF_Stream>(body.raw_span(), pdfium::MakeRetain<CPDF_Dictionary>());
 }
 
-// The subset objects of |candidate| into |out|; nothing when the program can't be cut.
-void Substitute(const Candidate& candidate, Substitutes* out) {
+// The glyphs and characters that |candidate| draws, added to |glyphs| and |unicodes|.
+void CollectGlyphs(const Candidate& candidate,
+                   std::set<uint32_t>* glyphs,
+                   std::set<uint32_t>* unicodes) {
   CPDF_Font* font = candidate.engine_font.Get();
-  std::set<uint32_t> glyphs = {0};
-  std::set<uint32_t> unicodes;
   for (uint32_t code : candidate.codes) {
     if (candidate.cid_font) {
-      glyphs.insert(code);
+      glyphs->insert(code);
     } else {
       const int glyph = font->GlyphFromCharCode(code, nullptr);
       if (glyph > 0)
-        glyphs.insert(static_cast<uint32_t>(glyph));
+        glyphs->insert(static_cast<uint32_t>(glyph));
       // The character map of a simple font draws the codes: keep them as the program's
       // Unicode and symbol maps have them.
-      unicodes.insert(code);
-      unicodes.insert(0xF000 + code);
+      unicodes->insert(code);
+      unicodes->insert(0xF000 + code);
     }
     for (wchar_t c : font->UnicodeFromCharCode(code))
-      unicodes.insert(static_cast<uint32_t>(c));
+      unicodes->insert(static_cast<uint32_t>(c));
   }
-  auto acc = pdfium::MakeRetain<CPDF_StreamAcc>(candidate.file);
+}
+
+// The subset objects of the fonts |group| (all over one program and descriptor) into |out|;
+// nothing when the program can't be cut.
+void Substitute(const std::vector<const Candidate*>& group, Substitutes* out) {
+  if (group.empty())
+    return;
+  const Candidate& first = *group.front();
+  std::set<uint32_t> glyphs = {0};
+  std::set<uint32_t> unicodes;
+  for (const Candidate* candidate : group)
+    CollectGlyphs(*candidate, &glyphs, &unicodes);
+  auto acc = pdfium::MakeRetain<CPDF_StreamAcc>(first.file);
   acc->LoadAllDataFiltered();
   const std::vector<uint8_t> program = SubsetProgram(acc->GetSpan(), glyphs, unicodes);
   if (program.empty())
     return;
 
-  RetainPtr<CPDF_Dictionary> file_dict = ToDictionary(candidate.file->GetDict()->Clone());
+  RetainPtr<CPDF_Dictionary> file_dict = ToDictionary(first.file->GetDict()->Clone());
   for (const char* key : {"Filter", "DecodeParms", "Length", "DL"})
     file_dict->RemoveFor(key);
-  if (candidate.truetype_file)
+  if (first.truetype_file)
     file_dict->SetNewFor<CPDF_Number>("Length1", static_cast<int>(program.size()));
-  out->emplace(candidate.file->GetObjNum(),
+  out->emplace(first.file->GetObjNum(),
                pdfium::MakeRetain<CPDF_Stream>(program, std::move(file_dict)));
 
-  const ByteString base =
-      (candidate.cid_font ? candidate.cid_font : candidate.font)->GetNameFor("BaseFont");
+  const ByteString base = (first.cid_font ? first.cid_font : first.font)->GetNameFor("BaseFont");
   const ByteString tag = SubsetTag(base, glyphs);
-  RetainPtr<CPDF_Dictionary> descriptor = ToDictionary(candidate.descriptor->Clone());
+  RetainPtr<CPDF_Dictionary> descriptor = ToDictionary(first.descriptor->Clone());
   descriptor->SetNewFor<CPDF_Name>("FontName", tag + descriptor->GetNameFor("FontName"));
-  out->emplace(candidate.descriptor->GetObjNum(), descriptor);
+  out->emplace(first.descriptor->GetObjNum(), descriptor);
 
-  RetainPtr<CPDF_Dictionary> font_dict = ToDictionary(candidate.font->Clone());
-  font_dict->SetNewFor<CPDF_Name>("BaseFont", tag + candidate.font->GetNameFor("BaseFont"));
-  if (candidate.cid_font) {
-    RetainPtr<CPDF_Dictionary> cid_dict = ToDictionary(candidate.cid_font->Clone());
-    cid_dict->SetNewFor<CPDF_Name>("BaseFont", tag + base);
-    // Widths and characters of the glyphs drawn only: a face's whole lists are large.
-    std::map<uint32_t, uint32_t> widths;
-    for (uint32_t code : candidate.codes)
-      widths[code] = static_cast<uint32_t>(font->GetCharWidthF(code));
-    auto width_array = pdfium::MakeRetain<CPDF_Array>();
-    ZuAppendCidWidths(width_array.Get(), widths);
-    if (const uint32_t w = ReferenceNumber(candidate.cid_font, "W"))
-      out->emplace(w, width_array);
-    else
-      cid_dict->SetFor("W", width_array);
-    out->emplace(candidate.cid_font->GetObjNum(), cid_dict);
-    if (const uint32_t to_unicode = ReferenceNumber(candidate.font, "ToUnicode"))
-      out->emplace(to_unicode, CidToUnicode(candidate));
+  for (const Candidate* each : group) {
+    const Candidate& candidate = *each;
+    CPDF_Font* font = candidate.engine_font.Get();
+    RetainPtr<CPDF_Dictionary> font_dict = ToDictionary(candidate.font->Clone());
+    font_dict->SetNewFor<CPDF_Name>("BaseFont", tag + candidate.font->GetNameFor("BaseFont"));
+    if (candidate.cid_font) {
+      RetainPtr<CPDF_Dictionary> cid_dict = ToDictionary(candidate.cid_font->Clone());
+      cid_dict->SetNewFor<CPDF_Name>("BaseFont", tag + candidate.cid_font->GetNameFor("BaseFont"));
+      // Widths and characters of the glyphs drawn only: a face's whole lists are large.
+      std::map<uint32_t, uint32_t> widths;
+      for (uint32_t code : candidate.codes)
+        widths[code] = static_cast<uint32_t>(font->GetCharWidthF(code));
+      auto width_array = pdfium::MakeRetain<CPDF_Array>();
+      ZuAppendCidWidths(width_array.Get(), widths);
+      if (const uint32_t w = ReferenceNumber(candidate.cid_font, "W"))
+        out->emplace(w, width_array);
+      else
+        cid_dict->SetFor("W", width_array);
+      out->emplace(candidate.cid_font->GetObjNum(), cid_dict);
+      if (const uint32_t to_unicode = ReferenceNumber(candidate.font, "ToUnicode"))
+        out->emplace(to_unicode, CidToUnicode(candidate));
+    }
+    out->emplace(candidate.font->GetObjNum(), font_dict);
   }
-  out->emplace(candidate.font->GetObjNum(), font_dict);
 }
 
 }  // namespace
@@ -502,13 +517,26 @@ void ZuPrepareFontSubsets(CPDF_Document* doc) {
     }
   }
 
-  Substitutes substitutes;
+  // The fonts over one program are cut together, to the glyphs any of them draws; a program
+  // whose descriptor other fonts share too, or that a default appearance names, stays whole.
+  std::map<uint32_t, std::vector<const Candidate*>> groups;
+  std::set<uint32_t> whole;
   for (const auto& candidate : owned) {
-    if (candidate->named_by_da || uses[candidate->file->GetObjNum()] > 1 ||
-        uses[candidate->descriptor->GetObjNum()] > 1) {
+    const uint32_t file = candidate->file->GetObjNum();
+    groups[file].push_back(candidate.get());
+    if (candidate->named_by_da)
+      whole.insert(file);
+  }
+  Substitutes substitutes;
+  for (const auto& it : groups) {
+    if (whole.count(it.first) || it.second.empty())
       continue;
-    }
-    Substitute(*candidate, &substitutes);
+    const CPDF_Dictionary* descriptor = it.second.front()->descriptor;
+    bool shared = uses[descriptor->GetObjNum()] != static_cast<int>(it.second.size());
+    for (const Candidate* candidate : it.second)
+      shared = shared || candidate->descriptor != descriptor;
+    if (!shared)
+      Substitute(it.second, &substitutes);
   }
   if (!substitutes.empty())
     Registry()[doc] = std::move(substitutes);

@@ -9,7 +9,8 @@
 // names and its ToUnicode and width entries cut to those glyphs. The document in memory
 // keeps the whole face, so further typing in this session finds every glyph; a saved
 // subset is known by its tagged name and taken again only for text whose every glyph it
-// holds (FPDFText_FindSubsetFontOnPage).
+// holds (FPDFText_FindSubsetFontOnPage). Fonts over one program (the same glyphs under other
+// widths) are cut together, to the glyphs any of them draws.
 //
 // A font that a default appearance (DA) names stays whole: a reader types new text of a
 // field in that font.
