@@ -14,8 +14,10 @@
 #   fieldkeys a new note's pop-up editor, the zoom box, the page box and the search box each get
 #             typing, Ctrl+Z, Ctrl+Y and Ctrl+A from the keyboard: the fields are edited, the
 #             note (the document's last undo step) stays, saved with the text typed last.
-#   tocclose  a headline marked, Generate, Ctrl+W while the headlines are collected, No: no
-#             options window opens for the closed document, the program and the other one go on.
+#   tocclose  a headline marked on a document of 4,000 pages, Generate, and once the window of
+#             the headlines' collecting shows, Ctrl+W while it shows, No: no options window
+#             opens for the closed document, the program and the other one go on. A Ctrl+W the
+#             window was not seen around fails "cannot judge".
 #   submitask a click on a button whose script submits the form (scripts allowed): while the
 #             question before the submission is up, the page behind it shows its blue; Return
 #             answers No.
@@ -158,8 +160,20 @@ saved_note() { # TEXT
   xdotool type --delay 60 "$1"
   sleep 0.3
   click_at 640 650
+  save_now
+}
+# Ctrl+S, and up to 60 s for FILE (the document unless named) to be written: the file
+# changed and the title without its "*". Prints nothing; the run's checks read the file.
+save_now() { # [FILE]
+  local file=${1:-$work/doc.pdf} before
+  before=$(stat -c '%i %s %y' "$file" 2> /dev/null)
   xdotool key --clearmodifiers ctrl+s
-  sleep 2
+  for _ in $(seq 600); do
+    [ "$(stat -c '%i %s %y' "$file" 2> /dev/null)" != "$before" ] && [ "$(starred)" = 0 ] && return 0
+    sleep 0.1
+  done
+  echo "Ctrl+S: $file not written within 60 s, title \"$(title)\"" >> "$log"
+  return 1
 }
 # The run's keys go to the program's window only once it shows its first page: without it
 # the run fails, "cannot judge", instead of sending them to nothing.
@@ -173,6 +187,19 @@ start() { # DOCUMENT
     exit 0
   fi
   xdotool windowactivate --sync "$main"
+}
+# The program's windows that show (menus and lists that pop up too), one id a line.
+shown_windows() { xdotool search --onlyvisible --pid "$pid" 2> /dev/null | sort; }
+# Up to 10 s for a window of the program to show that BEFORE (shown_windows' output) lacks;
+# prints it.
+new_window() { # BEFORE
+  local w
+  for _ in $(seq 100); do
+    w=$(comm -13 <(printf '%s\n' "$1") <(shown_windows) | head -1)
+    [ -n "$w" ] && echo "$w" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 wait_window() { # NAME PATTERN, up to 10 s; prints the window
   local w
@@ -248,8 +275,7 @@ now=$(marked headline_marked)
 verdict headline-at-once "$([ "$before" -lt 20 ] && [ "$now" -gt 300 ] && echo 1)" \
   "pixels of the first group's colour on the view: $before with the tool, $now after the drag"
 sum_before=$(md5sum < "$work/doc.pdf")
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 sum_after=$(md5sum < "$work/doc.pdf")
 grep -q "/TOC\|Headline\|/T[0-9]" "$work/doc.pdf" && tagged=1 || tagged=0
 capture_session_end
@@ -264,8 +290,7 @@ erase_tool
 over_headline
 shot headline_erased
 left=$(marked headline_erased)
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 capture_session_end
 start "$work/doc.pdf"
 mark_tool
@@ -490,8 +515,7 @@ if [ "$fn" -gt 200 ]; then
   xdotool mousemove "$fx" $((fy + 90)) click 1
   sleep 0.5
   shot formclick_typed
-  xdotool key --clearmodifiers ctrl+s
-  sleep 2
+  save_now
 fi
 saved=$(qpdf --qdf --object-streams=disable "$work/doc.pdf" - 2> /dev/null | grep -c "/V (Quillmark)" || true)
 verdict formclick-typed-value-saved "$([ "$fn" -gt 200 ] && [ "$saved" -ge 1 ] && echo 1)" \
@@ -548,8 +572,7 @@ sleep 0.3
 xdotool type --delay 60 "abc"
 keys ctrl+z ctrl+y ctrl+a ctrl+z ctrl+z
 shot fieldkeys_searchbox
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 shot fieldkeys_saved
 json=$(qpdf --json --json-key=qpdf "$work/doc.pdf" 2> /dev/null || true)
 notes=$(grep -c '"/Subtype": "/Text"' <<< "$json" || true)
@@ -587,13 +610,18 @@ for _ in $(seq 150); do
   grep -q "first page painted" "$log" && break
   sleep 0.1
 done
-sleep 2
 main=$(main_window)
+if [ -z "$main" ] || ! grep -q "first page painted" "$log"; then
+  verdict tocclose-no-dialog-after-close 0 "cannot judge: the program's window did not show its first page within 15 s, no key was sent"
+  capture_session_end
+  kill "$wm" 2> /dev/null || true
+  exit 0
+fi
 xdotool windowactivate --sync "$main"
 shot tocclose_opened
 other_sum=$(md5sum < "$work/other.pdf")
-# The Advanced tab; "Chapter one" marked as a headline with the mouse (the document is changed
-# now); its Generate button; Ctrl+W while the headlines are being collected.
+# The Advanced tab; "Chapter one" marked as a headline with the mouse. Marking reads every
+# page first: the document is changed (its "*") once that is done, up to two minutes.
 xdotool mousemove 468 44 click 1
 sleep 1
 xdotool mousemove 205 70 click 1
@@ -607,14 +635,34 @@ for x in 490 520 550 560; do
   sleep 0.1
 done
 xdotool mouseup 1
-sleep 1
+marked=0
+for _ in $(seq 1200); do
+  [ "$(starred)" = 1 ] && marked=1 && break
+  sleep 0.1
+done
 shot tocclose_marked
-xdotool mousemove 319 95 click 1
-progress=$(wait_window "^Table of contents$" || true)
-shot tocclose_collecting
-xdotool key --clearmodifiers ctrl+w
-sleep 0.2
-shot tocclose_ctrlw
+# Generate; once the window of the headlines' collecting shows, Ctrl+W, which must land while
+# it still shows.
+progress=""
+still=""
+if [ "$marked" = 1 ]; then
+  xdotool mousemove 319 95 click 1
+  for _ in $(seq 600); do
+    progress=$(xdotool search --onlyvisible --name "^Table of contents$" 2> /dev/null | head -1)
+    [ -n "$progress" ] && break
+    sleep 0.05
+  done
+fi
+if [ -n "$progress" ]; then
+  shot tocclose_collecting
+  xdotool key --clearmodifiers ctrl+w
+  still=$(xdotool search --onlyvisible --name "^Table of contents$" 2> /dev/null | head -1)
+  shot tocclose_ctrlw
+fi
+if [ "$marked" = 0 ] || [ -z "$progress" ] || [ -z "$still" ]; then
+  verdict tocclose-no-dialog-after-close 0 "cannot judge: $([ "$marked" = 0 ] && echo "the headline's mark did not change the document within 120 s" ||
+    { [ -z "$progress" ] && echo "the collecting's window did not show within 30 s of Generate" || echo "the collecting's window was gone at Ctrl+W"; }), title \"$(title)\""
+else
 prompt=""
 for _ in $(seq 300); do
   for w in $(xdotool search --onlyvisible --name "." 2> /dev/null); do
@@ -629,10 +677,17 @@ shot tocclose_prompt
 promptname=$(xdotool getwindowname "$prompt" 2> /dev/null || true)
 dialog_at_prompt=$(xdotool search --onlyvisible --name "^Generate table of contents$" 2> /dev/null | head -1 || true)
 # "No" is the middle button of the box's bottom row.
+closed=0
 if [ -n "$prompt" ]; then
   eval "$(xdotool getwindowgeometry --shell "$prompt")"
   xdotool mousemove $((X + WIDTH - 134)) $((Y + HEIGHT - 23)) click 1
+  # The tab goes: the window's title names the other document.
+  for _ in $(seq 300); do
+    [ "$(xdotool getwindowname "$main" 2> /dev/null)" = "other.pdf - PDF Quillmark Plus 2" ] && closed=1 && break
+    sleep 0.1
+  done
 fi
+# An options window opened for the closed document would come within these seconds.
 sleep 3
 shot tocclose_answered
 dialog=$(xdotool search --onlyvisible --name "^Generate table of contents$" 2> /dev/null | head -1 || true)
@@ -646,8 +701,9 @@ shot tocclose_other_generate
 sleep 0.5
 kill -0 "$pid" 2> /dev/null && still=1 || still=0
 same=$([ "$other_sum" = "$(md5sum < "$work/other.pdf")" ] && echo yes || echo no)
-verdict tocclose-no-dialog-after-close "$([ -n "$prompt" ] && [ -z "$dialog_at_prompt" ] && [ -z "$dialog" ] && [ "$alive" = 1 ] && [ "$still" = 1 ] && [ -n "$warning" ] && [ "$title" = "other.pdf - PDF Quillmark Plus 2" ] && [ "$same" = yes ] && echo 1)" \
-  "box \"$promptname\" after Ctrl+W, answered No; options window at the box: ${dialog_at_prompt:-none}, after it: ${dialog:-none}; program running after it: $alive, after Generate on the other document (warning: ${warning:-none}): $still; title \"$title\"; other.pdf unchanged: $same"
+verdict tocclose-no-dialog-after-close "$([ -n "$prompt" ] && [ "$closed" = 1 ] && [ -z "$dialog_at_prompt" ] && [ -z "$dialog" ] && [ "$alive" = 1 ] && [ "$still" = 1 ] && [ -n "$warning" ] && [ "$title" = "other.pdf - PDF Quillmark Plus 2" ] && [ "$same" = yes ] && echo 1)" \
+  "Ctrl+W while the collecting's window showed; box \"$promptname\" after it, answered No; options window at the box: ${dialog_at_prompt:-none}, after it: ${dialog:-none}; program running after it: $alive, after Generate on the other document (warning: ${warning:-none}): $still; title \"$title\"; other.pdf unchanged: $same"
+fi
 SH
 )
 
@@ -759,8 +815,7 @@ xdotool mousemove 1112 776 click 1
 sleep 1
 xdotool mousemove 300 600 click 1
 sleep 0.3
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 saved=$(qpdf --qdf --object-streams=disable "$work/doc.pdf" - 2> /dev/null |
   grep -c '/JS (app.alert\\("typed"\\);)' || true)
 # The link clicked with scripts allowed: the typed script's alert comes.
@@ -811,8 +866,7 @@ xdotool type --delay 60 "gh"
 sleep 0.3
 shot ribbonkeys_typed
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 # The saved page's letters by the font they are drawn in.
 mutool draw -F stext -o "$work/page.xml" "$work/doc.pdf" 1 > /dev/null 2>&1
 fonts=$(python3 - "$work/page.xml" <<'PY'
@@ -1085,8 +1139,7 @@ xdotool mousemove 710 550 click 1
 sleep 1
 planned_title=$(xdotool getwindowname "$main" 2> /dev/null || true)
 xdotool windowactivate --sync "$main"
-keys ctrl+s
-sleep 2
+save_now
 saved_title=$(xdotool getwindowname "$main" 2> /dev/null || true)
 shot securitykeys_saved
 qpdf --password=secret1 --check "$work/doc.pdf" > /dev/null 2>&1 && right=1 || right=0
@@ -1114,8 +1167,7 @@ xdotool key --clearmodifiers ctrl+v
 sleep 0.7
 shot textpaste_pasted
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 kill "$clip" 2> /dev/null || true
 text=$(pdftotext "$work/doc.pdf" - 2> /dev/null | tr -s ' \n' '  ')
 echo "saved text: $text" >> "$log"
@@ -1153,31 +1205,40 @@ xdotool mousemove 466 257
 sleep 0.3
 xdotool mousedown 1
 for f in 1 2 3 4; do xdotool mousemove $((466 + 62 * f)) $((257 + 3 * f)); sleep 0.1; done
+before=$(shown_windows)
 xdotool mouseup 1
-sleep 1.5
-xdotool key --clearmodifiers Return
-sleep 1.5
+question=$(new_window "$before" || true)
+if [ -z "$question" ]; then
+  shot rebuiltword_typed
+  for check in told-once-after-leaving every-letter-saved; do
+    verdict "rebuiltword-$check" 0 "cannot judge: no question about the font within 10 s of the rectangle, no key was sent"
+  done
+else
+xdotool windowactivate --sync "$question" key --clearmodifiers Return
+for _ in $(seq 100); do xdotool getwindowname "$question" > /dev/null 2>&1 && sleep 0.1 || break; done
 click_at 520 264
 click_at 520 264
 xdotool key --clearmodifiers Home
 xdotool type --delay 80 "very "
+# Nothing may say so while the typing goes on: a message would be up within this second.
 sleep 1
 while_typing=$(told)
 shot rebuiltword_typed
 click_at 640 600
-sleep 0.7
+message=$(wait_window "^Information$" || true)
+sleep 0.5
 after_leaving=$(told)
 shot rebuiltword_told
-xdotool key --clearmodifiers Return
-sleep 0.5
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+[ -n "$message" ] && xdotool windowactivate --sync "$message" key --clearmodifiers Return
+for _ in $(seq 100); do [ "$(told)" = 0 ] && break; sleep 0.1; done
+save_now
 text=$(pdftotext "$work/doc.pdf" - 2> /dev/null | tr -s ' \n' '  ')
 echo "saved text: $text; messages while typing $while_typing, after leaving $after_leaving" >> "$log"
 verdict rebuiltword-told-once-after-leaving "$([ "$while_typing" = 0 ] && [ "$after_leaving" = 1 ] && echo 1)" \
   "messages up while typing: $while_typing, after a click beside the box: $after_leaving"
 verdict rebuiltword-every-letter-saved "$(echo "$text" | grep -q 'very The quick brown fox jumps over the lazy dog' && echo "$text" | grep -q 'again' && echo 1)" \
   "the saved page's text after Home, \"very \" and Ctrl+S: ${text:-none}"
+fi
 SH
 )
 
@@ -1196,8 +1257,7 @@ xdotool type --delay 150 "汉字编辑"
 sleep 0.5
 shot cjkbox_typed
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 capture_session_end
 grown=$(($(stat -c %s "$work/doc.pdf") - before))
 fonts=$(pdffonts "$work/doc.pdf" 2>&1 | grep WenQuanYi || true)
@@ -1214,8 +1274,7 @@ xdotool type --delay 150 "新字"
 sleep 0.5
 shot cjkbox_more
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 second=$(read_back)
 ok=0
 [ "$grown" -lt 102400 ] && echo "$fonts" | grep -Eq '^[A-Z]{6}\+WenQuanYi\S* +CID TrueType +Identity-H +yes +yes +yes' &&
@@ -1234,8 +1293,7 @@ boxrounds_steps=$(cat <<'SH'
 # Ctrl+S, then Ctrl+Q, and the program's end waited for.
 save_and_quit() {
   click_at 640 650
-  xdotool key --clearmodifiers ctrl+s
-  sleep 2
+  save_now
   xdotool key --clearmodifiers ctrl+q
   for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2> /dev/null; then capture_session_end; else wait "$pid" 2> /dev/null || true; fi
@@ -1751,8 +1809,7 @@ draw_text_box
 xdotool type --delay 60 "Boxed"
 sleep 0.3
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 shot savedshapes_saved
 # Both files drawn by poppler at 72 dpi: the pixels that differ outside the box's words.
 pdftoppm -r 72 -aa no -aaVector no -singlefile "$work/original.pdf" "$work/before" 2>> "$log"
@@ -1948,8 +2005,7 @@ xdotool type --delay 60 "d"
 redo_in popup "note's pop-up" "$ok" "$seen" text
 # Its text is kept (the pop-up writes it when it is left) and saved; a new redo pending.
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 ok=$(pending_redo search)
 # Start: the search box.
 click_at 74 44
@@ -2068,8 +2124,7 @@ for x in 420 480 540 600 622; do xdotool mousemove "$x" 304; sleep 0.1; done
 xdotool mouseup 1
 sleep 0.7
 click_at 50 70
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 shot formundo_highlighted
 before=$(yellow formundo_highlighted)
 # A click into the field, End, " Lee" typed: the field shows it; then Ctrl+Z.
@@ -2086,8 +2141,7 @@ after=$(yellow formundo_undone)
 undone_typing=$(px dark "$outdir/userruns_formundo_undone.png" 440 455 120 40 100)
 # A click beside the field and Ctrl+S: the file keeps the highlight, the field not " Lee".
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 qdf=$(qpdf --qdf --object-streams=disable "$work/doc.pdf" - 2> /dev/null || true)
 highlights=$(grep -c "/Subtype /Highlight" <<< "$qdf" || true)
 full=$(grep -c "/V (Anna Lee)" <<< "$qdf" || true)
@@ -2134,8 +2188,7 @@ xdotool type --delay 60 "ef"
 sleep 0.3
 shot sizebox_done
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 text=$(read_back)
 echo "size typed: $typed dark pixels, list: $listed; saved text: $text" >> "$log"
 if [ "$typed" -lt 20 ]; then
@@ -2185,8 +2238,7 @@ else
 fi
 # The pop-up closed with its close button and saved; a double click on the icon opens it.
 click_at 736 323
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 shot noteopen_closed
 closed=$(popup_shown noteopen_closed)
 double_click_icon
