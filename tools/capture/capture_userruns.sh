@@ -780,9 +780,13 @@ shot linkscript_panel
 # The link's row, its context menu's "Properties".
 xdotool mousemove 104 237 click 1
 sleep 0.3
+before=$(shown_windows)
 xdotool click 3
-sleep 0.7
+menu=$(new_window "$before" || true)
 shot linkscript_menu
+if [ -z "$menu" ]; then
+  verdict linkscript-typed-saved-and-run 0 "cannot judge: the link's context menu did not show within 10 s of the right click, nothing was clicked in it"
+else
 xdotool mousemove 161 405 click 1
 sleep 1.2
 shot linkscript_properties
@@ -826,6 +830,7 @@ shot linkscript_ran
 [ -n "$alert" ] && xdotool windowactivate --sync "$alert" key --clearmodifiers Return
 verdict linkscript-typed-saved-and-run "$([ -n "$editor" ] && [ "$saved" -ge 1 ] && [ -n "$alert" ] && echo 1)" \
   "JavaScript Editor $([ -n "$editor" ] && echo came || echo "did not come"); saved /JS strings with the typed script: $saved; its alert on a click on the link: $([ -n "$alert" ] && echo came || echo "did not come")"
+fi
 SH
 )
 
@@ -844,27 +849,53 @@ click_at 338 44
 xdotool type --delay 60 "cd"
 sleep 0.3
 shot ribbonkeys_tab
-click_at 572 78
-xdotool type --delay 60 "Liberation Mono"
-sleep 0.5
-shot ribbonkeys_popup
-# The first family the filter leaves, clicked.
-click_at 553 121
-xdotool type --delay 60 "ef"
-sleep 0.3
-shot ribbonkeys_mousepick
+# The font box's list pops up in a window of its own, with the filter that takes the typing:
+# the typing waits for it, and the letters after a pick for it to go.
+unjudged=""
+open_chooser() { # prints the list's window
+  local before
+  before=$(shown_windows)
+  xdotool mousemove 572 78
+  sleep 0.4
+  xdotool click 1
+  new_window "$before"
+}
+chooser_gone() { # LIST
+  for _ in $(seq 100); do
+    shown_windows | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  [ -n "$unjudged" ] || unjudged="the font chooser's list still showed 10 s after the pick"
+  return 1
+}
+if ! list=$(open_chooser); then
+  unjudged="the font chooser's list did not show within 10 s of the first click on the font box"
+else
+  xdotool type --delay 60 "Liberation Mono"
+  sleep 0.5
+  shot ribbonkeys_popup
+  # The first family the filter leaves, clicked.
+  click_at 553 121
+  chooser_gone "$list" && xdotool type --delay 60 "ef"
+  sleep 0.3
+  shot ribbonkeys_mousepick
+fi
 # A pick by keyboard: the filter, Down to the first family, Return.
-click_at 572 78
-xdotool type --delay 60 "DejaVu Serif"
-sleep 0.3
-shot ribbonkeys_filter
-xdotool key --clearmodifiers Down
-sleep 0.2
-xdotool key --clearmodifiers Return
-sleep 0.7
-xdotool type --delay 60 "gh"
-sleep 0.3
-shot ribbonkeys_typed
+if [ -n "$unjudged" ]; then
+  true
+elif ! list=$(open_chooser); then
+  unjudged="the font chooser's list did not show within 10 s of the second click on the font box"
+else
+  xdotool type --delay 60 "DejaVu Serif"
+  sleep 0.3
+  shot ribbonkeys_filter
+  xdotool key --clearmodifiers Down
+  sleep 0.2
+  xdotool key --clearmodifiers Return
+  chooser_gone "$list" && xdotool type --delay 60 "gh"
+  sleep 0.3
+  shot ribbonkeys_typed
+fi
 click_at 640 650
 save_now
 # The saved page's letters by the font they are drawn in.
@@ -882,10 +913,14 @@ echo "fonts: $fonts" >> "$log"
 all=$(echo "$fonts" | tr '|' '\n' | grep -v '^Helvetica' | sed 's/^[^=]*=//' | tr -d '\n')
 verdict ribbonkeys-after-tab-click "$([ "${all:0:4}" = abcd ] && echo 1)" \
   "letters of the box in the saved file, typed before and after clicks on the View and Edit tabs: ${all:-none} ($fonts)"
-verdict ribbonkeys-mouse-pick "$(echo "$fonts" | grep -q 'LiberationMono[^=|]*=ef' && echo 1)" \
-  "the letters typed after a family clicked in the chooser's list, in that face: $fonts"
-verdict ribbonkeys-keyboard-pick "$(echo "$fonts" | grep -q 'DejaVuSerif[^=|]*=gh' && echo 1)" \
-  "the letters typed after a family picked with the filter, Down and Return, in that face: $fonts"
+if [ -n "$unjudged" ]; then
+  for check in mouse-pick keyboard-pick; do verdict "ribbonkeys-$check" 0 "cannot judge: $unjudged"; done
+else
+  verdict ribbonkeys-mouse-pick "$(echo "$fonts" | grep -q 'LiberationMono[^=|]*=ef' && echo 1)" \
+    "the letters typed after a family clicked in the chooser's list, in that face: $fonts"
+  verdict ribbonkeys-keyboard-pick "$(echo "$fonts" | grep -q 'DejaVuSerif[^=|]*=gh' && echo 1)" \
+    "the letters typed after a family picked with the filter, Down and Return, in that face: $fonts"
+fi
 SH
 )
 
@@ -2172,19 +2207,32 @@ sleep 0.3
 click_at 755 78
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 60 "20"
-sleep 0.3
-shot sizebox_typed
-typed=$(px dark "$outdir/userruns_sizebox_typed.png" 733 70 45 16 100)
+# Up to 10 s for the box to show the size typed.
+for _ in $(seq 20); do
+  sleep 0.3
+  shot sizebox_typed
+  typed=$(px dark "$outdir/userruns_sizebox_typed.png" 733 70 45 16 100)
+  [ "$typed" -ge 20 ] && break
+done
 xdotool key --clearmodifiers Return
 sleep 0.7
 xdotool type --delay 60 "cd"
 sleep 0.3
 # Its list opened and a size picked from it, then letters typed.
+# The list is a window of its own: the size is clicked once it shows, the letters typed once
+# it has gone.
+before=$(shown_windows)
 click_at 790 78
+list=$(new_window "$before" || true)
 shot sizebox_list
 listed=$(px dark "$outdir/userruns_sizebox_list.png" 731 92 60 160 100)
-click_at 742 201
-xdotool type --delay 60 "ef"
+[ -n "$list" ] || listed=0
+if [ -n "$list" ]; then
+  click_at 742 201
+  for _ in $(seq 100); do shown_windows | grep -qx "$list" || break; sleep 0.1; done
+  shown_windows | grep -qx "$list" && listed=0
+  xdotool type --delay 60 "ef"
+fi
 sleep 0.3
 shot sizebox_done
 click_at 640 650
@@ -2198,7 +2246,7 @@ else
     "\"ab\", a size typed into the box and Return, \"cd\", Ctrl+S: the saved page reads \"$text\""
 fi
 if [ "$listed" -lt 100 ]; then
-  verdict sizebox-list 0 "cannot judge: the size box's list did not open (userruns_sizebox_list.png)"
+  verdict sizebox-list 0 "cannot judge: the size box's list did not open within 10 s, or did not close after the pick (userruns_sizebox_list.png)"
 else
   verdict sizebox-list "$(case $text in *cdef*) echo 1 ;; esac)" \
     "a size picked from the box's list, \"ef\", Ctrl+S: the saved page reads \"$text\""
