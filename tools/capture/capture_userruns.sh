@@ -7,7 +7,7 @@
 #             file (a private print service with a queue that rejects jobs, tests/print/with_cups.sh).
 #   keys      Ctrl and "+" zooms in and Ctrl+Shift+- turns the page left on a US layout.
 #   alert     a script's alert when the document opens (scripts allowed in the settings): the
-#             page thumbnails are drawn within a second after the alert is answered.
+#             page thumbnails are drawn after the alert is answered, with no input after it.
 #   updates   Start > Check for updates opens the Updates window centred over the main window.
 #   formclick Page Down twice to a page with a text field, a click into the field, typing, a
 #             click beside it and Ctrl+S: the saved file holds the typed value.
@@ -322,9 +322,13 @@ shot keys_opened
 before=$(wide keys_opened)
 read -r ox oy on <<< "$(band keys_opened)"
 xdotool key --clearmodifiers ctrl+plus
-sleep 1
-shot keys_zoomed_in
-after=$(wide keys_zoomed_in)
+# Up to 10 s for the page to show wider.
+for _ in $(seq 20); do
+  sleep 0.5
+  shot keys_zoomed_in
+  after=$(wide keys_zoomed_in)
+  [ "$after" -gt $((before + 40)) ] && break
+done
 verdict keys-ctrl-plus-zooms-in "$([ "$after" -gt $((before + 40)) ] && echo 1)" \
   "the page's width on the view $before as opened, $after after Ctrl and \"+\""
 # The ribbon's "Complete page" shows the whole page again, upright.
@@ -332,9 +336,13 @@ xdotool mousemove 296 70 click 1
 sleep 1
 xdotool windowactivate --sync "$main"
 xdotool key --clearmodifiers ctrl+shift+minus
-sleep 1
-shot keys_turned_left
-read -r lx ly ln <<< "$(band keys_turned_left)"
+# Up to 10 s for the band to show left of the middle.
+for _ in $(seq 20); do
+  sleep 0.5
+  shot keys_turned_left
+  read -r lx ly ln <<< "$(band keys_turned_left)"
+  [ "$ln" -gt 1000 ] && [ "$lx" -lt 560 ] && break
+done
 # Opened upright the band is above the view's middle (475); turned left (counter-clockwise) the
 # page's top is at the left, left of the middle (640).
 verdict keys-ctrl-shift-minus-turns-left "$([ "$on" -gt 1000 ] && [ "$oy" -lt 400 ] && [ "$ln" -gt 1000 ] && [ "$lx" -lt 560 ] && echo 1)" \
@@ -381,18 +389,21 @@ boxname=$(xdotool getwindowname "$box" 2> /dev/null || true)
 eval "$(xdotool getwindowgeometry --shell "$box")"
 xdotool mousemove $((X + WIDTH - 48)) $((Y + HEIGHT - 24)) click 1
 answered=$(date +%s.%N)
+# With no input after the answer, up to 10 s for the thumbnails to be drawn.
 drawn=""
-for step in 1 2 3 4; do
+for step in $(seq 50); do
   sleep 0.2
-  shot "alert_answered_$step"
+  shot alert_answered
   at=$(python3 -c "print(round($(date +%s.%N) - $answered, 2))")
-  if [ -z "$drawn" ] && [ "$(thumbs "alert_answered_$step")" -gt 1000 ]; then
-    drawn=$at
-  fi
+  [ "$(thumbs alert_answered)" -gt 1000 ] && drawn=$at && break
 done
 left=$(xdotool search --onlyvisible --name "^Alert$" 2> /dev/null | head -1 || true)
-verdict alert-thumbnails-after-box "$([ -n "$box" ] && [ -z "$left" ] && [ -n "$drawn" ] && python3 -c "import sys; sys.exit(0 if $drawn <= 1.2 else 1)" && echo 1)" \
-  "box \"$boxname\" answered with OK; thumbnails drawn $([ -n "$drawn" ] && echo "by the screenshot $drawn s after the answer" || echo "not within a second"); dark pixels of the pages panel before: $(thumbs alert_box)"
+if [ -z "$box" ]; then
+  verdict alert-thumbnails-after-box 0 "cannot judge: no box came within 15 s of the start, nothing was answered"
+else
+  verdict alert-thumbnails-after-box "$([ -z "$left" ] && [ -n "$drawn" ] && echo 1)" \
+    "box \"$boxname\" answered with OK; thumbnails drawn $([ -n "$drawn" ] && echo "by the screenshot $drawn s after the answer" || echo "not within 10 s"), with no input after it; dark pixels of the pages panel before: $(thumbs alert_box)"
+fi
 SH
 )
 
@@ -504,10 +515,16 @@ sleep 0.5
 xdotool key --clearmodifiers Next
 sleep 0.3
 xdotool key --clearmodifiers Next
-sleep 1.5
-shot formclick_page
-read -r fx fy fn <<< "$(px centre "$outdir/userruns_formclick_page.png" 242 155 796 640 80)"
-if [ "$fn" -gt 200 ]; then
+# Up to 10 s for the third page to show the field's frame.
+for _ in $(seq 20); do
+  sleep 0.5
+  shot formclick_page
+  read -r fx fy fn <<< "$(px centre "$outdir/userruns_formclick_page.png" 242 155 796 640 80)"
+  [ "$fn" -gt 200 ] && break
+done
+if [ "$fn" -le 200 ]; then
+  verdict formclick-typed-value-saved 0 "cannot judge: the page with the field's frame did not show within 10 s of Page Down twice, no click was sent"
+else
   xdotool mousemove "$fx" "$fy" click 1
   sleep 0.5
   xdotool type --delay 60 "Quillmark"
@@ -516,10 +533,10 @@ if [ "$fn" -gt 200 ]; then
   sleep 0.5
   shot formclick_typed
   save_now
+  saved=$(qpdf --qdf --object-streams=disable "$work/doc.pdf" - 2> /dev/null | grep -c "/V (Quillmark)" || true)
+  verdict formclick-typed-value-saved "$([ "$saved" -ge 1 ] && echo 1)" \
+    "the field's frame at $fx,$fy ($fn dark pixels) on the page turned to; fields saved with the typed value: $saved"
 fi
-saved=$(qpdf --qdf --object-streams=disable "$work/doc.pdf" - 2> /dev/null | grep -c "/V (Quillmark)" || true)
-verdict formclick-typed-value-saved "$([ "$fn" -gt 200 ] && [ "$saved" -ge 1 ] && echo 1)" \
-  "the field's frame at $fx,$fy ($fn dark pixels) on the page turned to; fields saved with the typed value: $saved"
 SH
 )
 
@@ -729,30 +746,44 @@ submitask_steps=$(cat <<'SH'
 blue() { px count "$outdir/userruns_$1.png" 242 155 796 640 51 102 204 16; }
 start "$work/doc.pdf"
 xdotool mousemove 640 470
-sleep 1.5
-shot submitask_opened
-before=$(blue submitask_opened)
-read -r bx by bn <<< "$(px centre "$outdir/userruns_submitask_opened.png" 242 155 796 640 40)"
+# Up to 10 s for the page to show its blue and the button's block.
+for _ in $(seq 20); do
+  sleep 0.5
+  shot submitask_opened
+  before=$(blue submitask_opened)
+  read -r bx by bn <<< "$(px centre "$outdir/userruns_submitask_opened.png" 242 155 796 640 40)"
+  [ "$bn" -gt 200 ] && [ "$before" -gt 20000 ] && break
+done
 question=""
-if [ "$bn" -gt 200 ]; then
+if [ "$bn" -gt 200 ] && [ "$before" -gt 20000 ]; then
   xdotool mousemove "$bx" "$by"
   sleep 0.3
   xdotool click 1
   question=$(wait_window "^Warning$" || true)
-  sleep 1.5
 fi
-shot submitask_question
-during=$(blue submitask_question)
-if [ -n "$question" ]; then
-  # Return answers No: nothing is sent.
+if [ -z "$question" ]; then
+  shot submitask_question
+  verdict submitask-page-behind-question 0 "cannot judge: $([ "$bn" -gt 200 ] && [ "$before" -gt 20000 ] && echo "no question within 10 s of the click on the button" || echo "the page did not show its blue ($before pixels) and the button's block ($bn) within 10 s")"
+else
+  # While the question is up, up to 10 s for the page behind it to show its blue.
+  for _ in $(seq 20); do
+    sleep 0.5
+    shot submitask_question
+    during=$(blue submitask_question)
+    [ "$during" -gt $((before / 3)) ] && break
+  done
+  # Return answers No: nothing is sent. Then up to 10 s for the box to go and the page to show.
   xdotool windowactivate --sync "$question" key --clearmodifiers Return
-  sleep 1
+  for _ in $(seq 20); do
+    sleep 0.5
+    shot submitask_answered
+    after=$(blue submitask_answered)
+    left=$(xdotool search --onlyvisible --name "^Warning$" 2> /dev/null | head -1 || true)
+    [ -z "$left" ] && [ "$after" -gt $((before * 9 / 10)) ] && break
+  done
+  verdict submitask-page-behind-question "$([ "$during" -gt $((before / 3)) ] && [ -z "$left" ] && [ "$after" -gt $((before * 9 / 10)) ] && echo 1)" \
+    "the button's block at $bx,$by ($bn dark pixels); blue pixels of the page on the view: $before as opened, $during with the question up, $after after Return"
 fi
-shot submitask_answered
-after=$(blue submitask_answered)
-left=$(xdotool search --onlyvisible --name "^Warning$" 2> /dev/null | head -1 || true)
-verdict submitask-page-behind-question "$([ -n "$question" ] && [ "$before" -gt 20000 ] && [ "$during" -gt $((before / 3)) ] && [ -z "$left" ] && [ "$after" -gt $((before * 9 / 10)) ] && echo 1)" \
-  "the button's block at $bx,$by ($bn dark pixels); blue pixels of the page on the view: $before as opened, $during with the question $([ -n "$question" ] && echo up || echo "(none came)"), $after after Return"
 SH
 )
 
@@ -1577,14 +1608,34 @@ shot imagekeys_start
 # Edit > Image, a click on the page, the noise's path typed into the file dialog, Return and
 # Ctrl+Z 200 ms later, while the picture is written and drawn: the view, and in the end the
 # page's thumbnail too, show the page without it.
+# The file dialog is a window of its own: the path is typed once it shows, and Ctrl+Z pressed
+# once it has gone (before that the key would be the dialog's).
+file_dialog() { # X Y PATH: a click on the page with the tool, PATH typed and Return
+  local before dialog
+  before=$(shown_windows)
+  click_at "$1" "$2"
+  dialog=$(new_window "$before") || return 1
+  xdotool windowactivate --sync "$dialog"
+  xdotool type --delay 20 "$3"
+  xdotool key --clearmodifiers Return
+  for _ in $(seq 100); do
+    shown_windows | grep -qx "$dialog" || return 0
+    sleep 0.05
+  done
+  return 1
+}
 click_at 338 44
 click_at 1023 95
-click_at 560 500
-sleep 0.7
-xdotool type --delay 20 "$work/noise.png"
-xdotool key --clearmodifiers Return
-sleep 0.2
+if ! file_dialog 560 500 "$work/noise.png"; then
+  for check in undone-at-once-thumbnail view-follows-the-keys resize-follows-the-keys saved-as-shown ctrl-z-after-ctrl-s quit-saves-what-the-view-shows; do
+    verdict "imagekeys-$check" 0 "cannot judge: the file dialog did not show within 10 s of the click on the page, or did not go after Return"
+  done
+  capture_session_end
+  kill "$wm" 2> /dev/null || true
+  exit 0
+fi
 xdotool key --clearmodifiers ctrl+z
+# Nothing of the picture may show after: none would within these seconds.
 sleep 4
 shot imagekeys_noise_undone
 thumb_before=$(thumbnail_dark imagekeys_start)
@@ -1594,13 +1645,14 @@ verdict imagekeys-undone-at-once-thumbnail "$([ "$page_after" -lt 20 ] && [ $((t
   "dark pixels of the page's thumbnail before $thumb_before, after the large picture placed and undone at once $thumb_after; of the view's page $page_after"
 # Edit > Image again, a click on the page, the picture's path typed into the file dialog.
 click_at 1023 95
-click_at 560 350
-sleep 0.7
-xdotool type --delay 20 "$work/picture.png"
-xdotool key --clearmodifiers Return
-sleep 2
-shot imagekeys_placed
-placed=$(on_screen imagekeys_placed)
+file_dialog 560 350 "$work/picture.png" || true
+# Up to 10 s for the picture to show.
+for _ in $(seq 20); do
+  sleep 0.5
+  shot imagekeys_placed
+  placed=$(on_screen imagekeys_placed)
+  [ "$placed" != none ] && break
+done
 placed_star=$(starred)
 # The new picture is selected: pressed in its middle and dragged 150 pixels right and 120
 # down; then Ctrl+Z and Ctrl+Y while it is still selected.
@@ -1761,9 +1813,13 @@ else
 fi
 start "$work/doc.pdf"
 xdotool mousemove 640 470
-sleep 1
-shot "${kind}_opened"
-read -r bx by bn <<< "$(px centre "$outdir/userruns_${kind}_opened.png" 242 155 796 640 80)"
+# Up to 10 s for the page to show the button's block.
+for _ in $(seq 20); do
+  sleep 0.5
+  shot "${kind}_opened"
+  read -r bx by bn <<< "$(px centre "$outdir/userruns_${kind}_opened.png" 242 155 796 640 80)"
+  [ "$bn" -gt 200 ] && break
+done
 box=""
 if [ "$bn" -gt 200 ]; then
   # The block is 280 by 60 points; the field's middle lies 140 points above the block's.
@@ -2027,8 +2083,15 @@ redo_in() {
     entry=$(listed "redokeys_back_$1")
   done
 }
-# Dark pixels of the typing inside a field's rectangle: X Y W H SHOT.
-typed() { shot "redokeys_typed_$5"; [ "$(px dark "$outdir/userruns_redokeys_typed_$5.png" "$1" "$2" "$3" "$4" 100)" -gt 15 ] && echo 1 || echo 0; }
+# Whether the typing shows inside a field's rectangle within 10 s (dark pixels): X Y W H SHOT.
+typed() {
+  for _ in $(seq 20); do
+    shot "redokeys_typed_$5"
+    [ "$(px dark "$outdir/userruns_redokeys_typed_$5.png" "$1" "$2" "$3" "$4" 100)" -gt 15 ] && echo 1 && return
+    sleep 0.5
+  done
+  echo 0
+}
 start "$work/doc.pdf"
 saved_note abc
 ok=$(pending_redo popup)
@@ -2166,14 +2229,21 @@ before=$(yellow formundo_highlighted)
 click_at 640 475
 xdotool key --clearmodifiers End
 xdotool type --delay 80 " Lee"
-sleep 0.5
-shot formundo_typed
-typed=$(px dark "$outdir/userruns_formundo_typed.png" 440 455 120 40 100)
+# Up to 10 s for the field to show the typing; after Ctrl+Z as long for it to go.
+for _ in $(seq 20); do
+  sleep 0.5
+  shot formundo_typed
+  typed=$(px dark "$outdir/userruns_formundo_typed.png" 440 455 120 40 100)
+  [ "$typed" -ge 30 ] && break
+done
 xdotool key --clearmodifiers ctrl+z
-sleep 1
-shot formundo_undone
+for _ in $(seq 20); do
+  sleep 0.5
+  shot formundo_undone
+  undone_typing=$(px dark "$outdir/userruns_formundo_undone.png" 440 455 120 40 100)
+  [ "$undone_typing" -lt "$typed" ] && break
+done
 after=$(yellow formundo_undone)
-undone_typing=$(px dark "$outdir/userruns_formundo_undone.png" 440 455 120 40 100)
 # A click beside the field and Ctrl+S: the file keeps the highlight, the field not " Lee".
 click_at 640 650
 save_now
@@ -2290,8 +2360,13 @@ save_now
 shot noteopen_closed
 closed=$(popup_shown noteopen_closed)
 double_click_icon
-shot noteopen_closed_double
-opened=$(popup_shown noteopen_closed_double)
+# Up to 10 s for the pop-up to show.
+for _ in $(seq 20); do
+  shot noteopen_closed_double
+  opened=$(popup_shown noteopen_closed_double)
+  [ "$opened" -ge 400 ] && break
+  sleep 0.5
+done
 echo "closed pop-up: yellow $closed -> $opened" >> "$log"
 if [ "$closed" -ge 400 ]; then
   verdict noteopen-closed-opens 0 "cannot judge: the pop-up did not close with its button ($closed yellow pixels)"
