@@ -298,7 +298,7 @@ TEST_F(FormsTest, TypingRunsKeystrokeValidateCalculateAndFormatAndTheValuesAreSa
     QTest::keyClicks(single, QStringLiteral("5000"));
     QTest::keyClick(single, Qt::Key_Tab);
     EXPECT_EQ(fieldValue(view->pdfDocument(), 1), QStringLiteral("30"));
-    QTest::qWait(50);
+    QTest::qWaitFor([&] { return single->grab().toImage() != before; }, 5000);
     EXPECT_NE(single->grab().toImage(), before) << "the filled fields are drawn";
     // The formatted total is what the FDF export and a reopened file show.
     const QString fdf = m_form->exportFormToFDF();
@@ -718,7 +718,7 @@ TEST_F(FormsTest, AlertsAreMessageBoxesAndTheirAnswerReachesTheScript) {
       formDocument("var r = app.alert({cMsg: 'Sure?', cTitle: 'Question', nIcon: 2, nType: 2});"
                    "this.getField('A').value = String(r) + app.viewerType;")));
   click(view.get(), 100, 120);
-  QTest::qWait(100);
+  QTest::qWaitFor([&] { return !titles.isEmpty(); }, 5000);
   EXPECT_EQ(titles, QStringList{QStringLiteral("Question")});
   EXPECT_EQ(fieldValue(view->pdfDocument(), 0), QStringLiteral("3PDF Quillmark Plus 2"));
   EXPECT_FALSE(ZuPDFLibrary::instance()->isViewRenderBlocked());
@@ -1407,7 +1407,10 @@ TEST_F(FormsTest, LinkAndBookmarkScriptsRunOnlyWithPermission) {
     view->activeSingleView()->executeActions(
         locked([&] { return FPDFBookmark_GetAction(bookmark); }),
         ZuPDFActionSource::fromBookmark(bookmark));
-    QTest::qWait(50);
+    if (c.expected.isEmpty())
+      QTest::qWait(50);  // no script may run: nothing is written into the field
+    else
+      QTest::qWaitFor([&] { return fieldValue(view->pdfDocument(), 0) == c.expected; }, 5000);
     EXPECT_EQ(fieldValue(view->pdfDocument(), 0), c.expected);
     EXPECT_EQ(prompts, c.prompts);
   }
