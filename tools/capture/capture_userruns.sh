@@ -1181,12 +1181,18 @@ securitykeys_doc() {
 securitykeys_steps=$(cat <<'SH'
 keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.3; done; }
 start "$work/doc.pdf"
-# File, then the "[ edit ]" link of the current document's planned security.
+# File (its menu a window of its own), then the "[ edit ]" link of the current document's
+# planned security once the menu shows.
+before=$(shown_windows)
 xdotool mousemove 25 44 click 1
-sleep 1.5
+menu=$(new_window "$before" || true)
+sleep 0.5
 shot securitykeys_menu
-xdotool mousemove 492 478 click 1
-dialog=$(wait_window "^Edit document security settings$" || true)
+dialog=""
+[ -n "$menu" ] && xdotool mousemove 492 478 click 1 && dialog=$(wait_window "^Edit document security settings$" || true)
+if [ -z "$dialog" ]; then
+  verdict securitykeys-ctrl-a-selects-the-password 0 "cannot judge: $([ -z "$menu" ] && echo "the File menu did not show within 10 s of the click" || echo "the security dialog did not show within 10 s of the click on [ edit ]"), no key was sent"
+else
 sleep 0.5
 # Set new password; a wrong one typed, Ctrl+A and the right one over it; then the repeat.
 xdotool mousemove 448 326 click 1
@@ -1202,8 +1208,13 @@ xdotool type --delay 60 "secret1"
 sleep 0.5
 shot securitykeys_dialog
 xdotool mousemove 710 550 click 1
-sleep 1
-planned_title=$(xdotool getwindowname "$main" 2> /dev/null || true)
+# Up to 10 s for the dialog to go and the title to show the planned change.
+for _ in $(seq 100); do
+  planned_title=$(xdotool getwindowname "$main" 2> /dev/null || true)
+  ! xdotool search --onlyvisible --name "^Edit document security settings$" > /dev/null 2>&1 &&
+    [[ "$planned_title" == *"doc.pdf*"* ]] && break
+  sleep 0.1
+done
 xdotool windowactivate --sync "$main"
 save_now
 saved_title=$(xdotool getwindowname "$main" 2> /dev/null || true)
@@ -1213,6 +1224,7 @@ qpdf --password=wrongpwsecret1 --check "$work/doc.pdf" > /dev/null 2>&1 && joine
 qpdf --check "$work/doc.pdf" > /dev/null 2>&1 && open=1 || open=0
 verdict securitykeys-ctrl-a-selects-the-password "$([ -n "$dialog" ] && [ "$right" = 1 ] && [ "$joined" = 0 ] && [ "$open" = 0 ] && [[ "$planned_title" == *"doc.pdf*"* ]] && [[ "$saved_title" != *"*"* ]] && echo 1)" \
   "dialog ${dialog:-none}; title after Apply \"$planned_title\", after Ctrl+S \"$saved_title\"; the saved file opens with the password typed over the selection $right, with both typed $joined, with none $open"
+fi
 SH
 )
 
