@@ -165,9 +165,16 @@ saved_note() { # TEXT
 # Ctrl+S, and up to 60 s for FILE (the document unless named) to be written: the file
 # changed and the title without its "*". Prints nothing; the run's checks read the file.
 save_now() { # [FILE]
-  local file=${1:-$work/doc.pdf} before
+  local file=${1:-$work/doc.pdf} before star
   before=$(stat -c '%i %s %y' "$file" 2> /dev/null)
+  star=$(starred)
   xdotool key --clearmodifiers ctrl+s
+  if [ "$star" = 0 ]; then
+    # Nothing to save: the file stays as it is.
+    sleep 2
+    echo "Ctrl+S with no \"*\" in the title \"$(title)\"" >> "$log"
+    return 1
+  fi
   for _ in $(seq 600); do
     [ "$(stat -c '%i %s %y' "$file" 2> /dev/null)" != "$before" ] && [ "$(starred)" = 0 ] && return 0
     sleep 0.1
@@ -186,7 +193,13 @@ start() { # DOCUMENT
     kill "$wm" 2> /dev/null || true
     exit 0
   fi
-  xdotool windowactivate --sync "$main"
+  # Without a window manager answering, the window never becomes the active one.
+  if ! timeout 10 xdotool windowactivate --sync "$main"; then
+    verdict "$run_name" 0 "cannot judge: the program's window did not become the active one within 10 s, no key was sent"
+    capture_session_end
+    kill "$wm" 2> /dev/null || true
+    exit 0
+  fi
 }
 # The program's windows that show (menus and lists that pop up too), one id a line.
 shown_windows() { xdotool search --onlyvisible --pid "$pid" 2> /dev/null | sort; }
@@ -334,7 +347,7 @@ verdict keys-ctrl-plus-zooms-in "$([ "$after" -gt $((before + 40)) ] && echo 1)"
 # The ribbon's "Complete page" shows the whole page again, upright.
 xdotool mousemove 296 70 click 1
 sleep 1
-xdotool windowactivate --sync "$main"
+timeout 10 xdotool windowactivate --sync "$main"
 xdotool key --clearmodifiers ctrl+shift+minus
 # Up to 10 s for the band to show left of the middle.
 for _ in $(seq 20); do
@@ -419,7 +432,7 @@ sleep 0.5
 xdotool windowsize "$main" 900 640
 xdotool windowmove "$main" 340 120
 sleep 1
-xdotool windowactivate --sync "$main"
+timeout 10 xdotool windowactivate --sync "$main"
 shot updates_moved
 eval "$(xdotool getwindowgeometry --shell "$main")"
 mx=$X my=$Y mw=$WIDTH mh=$HEIGHT
@@ -437,7 +450,7 @@ if [ -n "$updates" ]; then
   dx=$(((ux + uw / 2) - (mx + mw / 2))) dy=$(((uy + uh / 2) - (my + mh / 2)))
   verdict updates-centred-over-main "$([ "${dx#-}" -le 12 ] && [ "${dy#-}" -le 12 ] && echo 1)" \
     "main window ${mw}x${mh} at $mx,$my; Updates ${uw}x${uh} at $ux,$uy: its centre ${dx},${dy} px from the main window's"
-  xdotool windowactivate --sync "$updates" key --clearmodifiers Escape
+  timeout 10 xdotool windowactivate --sync "$updates" key --clearmodifiers Escape
   sleep 0.5
 else
   verdict updates-centred-over-main 0 "no window named Updates came"
@@ -478,7 +491,7 @@ differs() { # TEXT NAME: pixels of the program's box text that differ from TEXT 
 if [ -n "$box" ]; then
   eval "$(xdotool getwindowgeometry --shell "$box")"
   bx=$X by=$Y
-  xdotool windowactivate --sync "$box" key --clearmodifiers Escape
+  timeout 10 xdotool windowactivate --sync "$box" key --clearmodifiers Escape
   sleep 0.5
   same=$(differs "$named$reason" named)
   old=$(differs "${named/doc.pdf/}$reason" unnamed)
@@ -634,7 +647,7 @@ if [ -z "$main" ] || ! grep -q "first page painted" "$log"; then
   kill "$wm" 2> /dev/null || true
   exit 0
 fi
-xdotool windowactivate --sync "$main"
+timeout 10 xdotool windowactivate --sync "$main"
 shot tocclose_opened
 other_sum=$(md5sum < "$work/other.pdf")
 # The Advanced tab; "Chapter one" marked as a headline with the mouse. Marking reads every
@@ -714,7 +727,7 @@ kill -0 "$pid" 2> /dev/null && alive=1 || alive=0
 xdotool mousemove 319 95 click 1
 warning=$(wait_window "^Warning$" || true)
 shot tocclose_other_generate
-[ -n "$warning" ] && xdotool windowactivate --sync "$warning" key --clearmodifiers Return
+[ -n "$warning" ] && timeout 10 xdotool windowactivate --sync "$warning" key --clearmodifiers Return
 sleep 0.5
 kill -0 "$pid" 2> /dev/null && still=1 || still=0
 same=$([ "$other_sum" = "$(md5sum < "$work/other.pdf")" ] && echo yes || echo no)
@@ -773,7 +786,7 @@ else
     [ "$during" -gt $((before / 3)) ] && break
   done
   # Return answers No: nothing is sent. Then up to 10 s for the box to go and the page to show.
-  xdotool windowactivate --sync "$question" key --clearmodifiers Return
+  timeout 10 xdotool windowactivate --sync "$question" key --clearmodifiers Return
   for _ in $(seq 20); do
     sleep 0.5
     shot submitask_answered
@@ -829,7 +842,7 @@ xdotool mousemove 1205 512 click 1
 editor=$(wait_window "^JavaScript Editor$" || true)
 sleep 1
 if [ -n "$editor" ]; then
-  xdotool windowactivate --sync "$editor"
+  timeout 10 xdotool windowactivate --sync "$editor"
   xdotool mousemove 640 300 click 1
   sleep 0.3
   xdotool type --delay 40 'app.alert("typed");'
@@ -858,7 +871,7 @@ xdotool mousemove 550 245 click 1
 alert=$(wait_window "^Alert$" || true)
 sleep 0.5
 shot linkscript_ran
-[ -n "$alert" ] && xdotool windowactivate --sync "$alert" key --clearmodifiers Return
+[ -n "$alert" ] && timeout 10 xdotool windowactivate --sync "$alert" key --clearmodifiers Return
 verdict linkscript-typed-saved-and-run "$([ -n "$editor" ] && [ "$saved" -ge 1 ] && [ -n "$alert" ] && echo 1)" \
   "JavaScript Editor $([ -n "$editor" ] && echo came || echo "did not come"); saved /JS strings with the typed script: $saved; its alert on a click on the link: $([ -n "$alert" ] && echo came || echo "did not come")"
 fi
@@ -1215,7 +1228,7 @@ for _ in $(seq 100); do
     [[ "$planned_title" == *"doc.pdf*"* ]] && break
   sleep 0.1
 done
-xdotool windowactivate --sync "$main"
+timeout 10 xdotool windowactivate --sync "$main"
 save_now
 saved_title=$(xdotool getwindowname "$main" 2> /dev/null || true)
 shot securitykeys_saved
@@ -1292,7 +1305,7 @@ if [ -z "$question" ]; then
     verdict "rebuiltword-$check" 0 "cannot judge: no question about the font within 10 s of the rectangle, no key was sent"
   done
 else
-xdotool windowactivate --sync "$question" key --clearmodifiers Return
+timeout 10 xdotool windowactivate --sync "$question" key --clearmodifiers Return
 for _ in $(seq 100); do xdotool getwindowname "$question" > /dev/null 2>&1 && sleep 0.1 || break; done
 click_at 520 264
 click_at 520 264
@@ -1307,7 +1320,7 @@ message=$(wait_window "^Information$" || true)
 sleep 0.5
 after_leaving=$(told)
 shot rebuiltword_told
-[ -n "$message" ] && xdotool windowactivate --sync "$message" key --clearmodifiers Return
+[ -n "$message" ] && timeout 10 xdotool windowactivate --sync "$message" key --clearmodifiers Return
 for _ in $(seq 100); do [ "$(told)" = 0 ] && break; sleep 0.1; done
 save_now
 text=$(pdftotext "$work/doc.pdf" - 2> /dev/null | tr -s ' \n' '  ')
@@ -1459,7 +1472,7 @@ pid=$!
 opened=$(wait_window "^Info$" || true)
 sleep 0.5
 shot looptree_opened
-[ -n "$opened" ] && xdotool windowactivate --sync "$opened" key --clearmodifiers Return
+[ -n "$opened" ] && timeout 10 xdotool windowactivate --sync "$opened" key --clearmodifiers Return
 for _ in $(seq 150); do
   grep -q "first page painted" "$log" && break
   sleep 0.1
@@ -1472,7 +1485,7 @@ if [ -z "$main" ] || ! grep -q "first page painted" "$log"; then
   exit 0
 fi
 sleep 0.5
-xdotool windowactivate --sync "$main"
+timeout 10 xdotool windowactivate --sync "$main"
 draw_text_box
 xdotool type --delay 150 "Typed"
 sleep 0.5
@@ -1481,7 +1494,7 @@ xdotool key --clearmodifiers ctrl+s
 warning=$(wait_window "^Warning$" || true)
 sleep 0.5
 shot looptree_saved
-[ -n "$warning" ] && xdotool windowactivate --sync "$warning" key --clearmodifiers Return
+[ -n "$warning" ] && timeout 10 xdotool windowactivate --sync "$warning" key --clearmodifiers Return
 sleep 0.5
 check=$(qpdf --check "$work/doc.pdf" > /dev/null 2>&1; echo $?)
 pages=$(qpdf --show-npages "$work/doc.pdf" 2>&1)
@@ -1627,7 +1640,7 @@ file_dialog() { # X Y PATH: a click on the page with the tool, PATH typed and Re
   before=$(shown_windows)
   click_at "$1" "$2"
   dialog=$(new_window "$before") || return 1
-  xdotool windowactivate --sync "$dialog"
+  timeout 10 xdotool windowactivate --sync "$dialog"
   xdotool type --delay 20 "$3"
   xdotool key --clearmodifiers Return
   for _ in $(seq 100); do
@@ -1754,7 +1767,7 @@ back_star=$(starred)
 back_saved=$(in_file)
 xdotool key --clearmodifiers ctrl+q
 question=$(wait_window "^Warning$" || true)
-[ -n "$question" ] && xdotool windowactivate --sync "$question" key --clearmodifiers Return
+[ -n "$question" ] && timeout 10 xdotool windowactivate --sync "$question" key --clearmodifiers Return
 for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2> /dev/null && ended=0 || ended=1
 at_quit=$(in_file)
@@ -2026,7 +2039,7 @@ type_into_field caretsave_tab "x" || true
 xdotool key --clearmodifiers Tab
 box=$(wait_window "^Committed$" || true)
 shot caretsave_tab_alert
-[ -n "$box" ] && { xdotool windowactivate --sync "$box"; xdotool key --clearmodifiers Return; sleep 0.5; }
+[ -n "$box" ] && { timeout 10 xdotool windowactivate --sync "$box"; xdotool key --clearmodifiers Return; sleep 0.5; }
 verdict caretsave-tab-commits-the-only-field "$([ -n "$box" ] && echo 1)" \
   "x typed into the only field, Tab: the validate script's alert $([ -n "$box" ] && echo came || echo "did not come")"
 # Saved, so that the end keeps no copy whose report would greet the next start.
@@ -2156,14 +2169,14 @@ cancel_save_as() {
     return
   fi
   shot "saveascancel_question_$2"
-  xdotool windowactivate --sync "$question" key --clearmodifiers Return
+  timeout 10 xdotool windowactivate --sync "$question" key --clearmodifiers Return
   dialog=$(wait_window "^Save As$" || true)
   if [ -z "$dialog" ]; then
     verdict "saveascancel-$2" 0 "cannot judge: no Save As dialog after Yes"
     return
   fi
   shot "saveascancel_dialog_$2"
-  xdotool windowactivate --sync "$dialog" key --clearmodifiers Escape
+  timeout 10 xdotool windowactivate --sync "$dialog" key --clearmodifiers Escape
   for _ in $(seq 30); do
     xdotool search --onlyvisible --name "^Save As$" > /dev/null 2>&1 || break
     sleep 0.1
@@ -2179,12 +2192,12 @@ cancel_save_as() {
 # File > New > Empty Document (Ctrl+N), its dialog answered with Return: a new document that has
 # no file, with its "*". Nothing when the window shows one already.
 new_document() {
-  xdotool windowactivate --sync "$main"
+  timeout 10 xdotool windowactivate --sync "$main"
   case $(title) in "Unnamed"*"* - "*) return ;; esac
   xdotool key --clearmodifiers ctrl+n
   local made
   made=$(wait_window "^Create new document$" || true)
-  [ -n "$made" ] && xdotool windowactivate --sync "$made" key --clearmodifiers Return
+  [ -n "$made" ] && timeout 10 xdotool windowactivate --sync "$made" key --clearmodifiers Return
   for _ in $(seq 50); do
     case $(title) in "Unnamed"*"* - "*) break ;; esac
     sleep 0.1
