@@ -30,7 +30,7 @@
 #   headerrun on R's reference manual (2,415 pages; the build names it, USERRUNS_MANUAL): Edit >
 #             Header typed, Alt+1, and once the run's progress window shows a click on the page
 #             beside it and Ctrl+S: the saved file holds the header on its first and last page
-#             and the title no "*"; then Ctrl+Z three times, Ctrl+Y three times and Ctrl+S, 300 ms
+#             and the title no "*"; then Ctrl+Z three times, Ctrl+Y three times and Ctrl+S, 100 ms
 #             apart, the first seen in its run: the saved file still has the header. A click or
 #             key that the run's window was not seen around fails "cannot judge".
 #   copyrun   on the manual: a text box typed on the first page, Select all, Ctrl+C, and once the
@@ -194,8 +194,8 @@ start() { # DOCUMENT
     exit 0
   fi
   # Without a window manager answering, the window never becomes the active one.
-  if ! timeout 10 xdotool windowactivate --sync "$main"; then
-    verdict "$run_name" 0 "cannot judge: the program's window did not become the active one within 10 s, no key was sent"
+  if ! timeout 30 xdotool windowactivate --sync "$main"; then
+    verdict "$run_name" 0 "cannot judge: the program's window did not become the active one within 30 s, no key was sent"
     capture_session_end
     kill "$wm" 2> /dev/null || true
     exit 0
@@ -347,7 +347,7 @@ verdict keys-ctrl-plus-zooms-in "$([ "$after" -gt $((before + 40)) ] && echo 1)"
 # The ribbon's "Complete page" shows the whole page again, upright.
 xdotool mousemove 296 70 click 1
 sleep 1
-timeout 10 xdotool windowactivate --sync "$main"
+timeout 30 xdotool windowactivate --sync "$main"
 xdotool key --clearmodifiers ctrl+shift+minus
 # Up to 10 s for the band to show left of the middle.
 for _ in $(seq 20); do
@@ -432,7 +432,7 @@ sleep 0.5
 xdotool windowsize "$main" 900 640
 xdotool windowmove "$main" 340 120
 sleep 1
-timeout 10 xdotool windowactivate --sync "$main"
+timeout 30 xdotool windowactivate --sync "$main"
 shot updates_moved
 eval "$(xdotool getwindowgeometry --shell "$main")"
 mx=$X my=$Y mw=$WIDTH mh=$HEIGHT
@@ -450,7 +450,7 @@ if [ -n "$updates" ]; then
   dx=$(((ux + uw / 2) - (mx + mw / 2))) dy=$(((uy + uh / 2) - (my + mh / 2)))
   verdict updates-centred-over-main "$([ "${dx#-}" -le 12 ] && [ "${dy#-}" -le 12 ] && echo 1)" \
     "main window ${mw}x${mh} at $mx,$my; Updates ${uw}x${uh} at $ux,$uy: its centre ${dx},${dy} px from the main window's"
-  timeout 10 xdotool windowactivate --sync "$updates" key --clearmodifiers Escape
+  timeout 30 xdotool windowactivate --sync "$updates" key --clearmodifiers Escape
   sleep 0.5
 else
   verdict updates-centred-over-main 0 "no window named Updates came"
@@ -491,7 +491,7 @@ differs() { # TEXT NAME: pixels of the program's box text that differ from TEXT 
 if [ -n "$box" ]; then
   eval "$(xdotool getwindowgeometry --shell "$box")"
   bx=$X by=$Y
-  timeout 10 xdotool windowactivate --sync "$box" key --clearmodifiers Escape
+  timeout 30 xdotool windowactivate --sync "$box" key --clearmodifiers Escape
   sleep 0.5
   same=$(differs "$named$reason" named)
   old=$(differs "${named/doc.pdf/}$reason" unnamed)
@@ -647,7 +647,7 @@ if [ -z "$main" ] || ! grep -q "first page painted" "$log"; then
   kill "$wm" 2> /dev/null || true
   exit 0
 fi
-timeout 10 xdotool windowactivate --sync "$main"
+timeout 30 xdotool windowactivate --sync "$main"
 shot tocclose_opened
 other_sum=$(md5sum < "$work/other.pdf")
 # The Advanced tab; "Chapter one" marked as a headline with the mouse. Marking reads every
@@ -727,7 +727,7 @@ kill -0 "$pid" 2> /dev/null && alive=1 || alive=0
 xdotool mousemove 319 95 click 1
 warning=$(wait_window "^Warning$" || true)
 shot tocclose_other_generate
-[ -n "$warning" ] && timeout 10 xdotool windowactivate --sync "$warning" key --clearmodifiers Return
+[ -n "$warning" ] && timeout 30 xdotool windowactivate --sync "$warning" key --clearmodifiers Return
 sleep 0.5
 kill -0 "$pid" 2> /dev/null && still=1 || still=0
 same=$([ "$other_sum" = "$(md5sum < "$work/other.pdf")" ] && echo yes || echo no)
@@ -786,7 +786,7 @@ else
     [ "$during" -gt $((before / 3)) ] && break
   done
   # Return answers No: nothing is sent. Then up to 10 s for the box to go and the page to show.
-  timeout 10 xdotool windowactivate --sync "$question" key --clearmodifiers Return
+  timeout 30 xdotool windowactivate --sync "$question" key --clearmodifiers Return
   for _ in $(seq 20); do
     sleep 0.5
     shot submitask_answered
@@ -842,7 +842,7 @@ xdotool mousemove 1205 512 click 1
 editor=$(wait_window "^JavaScript Editor$" || true)
 sleep 1
 if [ -n "$editor" ]; then
-  timeout 10 xdotool windowactivate --sync "$editor"
+  timeout 30 xdotool windowactivate --sync "$editor"
   xdotool mousemove 640 300 click 1
   sleep 0.3
   xdotool type --delay 40 'app.alert("typed");'
@@ -871,7 +871,7 @@ xdotool mousemove 550 245 click 1
 alert=$(wait_window "^Alert$" || true)
 sleep 0.5
 shot linkscript_ran
-[ -n "$alert" ] && timeout 10 xdotool windowactivate --sync "$alert" key --clearmodifiers Return
+[ -n "$alert" ] && timeout 30 xdotool windowactivate --sync "$alert" key --clearmodifiers Return
 verdict linkscript-typed-saved-and-run "$([ -n "$editor" ] && [ "$saved" -ge 1 ] && [ -n "$alert" ] && echo 1)" \
   "JavaScript Editor $([ -n "$editor" ] && echo came || echo "did not come"); saved /JS strings with the typed script: $saved; its alert on a click on the link: $([ -n "$alert" ] && echo came || echo "did not come")"
 fi
@@ -1065,12 +1065,12 @@ else
       "the run's window seen, a click on the page and Ctrl+S while it showed: title \"$first_title\", the header in the saved file on page 1: $first, on page 2415: $last"
   fi
 fi
-# Undo three times, redo three times, 300 ms apart, then Ctrl+S: each step is a run over the
+# Undo three times, redo three times, 100 ms apart, then Ctrl+S: each step is a run over the
 # whole manual, so the keys after the first wait for it. The first key must land in its run.
 xdotool key --clearmodifiers ctrl+z
 undo=$(await_busy 30 || true)
 for k in ctrl+z ctrl+z ctrl+y ctrl+y ctrl+y ctrl+s; do
-  sleep 0.3
+  sleep 0.1
   xdotool key --clearmodifiers "$k"
 done
 still=$(busy)
@@ -1228,7 +1228,7 @@ for _ in $(seq 100); do
     [[ "$planned_title" == *"doc.pdf*"* ]] && break
   sleep 0.1
 done
-timeout 10 xdotool windowactivate --sync "$main"
+timeout 30 xdotool windowactivate --sync "$main"
 save_now
 saved_title=$(xdotool getwindowname "$main" 2> /dev/null || true)
 shot securitykeys_saved
@@ -1305,7 +1305,7 @@ if [ -z "$question" ]; then
     verdict "rebuiltword-$check" 0 "cannot judge: no question about the font within 10 s of the rectangle, no key was sent"
   done
 else
-timeout 10 xdotool windowactivate --sync "$question" key --clearmodifiers Return
+timeout 30 xdotool windowactivate --sync "$question" key --clearmodifiers Return
 for _ in $(seq 100); do xdotool getwindowname "$question" > /dev/null 2>&1 && sleep 0.1 || break; done
 click_at 520 264
 click_at 520 264
@@ -1320,7 +1320,7 @@ message=$(wait_window "^Information$" || true)
 sleep 0.5
 after_leaving=$(told)
 shot rebuiltword_told
-[ -n "$message" ] && timeout 10 xdotool windowactivate --sync "$message" key --clearmodifiers Return
+[ -n "$message" ] && timeout 30 xdotool windowactivate --sync "$message" key --clearmodifiers Return
 for _ in $(seq 100); do [ "$(told)" = 0 ] && break; sleep 0.1; done
 save_now
 text=$(pdftotext "$work/doc.pdf" - 2> /dev/null | tr -s ' \n' '  ')
@@ -1472,7 +1472,7 @@ pid=$!
 opened=$(wait_window "^Info$" || true)
 sleep 0.5
 shot looptree_opened
-[ -n "$opened" ] && timeout 10 xdotool windowactivate --sync "$opened" key --clearmodifiers Return
+[ -n "$opened" ] && timeout 30 xdotool windowactivate --sync "$opened" key --clearmodifiers Return
 for _ in $(seq 150); do
   grep -q "first page painted" "$log" && break
   sleep 0.1
@@ -1485,7 +1485,7 @@ if [ -z "$main" ] || ! grep -q "first page painted" "$log"; then
   exit 0
 fi
 sleep 0.5
-timeout 10 xdotool windowactivate --sync "$main"
+timeout 30 xdotool windowactivate --sync "$main"
 draw_text_box
 xdotool type --delay 150 "Typed"
 sleep 0.5
@@ -1494,7 +1494,7 @@ xdotool key --clearmodifiers ctrl+s
 warning=$(wait_window "^Warning$" || true)
 sleep 0.5
 shot looptree_saved
-[ -n "$warning" ] && timeout 10 xdotool windowactivate --sync "$warning" key --clearmodifiers Return
+[ -n "$warning" ] && timeout 30 xdotool windowactivate --sync "$warning" key --clearmodifiers Return
 sleep 0.5
 check=$(qpdf --check "$work/doc.pdf" > /dev/null 2>&1; echo $?)
 pages=$(qpdf --show-npages "$work/doc.pdf" 2>&1)
@@ -1640,7 +1640,7 @@ file_dialog() { # X Y PATH: a click on the page with the tool, PATH typed and Re
   before=$(shown_windows)
   click_at "$1" "$2"
   dialog=$(new_window "$before") || return 1
-  timeout 10 xdotool windowactivate --sync "$dialog"
+  timeout 30 xdotool windowactivate --sync "$dialog"
   xdotool type --delay 20 "$3"
   xdotool key --clearmodifiers Return
   for _ in $(seq 100); do
@@ -1767,7 +1767,7 @@ back_star=$(starred)
 back_saved=$(in_file)
 xdotool key --clearmodifiers ctrl+q
 question=$(wait_window "^Warning$" || true)
-[ -n "$question" ] && timeout 10 xdotool windowactivate --sync "$question" key --clearmodifiers Return
+[ -n "$question" ] && timeout 30 xdotool windowactivate --sync "$question" key --clearmodifiers Return
 for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2> /dev/null && ended=0 || ended=1
 at_quit=$(in_file)
@@ -2039,7 +2039,7 @@ type_into_field caretsave_tab "x" || true
 xdotool key --clearmodifiers Tab
 box=$(wait_window "^Committed$" || true)
 shot caretsave_tab_alert
-[ -n "$box" ] && { timeout 10 xdotool windowactivate --sync "$box"; xdotool key --clearmodifiers Return; sleep 0.5; }
+[ -n "$box" ] && { timeout 30 xdotool windowactivate --sync "$box"; xdotool key --clearmodifiers Return; sleep 0.5; }
 verdict caretsave-tab-commits-the-only-field "$([ -n "$box" ] && echo 1)" \
   "x typed into the only field, Tab: the validate script's alert $([ -n "$box" ] && echo came || echo "did not come")"
 # Saved, so that the end keeps no copy whose report would greet the next start.
@@ -2169,14 +2169,14 @@ cancel_save_as() {
     return
   fi
   shot "saveascancel_question_$2"
-  timeout 10 xdotool windowactivate --sync "$question" key --clearmodifiers Return
+  timeout 30 xdotool windowactivate --sync "$question" key --clearmodifiers Return
   dialog=$(wait_window "^Save As$" || true)
   if [ -z "$dialog" ]; then
     verdict "saveascancel-$2" 0 "cannot judge: no Save As dialog after Yes"
     return
   fi
   shot "saveascancel_dialog_$2"
-  timeout 10 xdotool windowactivate --sync "$dialog" key --clearmodifiers Escape
+  timeout 30 xdotool windowactivate --sync "$dialog" key --clearmodifiers Escape
   for _ in $(seq 30); do
     xdotool search --onlyvisible --name "^Save As$" > /dev/null 2>&1 || break
     sleep 0.1
@@ -2192,12 +2192,12 @@ cancel_save_as() {
 # File > New > Empty Document (Ctrl+N), its dialog answered with Return: a new document that has
 # no file, with its "*". Nothing when the window shows one already.
 new_document() {
-  timeout 10 xdotool windowactivate --sync "$main"
+  timeout 30 xdotool windowactivate --sync "$main"
   case $(title) in "Unnamed"*"* - "*) return ;; esac
   xdotool key --clearmodifiers ctrl+n
   local made
   made=$(wait_window "^Create new document$" || true)
-  [ -n "$made" ] && timeout 10 xdotool windowactivate --sync "$made" key --clearmodifiers Return
+  [ -n "$made" ] && timeout 30 xdotool windowactivate --sync "$made" key --clearmodifiers Return
   for _ in $(seq 50); do
     case $(title) in "Unnamed"*"* - "*) break ;; esac
     sleep 0.1
