@@ -350,7 +350,14 @@ TEST(Magnifier, FollowsTheMouseAndLocks) {
   send(view, QEvent::MouseButtonPress, corner.toPoint(), Qt::LeftButton, Qt::LeftButton);
   send(view, QEvent::MouseMove, outwards.toPoint(), Qt::NoButton, Qt::LeftButton);
   send(view, QEvent::MouseButtonRelease, outwards.toPoint(), Qt::LeftButton, Qt::NoButton);
-  QTest::qWait(100);
+  // The window's zoom box and slider follow the new zoom.
+  QTest::qWaitFor(
+      [&] {
+        return magnify->zoom() < zoomBefore * 0.9 &&
+               window.zoomLineEdit()->text() == ZuPDFMagnifyWindow::zoomText(magnify->zoom()) &&
+               window.zoomSlider()->sliderPosition() == qRound(magnify->zoom() * 100);
+      },
+      5000);
   EXPECT_LT(magnify->zoom(), zoomBefore * 0.9);
   EXPECT_EQ(window.zoomLineEdit()->text(), ZuPDFMagnifyWindow::zoomText(magnify->zoom()));
   EXPECT_EQ(window.zoomSlider()->sliderPosition(), qRound(magnify->zoom() * 100));

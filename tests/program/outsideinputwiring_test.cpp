@@ -280,7 +280,12 @@ TEST_F(OutsideInputWiringTest, LinksToFilesAreLaunches) {
     PromptSeen seen;
     PromptAnswerer answerer(&seen, pressReturn);
     followLink(document, single, c.link);
-    QTest::qWait(50);
+    if (c.prompts || c.opens)
+      QTest::qWaitFor(
+          [&] { return (!c.prompts || seen.count > 0) && (!c.opens || !opened.urls.isEmpty()); },
+          5000);
+    else
+      QTest::qWait(50);  // nothing may come of the click: no prompt and nothing opened
     EXPECT_EQ(seen.count, c.prompts ? 1 : 0);
     EXPECT_EQ(seen.text, c.text);
     EXPECT_EQ(!opened.urls.isEmpty(), c.opens);

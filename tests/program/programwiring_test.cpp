@@ -323,7 +323,7 @@ TEST_F(ProgramWiringTest, ShortcutsWorkOnEveryTabAndFolded) {
   mainWidget->activePDFDocumentView()->pdfDocument()->setModified(false);
   const int tabs = mainWidget->firstDocumentGroupView()->tabCount();
   press(QKeySequence(QStringLiteral("Ctrl+W")));
-  QTest::qWait(20);
+  QTest::qWaitFor([&] { return mainWidget->firstDocumentGroupView()->tabCount() < tabs; }, 5000);
   EXPECT_EQ(mainWidget->firstDocumentGroupView()->tabCount(), tabs - 1);
 }
 
@@ -835,7 +835,7 @@ TEST_F(ProgramWiringTest, AnOpenedDocumentTakesTheReadersKeysAtOnce) {
   EXPECT_EQ(single->actualPageNr(), 0);
   const ZuPDFViewState before = single->viewState();
   key(Qt::Key_PageDown);
-  QTest::qWait(20);
+  QTest::qWaitFor([&] { return single->viewState() != before; }, 5000);
   EXPECT_NE(single->viewState(), before) << "Page Down moved the page";
 
   // While the user types into a field of the ribbon (the search box), a second document

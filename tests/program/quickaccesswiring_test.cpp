@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <string>
 
 #include "commands/framework/zucommand.h"
@@ -80,7 +81,7 @@ TEST_F(QuickAccessWiring, TileValueEntriesSetTheCommentFormatOfTheTool) {
   ASSERT_TRUE(pen->menu());
   // Opening the menu activates the pen.
   emit pen->menu()->aboutToShow();
-  QTest::qWait(20);
+  QTest::qWaitFor([&] { return pen->defaultAction()->isChecked(); }, 5000);
   EXPECT_TRUE(pen->defaultAction()->isChecked());
 
   auto* color = programtest::menuEntry<ZuColorPickMenuCommandAction>(pen->menu());
@@ -94,7 +95,11 @@ TEST_F(QuickAccessWiring, TileValueEntriesSetTheCommentFormatOfTheTool) {
   QPushButton* swatch = color->pickMenu()->standardColorButton(0, 1);
   ASSERT_TRUE(swatch);
   swatch->click();
-  QTest::qWait(20);
+  QTest::qWaitFor(
+      [&] {
+        return published(ZuCommandIds::CommentStrokeColor, "color").value<QColor>().isValid();
+      },
+      5000);
   const QColor picked = published(ZuCommandIds::CommentStrokeColor, "color").value<QColor>();
   ASSERT_TRUE(picked.isValid());
   EXPECT_NE(picked, QColor(Qt::black));
@@ -113,14 +118,18 @@ TEST_F(QuickAccessWiring, TileValueEntriesSetTheCommentFormatOfTheTool) {
 
   const double before = opacity->pickMenu()->opacity();
   opacity->pickMenu()->minusButton()->click();
-  QTest::qWait(20);
+  QTest::qWaitFor(
+      [&] { return published(ZuCommandIds::CommentOpacity, "opacity").toDouble() != before; },
+      5000);
   const double raised = published(ZuCommandIds::CommentOpacity, "opacity").toDouble();
   EXPECT_NE(raised, before);
   EXPECT_DOUBLE_EQ(opacity->pickMenu()->opacity(), raised);
 
   width->widthBox()->lineEdit()->setText(QStringLiteral("6 pt"));
   emit width->widthBox()->lineEdit()->editingFinished();
-  QTest::qWait(20);
+  QTest::qWaitFor(
+      [&] { return published(ZuCommandIds::CommentStrokeWidth, "stroke_width").toDouble() == 6.0; },
+      5000);
   EXPECT_DOUBLE_EQ(published(ZuCommandIds::CommentStrokeWidth, "stroke_width").toDouble(), 6.0);
   // The rubber's width entry shows the command's width too.
   auto* rubberWidth =
@@ -137,7 +146,8 @@ TEST_F(QuickAccessWiring, AChosenToolBecomesTheTilesDefault) {
       underline = action;
   ASSERT_TRUE(underline);
   underline->trigger();
-  QTest::qWait(20);
+  QTest::qWaitFor([&] { return markup->defaultAction()->text() == QLatin1String("Underline"); },
+                  5000);
   auto* tile = qobject_cast<ZuCommandAction*>(markup->defaultAction());
   ASSERT_TRUE(tile);
   EXPECT_EQ(tile->text(), QStringLiteral("Underline"));
@@ -152,7 +162,7 @@ TEST_F(QuickAccessWiring, AChosenToolBecomesTheTilesDefault) {
       note = action;
   ASSERT_TRUE(note);
   note->trigger();
-  QTest::qWait(20);
+  QTest::qWaitFor([&] { return popup->defaultAction()->isChecked(); }, 5000);
   auto* popupTile = qobject_cast<ZuCommandAction*>(popup->defaultAction());
   ASSERT_TRUE(popupTile);
   EXPECT_EQ(popupTile->text(), QStringLiteral("+ Comment"));
@@ -197,13 +207,13 @@ TEST_F(QuickAccessTextWiring, HighlightChosenWithTextSelectedHighlightsIt) {
   ASSERT_EQ(highlights(), 0);
   ASSERT_TRUE(markup->isVisible());
   QTest::mouseClick(markup, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
-  QTest::qWait(50);
+  QTest::qWaitFor([&] { return highlights() > 0; }, 5000);
   EXPECT_EQ(highlights(), 1) << "the selected text is highlighted";
   EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::Highlight);
   EXPECT_TRUE(document->isModified());
   // Undone, the highlight is gone again.
   view->undo();
-  QTest::qWait(50);
+  QTest::qWaitFor([&] { return highlights() == 0; }, 5000);
   EXPECT_EQ(highlights(), 0);
 }
 
@@ -215,7 +225,7 @@ TEST_F(QuickAccessWiring, PageNumberAndZoomMoveAndScaleTheView) {
   QLineEdit* page = panel->pageNrItem()->pageNrLineEdit();
   page->setText(QStringLiteral("4"));
   emit page->editingFinished();
-  QTest::qWait(100);
+  QTest::qWaitFor([&] { return single->actualPageNr() == 3; }, 5000);
   EXPECT_EQ(single->actualPageNr(), 3);
   EXPECT_EQ(page->text(), QStringLiteral("4"));
 
@@ -227,11 +237,11 @@ TEST_F(QuickAccessWiring, PageNumberAndZoomMoveAndScaleTheView) {
   ASSERT_GE(half, 0);
   const double opened = single->scale();
   zoom->setCurrentIndex(twice);
-  QTest::qWait(100);
+  QTest::qWaitFor([&] { return single->scale() != opened; }, 5000);
   const double large = single->scale();
   EXPECT_NE(large, opened);
   zoom->setCurrentIndex(half);
-  QTest::qWait(100);
+  QTest::qWaitFor([&] { return std::abs(single->scale() - large / 4) < 1e-6; }, 5000);
   EXPECT_NEAR(single->scale(), large / 4, 1e-6);
   // The ribbon's zoom box follows.
   for (ZuViewScaleCustomRibbonItem* item :

@@ -92,8 +92,15 @@ std::string shapeFile(const std::string& p_content,
   return b.Build();
 }
 
-// A Type 0 font written top to bottom, its glyphs those of an embedded TrueType face.
-std::string verticalFile() {
+// The vertical runs of text of the first file.
+constexpr char kVerticalRuns[] =
+    "BT /FV 16 Tf 150 180 Td <00240025002600270028> Tj ET\n"
+    "q 0.5 0 0 0.5 0 0 cm BT /FV 24 Tf 200 360 Td 2 Tc <0029002A002B> Tj ET Q\n"
+    "BT /FV 14 Tf 60 170 Td [<0030> 300 <00310032> -200 <0033>] TJ 3 Ts <0034> Tj ET\n";
+
+// A Type 0 font written top to bottom, its glyphs those of an embedded TrueType face, drawing
+// |p_content| after the word.
+std::string verticalFile(const std::string& p_content = kVerticalRuns) {
   const std::string face = systemfonts::FontData("DejaVu Sans");
   testpdf::Builder b;
   b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
@@ -102,12 +109,7 @@ std::string verticalFile() {
   b.Object(4,
            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R /Resources << "
            "/Font << /F1 3 0 R /FV 10 0 R >> >> >>");
-  b.Stream(5, "",
-           std::string(kWord) +
-               "BT /FV 16 Tf 150 180 Td <00240025002600270028> Tj ET\n"
-               "q 0.5 0 0 0.5 0 0 cm BT /FV 24 Tf 200 360 Td 2 Tc <0029002A002B> Tj ET Q\n"
-               "BT /FV 14 Tf 60 170 Td [<0030> 300 <00310032> -200 <0033>] TJ 3 Ts <0034> Tj "
-               "ET\n");
+  b.Stream(5, "", std::string(kWord) + p_content);
   b.Object(10,
            "<< /Type /Font /Subtype /Type0 /BaseFont /DejaVuSans /Encoding /Identity-V "
            "/DescendantFonts [11 0 R] >>");
@@ -156,6 +158,30 @@ std::vector<Shape> shapes() {
                              ">>\nstream\nFF00000000FF>\nendstream"}),
                   {Edit::kBlackening}});
   rows.push_back({"vertical text", verticalFile(), {Edit::kBlackening}});
+  rows.push_back(
+      {"vertical text moved by Td, TD, T* and quotes, with Tz, TL and a slanted Tm",
+       verticalFile("BT /FV 12 Tf 16 TL 80 Tz 180 190 Td <00240025> Tj 0 -40 TD <0026> Tj T* "
+                    "<0027> Tj -20 30 Td <0028> ' 4 1 <0029002A> \" 150 Tz 1 0.2 -0.3 1 120 160 "
+                    "Tm <002B002C> Tj 2 Tr 1 w T* <002D> Tj ET\n"
+                    "q 1.5 0 0 0.75 0 0 cm BT /FV 10 Tf 20 TL 120 Tz 30 240 Td 3 Ts <0031> Tj T* "
+                    "-2 Tc <00320033> Tj 0 12 TD [<0034> -400 <0035>] TJ ET Q\n"),
+       {Edit::kBlackening}});
+  // A CJK font the file names but does not hold, through a predefined vertical encoding.
+  rows.push_back(
+      {"vertical CJK text in a font the file does not embed",
+       shapeFile("BT /FC 18 Tf 170 185 Td <6C495B577F168F91> Tj ET\n"
+                 "q 0.8 0 0 0.8 0 0 cm BT /FC 20 Tf 16 TL 120 230 Td 90 Tz <65875B57> Tj T* 2 Tc "
+                 "<7AD663924E66> Tj ET Q\n",
+                 "/FC 10 0 R",
+                 {"<< /Type /Font /Subtype /Type0 /BaseFont /STSong-Light /Encoding /UniGB-UCS2-V "
+                  "/DescendantFonts [11 0 R] >>",
+                  "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /STSong-Light /CIDSystemInfo "
+                  "<< /Registry (Adobe) /Ordering (GB1) /Supplement 4 >> /FontDescriptor 12 0 R "
+                  "/DW 1000 /DW2 [900 -1100] /W2 [814 [-1200 500 900]] >>",
+                  "<< /Type /FontDescriptor /FontName /STSong-Light /Flags 6 /FontBBox [-25 -254 "
+                  "1000 880] /ItalicAngle 0 /Ascent 880 /Descent -120 /CapHeight 880 /StemV 93 "
+                  ">>"}),
+       {Edit::kBlackening}});
   rows.push_back({"a page listed twice, blackened",
                   shapeFile("1 0 0 rg 120 120 50 50 re f\n", "", {}, true),
                   {Edit::kBlackening}});

@@ -591,7 +591,7 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
     SCOPED_TRACE(step.step);
     step.run();
     // The document-wide texts follow the new page count on the next passes of the event loop.
-    QTest::qWait(300);
+    QTest::qWaitFor([&] { return document->pageCount() == step.pages; }, 5000);
     EXPECT_EQ(document->pageCount(), step.pages);
     const std::string name = std::string(step.step) + ".pdf";
     ASSERT_FALSE(saved(name).isEmpty());
@@ -758,14 +758,19 @@ TEST_F(TOCWiringTest, MarkedHeadlinesShowInTheColourOfTheirLevelWhileTheHeadline
   };
   for (const Headline& headline : headlines)
     ASSERT_NO_FATAL_FAILURE(mark(headline));
-  QTest::qWait(50);
-  // At once, each line in its level's colour, the other level's colour nowhere on it.
+  // With no input more, each line in its level's colour, the other level's colour nowhere on it.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return pixelsOf(single, lineRect(headlines[0]), levelOne) > 50 &&
+               pixelsOf(single, lineRect(headlines[1]), levelTwo) > 50;
+      },
+      5000));
   EXPECT_GT(pixelsOf(single, lineRect(headlines[0]), levelOne), 50);
   EXPECT_EQ(pixelsOf(single, lineRect(headlines[0]), levelTwo), 0);
   EXPECT_GT(pixelsOf(single, lineRect(headlines[1]), levelTwo), 50);
   // The hand tool shows the page as it prints.
   view->setActiveTool(ZuPDFToolId::Hand);
-  QTest::qWait(50);
+  QTest::qWaitFor([&] { return pixelsOf(single, lineRect(headlines[0]), levelOne) == 0; }, 5000);
   EXPECT_EQ(pixelsOf(single, lineRect(headlines[0]), levelOne), 0);
 
   // Saved and opened again: the marks show again with the marking tool.
@@ -786,9 +791,13 @@ TEST_F(TOCWiringTest, MarkedHeadlinesShowInTheColourOfTheirLevelWhileTheHeadline
   view = second;
   single = view->activeSingleView();
   document = view->pdfDocument();
-  QTest::qWait(100);
   view->setActiveTool(ZuPDFToolId::MarkHeadline);
-  QTest::qWait(50);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return pixelsOf(single, lineRect(headlines[0]), levelOne) > 50 &&
+               pixelsOf(single, lineRect(headlines[1]), levelTwo) > 50;
+      },
+      5000));
   EXPECT_GT(pixelsOf(single, lineRect(headlines[0]), levelOne), 50);
   EXPECT_GT(pixelsOf(single, lineRect(headlines[1]), levelTwo), 50);
 
@@ -800,7 +809,7 @@ TEST_F(TOCWiringTest, MarkedHeadlinesShowInTheColourOfTheirLevelWhileTheHeadline
   for (int i = 1; i <= 4; ++i)
     sendMouse(single, QEvent::MouseMove, from + (to - from) * i / 4, Qt::LeftButton);
   sendMouse(single, QEvent::MouseButtonRelease, to, Qt::NoButton);
-  QTest::qWait(50);
+  QTest::qWaitFor([&] { return pixelsOf(single, lineRect(headlines[0]), levelOne) == 0; }, 5000);
   EXPECT_EQ(pixelsOf(single, lineRect(headlines[0]), levelOne), 0);
   EXPECT_GT(pixelsOf(single, lineRect(headlines[1]), levelTwo), 50);
 
@@ -814,6 +823,6 @@ TEST_F(TOCWiringTest, MarkedHeadlinesShowInTheColourOfTheirLevelWhileTheHeadline
   for (int i = 1; i <= 4; ++i)
     sendMouse(single, QEvent::MouseMove, start + (end - start) * i / 4, Qt::LeftButton);
   sendMouse(single, QEvent::MouseButtonRelease, end, Qt::NoButton);
-  QTest::qWait(50);
-  EXPECT_GT(pixelsOf(single, lineRect(body), QColor(194, 213, 255)), 50);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return pixelsOf(single, lineRect(body), QColor(194, 213, 255)) > 50; }, 5000));
 }

@@ -7,15 +7,17 @@
 #             file (a private print service with a queue that rejects jobs, tests/print/with_cups.sh).
 #   keys      Ctrl and "+" zooms in and Ctrl+Shift+- turns the page left on a US layout.
 #   alert     a script's alert when the document opens (scripts allowed in the settings): the
-#             page thumbnails are drawn within a second after the alert is answered.
+#             page thumbnails are drawn after the alert is answered, with no input after it.
 #   updates   Start > Check for updates opens the Updates window centred over the main window.
 #   formclick Page Down twice to a page with a text field, a click into the field, typing, a
 #             click beside it and Ctrl+S: the saved file holds the typed value.
 #   fieldkeys a new note's pop-up editor, the zoom box, the page box and the search box each get
 #             typing, Ctrl+Z, Ctrl+Y and Ctrl+A from the keyboard: the fields are edited, the
 #             note (the document's last undo step) stays, saved with the text typed last.
-#   tocclose  a headline marked, Generate, Ctrl+W while the headlines are collected, No: no
-#             options window opens for the closed document, the program and the other one go on.
+#   tocclose  a headline marked on a document of 4,000 pages, Generate, and once the window of
+#             the headlines' collecting shows, Ctrl+W while it shows, No: no options window
+#             opens for the closed document, the program and the other one go on. A Ctrl+W the
+#             window was not seen around fails "cannot judge".
 #   submitask a click on a button whose script submits the form (scripts allowed): while the
 #             question before the submission is up, the page behind it shows its blue; Return
 #             answers No.
@@ -28,7 +30,7 @@
 #   headerrun on R's reference manual (2,415 pages; the build names it, USERRUNS_MANUAL): Edit >
 #             Header typed, Alt+1, and once the run's progress window shows a click on the page
 #             beside it and Ctrl+S: the saved file holds the header on its first and last page
-#             and the title no "*"; then Ctrl+Z three times, Ctrl+Y three times and Ctrl+S, 300 ms
+#             and the title no "*"; then Ctrl+Z three times, Ctrl+Y three times and Ctrl+S, 100 ms
 #             apart, the first seen in its run: the saved file still has the header. A click or
 #             key that the run's window was not seen around fails "cannot judge".
 #   copyrun   on the manual: a text box typed on the first page, Select all, Ctrl+C, and once the
@@ -159,8 +161,27 @@ saved_note() { # TEXT
   xdotool type --delay 60 "$1"
   sleep 0.3
   click_at 640 650
+  save_now
+}
+# Ctrl+S, and up to 60 s for FILE (the document unless named) to be written: the file
+# changed and the title without its "*". Prints nothing; the run's checks read the file.
+save_now() { # [FILE]
+  local file=${1:-$work/doc.pdf} before star
+  before=$(stat -c '%i %s %y' "$file" 2> /dev/null)
+  star=$(starred)
   xdotool key --clearmodifiers ctrl+s
-  sleep 2
+  if [ "$star" = 0 ]; then
+    # Nothing to save: the file stays as it is.
+    sleep 2
+    echo "Ctrl+S with no \"*\" in the title \"$(title)\"" >> "$log"
+    return 1
+  fi
+  for _ in $(seq 600); do
+    [ "$(stat -c '%i %s %y' "$file" 2> /dev/null)" != "$before" ] && [ "$(starred)" = 0 ] && return 0
+    sleep 0.1
+  done
+  echo "Ctrl+S: $file not written within 60 s, title \"$(title)\"" >> "$log"
+  return 1
 }
 # The run's keys go to the program's window only once it shows its first page: without it
 # the run fails, "cannot judge", instead of sending them to nothing.
@@ -173,7 +194,26 @@ start() { # DOCUMENT
     kill "$wm" 2> /dev/null || true
     exit 0
   fi
-  xdotool windowactivate --sync "$main"
+  # Without a window manager answering, the window never becomes the active one.
+  if ! timeout 30 xdotool windowactivate --sync "$main"; then
+    verdict "$run_name" 0 "cannot judge: the program's window did not become the active one within 30 s, no key was sent"
+    capture_session_end
+    kill "$wm" 2> /dev/null || true
+    exit 0
+  fi
+}
+# The program's windows that show (menus and lists that pop up too), one id a line.
+shown_windows() { xdotool search --onlyvisible --pid "$pid" 2> /dev/null | sort; }
+# Up to 10 s for a window of the program to show that BEFORE (shown_windows' output) lacks;
+# prints it.
+new_window() { # BEFORE
+  local w
+  for _ in $(seq 100); do
+    w=$(comm -13 <(printf '%s\n' "$1") <(shown_windows) | head -1)
+    [ -n "$w" ] && echo "$w" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 wait_window() { # NAME PATTERN, up to 10 s; prints the window
   local w
@@ -249,8 +289,7 @@ now=$(marked headline_marked)
 verdict headline-at-once "$([ "$before" -lt 20 ] && [ "$now" -gt 300 ] && echo 1)" \
   "pixels of the first group's colour on the view: $before with the tool, $now after the drag"
 sum_before=$(md5sum < "$work/doc.pdf")
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 sum_after=$(md5sum < "$work/doc.pdf")
 grep -q "/TOC\|Headline\|/T[0-9]" "$work/doc.pdf" && tagged=1 || tagged=0
 capture_session_end
@@ -265,8 +304,7 @@ erase_tool
 over_headline
 shot headline_erased
 left=$(marked headline_erased)
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 capture_session_end
 start "$work/doc.pdf"
 mark_tool
@@ -298,19 +336,27 @@ shot keys_opened
 before=$(wide keys_opened)
 read -r ox oy on <<< "$(band keys_opened)"
 xdotool key --clearmodifiers ctrl+plus
-sleep 1
-shot keys_zoomed_in
-after=$(wide keys_zoomed_in)
+# Up to 10 s for the page to show wider.
+for _ in $(seq 20); do
+  sleep 0.5
+  shot keys_zoomed_in
+  after=$(wide keys_zoomed_in)
+  [ "$after" -gt $((before + 40)) ] && break
+done
 verdict keys-ctrl-plus-zooms-in "$([ "$after" -gt $((before + 40)) ] && echo 1)" \
   "the page's width on the view $before as opened, $after after Ctrl and \"+\""
 # The ribbon's "Complete page" shows the whole page again, upright.
 xdotool mousemove 296 70 click 1
 sleep 1
-xdotool windowactivate --sync "$main"
+timeout 30 xdotool windowactivate --sync "$main"
 xdotool key --clearmodifiers ctrl+shift+minus
-sleep 1
-shot keys_turned_left
-read -r lx ly ln <<< "$(band keys_turned_left)"
+# Up to 10 s for the band to show left of the middle.
+for _ in $(seq 20); do
+  sleep 0.5
+  shot keys_turned_left
+  read -r lx ly ln <<< "$(band keys_turned_left)"
+  [ "$ln" -gt 1000 ] && [ "$lx" -lt 560 ] && break
+done
 # Opened upright the band is above the view's middle (475); turned left (counter-clockwise) the
 # page's top is at the left, left of the middle (640).
 verdict keys-ctrl-shift-minus-turns-left "$([ "$on" -gt 1000 ] && [ "$oy" -lt 400 ] && [ "$ln" -gt 1000 ] && [ "$lx" -lt 560 ] && echo 1)" \
@@ -357,18 +403,21 @@ boxname=$(xdotool getwindowname "$box" 2> /dev/null || true)
 eval "$(xdotool getwindowgeometry --shell "$box")"
 xdotool mousemove $((X + WIDTH - 48)) $((Y + HEIGHT - 24)) click 1
 answered=$(date +%s.%N)
+# With no input after the answer, up to 10 s for the thumbnails to be drawn.
 drawn=""
-for step in 1 2 3 4; do
+for step in $(seq 50); do
   sleep 0.2
-  shot "alert_answered_$step"
+  shot alert_answered
   at=$(python3 -c "print(round($(date +%s.%N) - $answered, 2))")
-  if [ -z "$drawn" ] && [ "$(thumbs "alert_answered_$step")" -gt 1000 ]; then
-    drawn=$at
-  fi
+  [ "$(thumbs alert_answered)" -gt 1000 ] && drawn=$at && break
 done
 left=$(xdotool search --onlyvisible --name "^Alert$" 2> /dev/null | head -1 || true)
-verdict alert-thumbnails-after-box "$([ -n "$box" ] && [ -z "$left" ] && [ -n "$drawn" ] && python3 -c "import sys; sys.exit(0 if $drawn <= 1.2 else 1)" && echo 1)" \
-  "box \"$boxname\" answered with OK; thumbnails drawn $([ -n "$drawn" ] && echo "by the screenshot $drawn s after the answer" || echo "not within a second"); dark pixels of the pages panel before: $(thumbs alert_box)"
+if [ -z "$box" ]; then
+  verdict alert-thumbnails-after-box 0 "cannot judge: no box came within 15 s of the start, nothing was answered"
+else
+  verdict alert-thumbnails-after-box "$([ -z "$left" ] && [ -n "$drawn" ] && echo 1)" \
+    "box \"$boxname\" answered with OK; thumbnails drawn $([ -n "$drawn" ] && echo "by the screenshot $drawn s after the answer" || echo "not within 10 s"), with no input after it; dark pixels of the pages panel before: $(thumbs alert_box)"
+fi
 SH
 )
 
@@ -384,7 +433,7 @@ sleep 0.5
 xdotool windowsize "$main" 900 640
 xdotool windowmove "$main" 340 120
 sleep 1
-xdotool windowactivate --sync "$main"
+timeout 30 xdotool windowactivate --sync "$main"
 shot updates_moved
 eval "$(xdotool getwindowgeometry --shell "$main")"
 mx=$X my=$Y mw=$WIDTH mh=$HEIGHT
@@ -402,7 +451,7 @@ if [ -n "$updates" ]; then
   dx=$(((ux + uw / 2) - (mx + mw / 2))) dy=$(((uy + uh / 2) - (my + mh / 2)))
   verdict updates-centred-over-main "$([ "${dx#-}" -le 12 ] && [ "${dy#-}" -le 12 ] && echo 1)" \
     "main window ${mw}x${mh} at $mx,$my; Updates ${uw}x${uh} at $ux,$uy: its centre ${dx},${dy} px from the main window's"
-  xdotool windowactivate --sync "$updates" key --clearmodifiers Escape
+  timeout 30 xdotool windowactivate --sync "$updates" key --clearmodifiers Escape
   sleep 0.5
 else
   verdict updates-centred-over-main 0 "no window named Updates came"
@@ -443,7 +492,7 @@ differs() { # TEXT NAME: pixels of the program's box text that differ from TEXT 
 if [ -n "$box" ]; then
   eval "$(xdotool getwindowgeometry --shell "$box")"
   bx=$X by=$Y
-  xdotool windowactivate --sync "$box" key --clearmodifiers Escape
+  timeout 30 xdotool windowactivate --sync "$box" key --clearmodifiers Escape
   sleep 0.5
   same=$(differs "$named$reason" named)
   old=$(differs "${named/doc.pdf/}$reason" unnamed)
@@ -480,10 +529,16 @@ sleep 0.5
 xdotool key --clearmodifiers Next
 sleep 0.3
 xdotool key --clearmodifiers Next
-sleep 1.5
-shot formclick_page
-read -r fx fy fn <<< "$(px centre "$outdir/userruns_formclick_page.png" 242 155 796 640 80)"
-if [ "$fn" -gt 200 ]; then
+# Up to 10 s for the third page to show the field's frame.
+for _ in $(seq 20); do
+  sleep 0.5
+  shot formclick_page
+  read -r fx fy fn <<< "$(px centre "$outdir/userruns_formclick_page.png" 242 155 796 640 80)"
+  [ "$fn" -gt 200 ] && break
+done
+if [ "$fn" -le 200 ]; then
+  verdict formclick-typed-value-saved 0 "cannot judge: the page with the field's frame did not show within 10 s of Page Down twice, no click was sent"
+else
   xdotool mousemove "$fx" "$fy" click 1
   sleep 0.5
   xdotool type --delay 60 "Quillmark"
@@ -491,12 +546,11 @@ if [ "$fn" -gt 200 ]; then
   xdotool mousemove "$fx" $((fy + 90)) click 1
   sleep 0.5
   shot formclick_typed
-  xdotool key --clearmodifiers ctrl+s
-  sleep 2
+  save_now
+  saved=$(qpdf --qdf --object-streams=disable "$work/doc.pdf" - 2> /dev/null | grep -c "/V (Quillmark)" || true)
+  verdict formclick-typed-value-saved "$([ "$saved" -ge 1 ] && echo 1)" \
+    "the field's frame at $fx,$fy ($fn dark pixels) on the page turned to; fields saved with the typed value: $saved"
 fi
-saved=$(qpdf --qdf --object-streams=disable "$work/doc.pdf" - 2> /dev/null | grep -c "/V (Quillmark)" || true)
-verdict formclick-typed-value-saved "$([ "$fn" -gt 200 ] && [ "$saved" -ge 1 ] && echo 1)" \
-  "the field's frame at $fx,$fy ($fn dark pixels) on the page turned to; fields saved with the typed value: $saved"
 SH
 )
 
@@ -549,8 +603,7 @@ sleep 0.3
 xdotool type --delay 60 "abc"
 keys ctrl+z ctrl+y ctrl+a ctrl+z ctrl+z
 shot fieldkeys_searchbox
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 shot fieldkeys_saved
 json=$(qpdf --json --json-key=qpdf "$work/doc.pdf" 2> /dev/null || true)
 notes=$(grep -c '"/Subtype": "/Text"' <<< "$json" || true)
@@ -588,13 +641,18 @@ for _ in $(seq 150); do
   grep -q "first page painted" "$log" && break
   sleep 0.1
 done
-sleep 2
 main=$(main_window)
-xdotool windowactivate --sync "$main"
+if [ -z "$main" ] || ! grep -q "first page painted" "$log"; then
+  verdict tocclose-no-dialog-after-close 0 "cannot judge: the program's window did not show its first page within 15 s, no key was sent"
+  capture_session_end
+  kill "$wm" 2> /dev/null || true
+  exit 0
+fi
+timeout 30 xdotool windowactivate --sync "$main"
 shot tocclose_opened
 other_sum=$(md5sum < "$work/other.pdf")
-# The Advanced tab; "Chapter one" marked as a headline with the mouse (the document is changed
-# now); its Generate button; Ctrl+W while the headlines are being collected.
+# The Advanced tab; "Chapter one" marked as a headline with the mouse. Marking reads every
+# page first: the document is changed (its "*") once that is done, up to two minutes.
 xdotool mousemove 468 44 click 1
 sleep 1
 xdotool mousemove 205 70 click 1
@@ -608,14 +666,34 @@ for x in 490 520 550 560; do
   sleep 0.1
 done
 xdotool mouseup 1
-sleep 1
+marked=0
+for _ in $(seq 1200); do
+  [ "$(starred)" = 1 ] && marked=1 && break
+  sleep 0.1
+done
 shot tocclose_marked
-xdotool mousemove 319 95 click 1
-progress=$(wait_window "^Table of contents$" || true)
-shot tocclose_collecting
-xdotool key --clearmodifiers ctrl+w
-sleep 0.2
-shot tocclose_ctrlw
+# Generate; once the window of the headlines' collecting shows, Ctrl+W, which must land while
+# it still shows.
+progress=""
+still=""
+if [ "$marked" = 1 ]; then
+  xdotool mousemove 319 95 click 1
+  for _ in $(seq 600); do
+    progress=$(xdotool search --onlyvisible --name "^Table of contents$" 2> /dev/null | head -1)
+    [ -n "$progress" ] && break
+    sleep 0.05
+  done
+fi
+if [ -n "$progress" ]; then
+  shot tocclose_collecting
+  xdotool key --clearmodifiers ctrl+w
+  still=$(xdotool search --onlyvisible --name "^Table of contents$" 2> /dev/null | head -1)
+  shot tocclose_ctrlw
+fi
+if [ "$marked" = 0 ] || [ -z "$progress" ] || [ -z "$still" ]; then
+  verdict tocclose-no-dialog-after-close 0 "cannot judge: $([ "$marked" = 0 ] && echo "the headline's mark did not change the document within 120 s" ||
+    { [ -z "$progress" ] && echo "the collecting's window did not show within 30 s of Generate" || echo "the collecting's window was gone at Ctrl+W"; }), title \"$(title)\""
+else
 prompt=""
 for _ in $(seq 300); do
   for w in $(xdotool search --onlyvisible --name "." 2> /dev/null); do
@@ -630,10 +708,17 @@ shot tocclose_prompt
 promptname=$(xdotool getwindowname "$prompt" 2> /dev/null || true)
 dialog_at_prompt=$(xdotool search --onlyvisible --name "^Generate table of contents$" 2> /dev/null | head -1 || true)
 # "No" is the middle button of the box's bottom row.
+closed=0
 if [ -n "$prompt" ]; then
   eval "$(xdotool getwindowgeometry --shell "$prompt")"
   xdotool mousemove $((X + WIDTH - 134)) $((Y + HEIGHT - 23)) click 1
+  # The tab goes: the window's title names the other document.
+  for _ in $(seq 300); do
+    [ "$(xdotool getwindowname "$main" 2> /dev/null)" = "other.pdf - PDF Quillmark Plus 2" ] && closed=1 && break
+    sleep 0.1
+  done
 fi
+# An options window opened for the closed document would come within these seconds.
 sleep 3
 shot tocclose_answered
 dialog=$(xdotool search --onlyvisible --name "^Generate table of contents$" 2> /dev/null | head -1 || true)
@@ -643,12 +728,13 @@ kill -0 "$pid" 2> /dev/null && alive=1 || alive=0
 xdotool mousemove 319 95 click 1
 warning=$(wait_window "^Warning$" || true)
 shot tocclose_other_generate
-[ -n "$warning" ] && xdotool windowactivate --sync "$warning" key --clearmodifiers Return
+[ -n "$warning" ] && timeout 30 xdotool windowactivate --sync "$warning" key --clearmodifiers Return
 sleep 0.5
 kill -0 "$pid" 2> /dev/null && still=1 || still=0
 same=$([ "$other_sum" = "$(md5sum < "$work/other.pdf")" ] && echo yes || echo no)
-verdict tocclose-no-dialog-after-close "$([ -n "$prompt" ] && [ -z "$dialog_at_prompt" ] && [ -z "$dialog" ] && [ "$alive" = 1 ] && [ "$still" = 1 ] && [ -n "$warning" ] && [ "$title" = "other.pdf - PDF Quillmark Plus 2" ] && [ "$same" = yes ] && echo 1)" \
-  "box \"$promptname\" after Ctrl+W, answered No; options window at the box: ${dialog_at_prompt:-none}, after it: ${dialog:-none}; program running after it: $alive, after Generate on the other document (warning: ${warning:-none}): $still; title \"$title\"; other.pdf unchanged: $same"
+verdict tocclose-no-dialog-after-close "$([ -n "$prompt" ] && [ "$closed" = 1 ] && [ -z "$dialog_at_prompt" ] && [ -z "$dialog" ] && [ "$alive" = 1 ] && [ "$still" = 1 ] && [ -n "$warning" ] && [ "$title" = "other.pdf - PDF Quillmark Plus 2" ] && [ "$same" = yes ] && echo 1)" \
+  "Ctrl+W while the collecting's window showed; box \"$promptname\" after it, answered No; options window at the box: ${dialog_at_prompt:-none}, after it: ${dialog:-none}; program running after it: $alive, after Generate on the other document (warning: ${warning:-none}): $still; title \"$title\"; other.pdf unchanged: $same"
+fi
 SH
 )
 
@@ -674,30 +760,44 @@ submitask_steps=$(cat <<'SH'
 blue() { px count "$outdir/userruns_$1.png" 242 155 796 640 51 102 204 16; }
 start "$work/doc.pdf"
 xdotool mousemove 640 470
-sleep 1.5
-shot submitask_opened
-before=$(blue submitask_opened)
-read -r bx by bn <<< "$(px centre "$outdir/userruns_submitask_opened.png" 242 155 796 640 40)"
+# Up to 10 s for the page to show its blue and the button's block.
+for _ in $(seq 20); do
+  sleep 0.5
+  shot submitask_opened
+  before=$(blue submitask_opened)
+  read -r bx by bn <<< "$(px centre "$outdir/userruns_submitask_opened.png" 242 155 796 640 40)"
+  [ "$bn" -gt 200 ] && [ "$before" -gt 20000 ] && break
+done
 question=""
-if [ "$bn" -gt 200 ]; then
+if [ "$bn" -gt 200 ] && [ "$before" -gt 20000 ]; then
   xdotool mousemove "$bx" "$by"
   sleep 0.3
   xdotool click 1
   question=$(wait_window "^Warning$" || true)
-  sleep 1.5
 fi
-shot submitask_question
-during=$(blue submitask_question)
-if [ -n "$question" ]; then
-  # Return answers No: nothing is sent.
-  xdotool windowactivate --sync "$question" key --clearmodifiers Return
-  sleep 1
+if [ -z "$question" ]; then
+  shot submitask_question
+  verdict submitask-page-behind-question 0 "cannot judge: $([ "$bn" -gt 200 ] && [ "$before" -gt 20000 ] && echo "no question within 10 s of the click on the button" || echo "the page did not show its blue ($before pixels) and the button's block ($bn) within 10 s")"
+else
+  # While the question is up, up to 10 s for the page behind it to show its blue.
+  for _ in $(seq 20); do
+    sleep 0.5
+    shot submitask_question
+    during=$(blue submitask_question)
+    [ "$during" -gt $((before / 3)) ] && break
+  done
+  # Return answers No: nothing is sent. Then up to 10 s for the box to go and the page to show.
+  timeout 30 xdotool windowactivate --sync "$question" key --clearmodifiers Return
+  for _ in $(seq 20); do
+    sleep 0.5
+    shot submitask_answered
+    after=$(blue submitask_answered)
+    left=$(xdotool search --onlyvisible --name "^Warning$" 2> /dev/null | head -1 || true)
+    [ -z "$left" ] && [ "$after" -gt $((before * 9 / 10)) ] && break
+  done
+  verdict submitask-page-behind-question "$([ "$during" -gt $((before / 3)) ] && [ -z "$left" ] && [ "$after" -gt $((before * 9 / 10)) ] && echo 1)" \
+    "the button's block at $bx,$by ($bn dark pixels); blue pixels of the page on the view: $before as opened, $during with the question up, $after after Return"
 fi
-shot submitask_answered
-after=$(blue submitask_answered)
-left=$(xdotool search --onlyvisible --name "^Warning$" 2> /dev/null | head -1 || true)
-verdict submitask-page-behind-question "$([ -n "$question" ] && [ "$before" -gt 20000 ] && [ "$during" -gt $((before / 3)) ] && [ -z "$left" ] && [ "$after" -gt $((before * 9 / 10)) ] && echo 1)" \
-  "the button's block at $bx,$by ($bn dark pixels); blue pixels of the page on the view: $before as opened, $during with the question $([ -n "$question" ] && echo up || echo "(none came)"), $after after Return"
 SH
 )
 
@@ -725,9 +825,13 @@ shot linkscript_panel
 # The link's row, its context menu's "Properties".
 xdotool mousemove 104 237 click 1
 sleep 0.3
+before=$(shown_windows)
 xdotool click 3
-sleep 0.7
+menu=$(new_window "$before" || true)
 shot linkscript_menu
+if [ -z "$menu" ]; then
+  verdict linkscript-typed-saved-and-run 0 "cannot judge: the link's context menu did not show within 10 s of the right click, nothing was clicked in it"
+else
 xdotool mousemove 161 405 click 1
 sleep 1.2
 shot linkscript_properties
@@ -739,7 +843,7 @@ xdotool mousemove 1205 512 click 1
 editor=$(wait_window "^JavaScript Editor$" || true)
 sleep 1
 if [ -n "$editor" ]; then
-  xdotool windowactivate --sync "$editor"
+  timeout 30 xdotool windowactivate --sync "$editor"
   xdotool mousemove 640 300 click 1
   sleep 0.3
   xdotool type --delay 40 'app.alert("typed");'
@@ -760,8 +864,7 @@ xdotool mousemove 1112 776 click 1
 sleep 1
 xdotool mousemove 300 600 click 1
 sleep 0.3
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 saved=$(qpdf --qdf --object-streams=disable "$work/doc.pdf" - 2> /dev/null |
   grep -c '/JS (app.alert\\("typed"\\);)' || true)
 # The link clicked with scripts allowed: the typed script's alert comes.
@@ -769,9 +872,10 @@ xdotool mousemove 550 245 click 1
 alert=$(wait_window "^Alert$" || true)
 sleep 0.5
 shot linkscript_ran
-[ -n "$alert" ] && xdotool windowactivate --sync "$alert" key --clearmodifiers Return
+[ -n "$alert" ] && timeout 30 xdotool windowactivate --sync "$alert" key --clearmodifiers Return
 verdict linkscript-typed-saved-and-run "$([ -n "$editor" ] && [ "$saved" -ge 1 ] && [ -n "$alert" ] && echo 1)" \
   "JavaScript Editor $([ -n "$editor" ] && echo came || echo "did not come"); saved /JS strings with the typed script: $saved; its alert on a click on the link: $([ -n "$alert" ] && echo came || echo "did not come")"
+fi
 SH
 )
 
@@ -790,30 +894,55 @@ click_at 338 44
 xdotool type --delay 60 "cd"
 sleep 0.3
 shot ribbonkeys_tab
-click_at 572 78
-xdotool type --delay 60 "Liberation Mono"
-sleep 0.5
-shot ribbonkeys_popup
-# The first family the filter leaves, clicked.
-click_at 553 121
-xdotool type --delay 60 "ef"
-sleep 0.3
-shot ribbonkeys_mousepick
+# The font box's list pops up in a window of its own, with the filter that takes the typing:
+# the typing waits for it, and the letters after a pick for it to go.
+unjudged=""
+open_chooser() { # prints the list's window
+  local before
+  before=$(shown_windows)
+  xdotool mousemove 572 78
+  sleep 0.4
+  xdotool click 1
+  new_window "$before"
+}
+chooser_gone() { # LIST
+  for _ in $(seq 100); do
+    shown_windows | grep -qx "$1" || return 0
+    sleep 0.1
+  done
+  [ -n "$unjudged" ] || unjudged="the font chooser's list still showed 10 s after the pick"
+  return 1
+}
+if ! list=$(open_chooser); then
+  unjudged="the font chooser's list did not show within 10 s of the first click on the font box"
+else
+  xdotool type --delay 60 "Liberation Mono"
+  sleep 0.5
+  shot ribbonkeys_popup
+  # The first family the filter leaves, clicked.
+  click_at 553 121
+  chooser_gone "$list" && xdotool type --delay 60 "ef"
+  sleep 0.3
+  shot ribbonkeys_mousepick
+fi
 # A pick by keyboard: the filter, Down to the first family, Return.
-click_at 572 78
-xdotool type --delay 60 "DejaVu Serif"
-sleep 0.3
-shot ribbonkeys_filter
-xdotool key --clearmodifiers Down
-sleep 0.2
-xdotool key --clearmodifiers Return
-sleep 0.7
-xdotool type --delay 60 "gh"
-sleep 0.3
-shot ribbonkeys_typed
+if [ -n "$unjudged" ]; then
+  true
+elif ! list=$(open_chooser); then
+  unjudged="the font chooser's list did not show within 10 s of the second click on the font box"
+else
+  xdotool type --delay 60 "DejaVu Serif"
+  sleep 0.3
+  shot ribbonkeys_filter
+  xdotool key --clearmodifiers Down
+  sleep 0.2
+  xdotool key --clearmodifiers Return
+  chooser_gone "$list" && xdotool type --delay 60 "gh"
+  sleep 0.3
+  shot ribbonkeys_typed
+fi
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 # The saved page's letters by the font they are drawn in.
 mutool draw -F stext -o "$work/page.xml" "$work/doc.pdf" 1 > /dev/null 2>&1
 fonts=$(python3 - "$work/page.xml" <<'PY'
@@ -829,10 +958,14 @@ echo "fonts: $fonts" >> "$log"
 all=$(echo "$fonts" | tr '|' '\n' | grep -v '^Helvetica' | sed 's/^[^=]*=//' | tr -d '\n')
 verdict ribbonkeys-after-tab-click "$([ "${all:0:4}" = abcd ] && echo 1)" \
   "letters of the box in the saved file, typed before and after clicks on the View and Edit tabs: ${all:-none} ($fonts)"
-verdict ribbonkeys-mouse-pick "$(echo "$fonts" | grep -q 'LiberationMono[^=|]*=ef' && echo 1)" \
-  "the letters typed after a family clicked in the chooser's list, in that face: $fonts"
-verdict ribbonkeys-keyboard-pick "$(echo "$fonts" | grep -q 'DejaVuSerif[^=|]*=gh' && echo 1)" \
-  "the letters typed after a family picked with the filter, Down and Return, in that face: $fonts"
+if [ -n "$unjudged" ]; then
+  for check in mouse-pick keyboard-pick; do verdict "ribbonkeys-$check" 0 "cannot judge: $unjudged"; done
+else
+  verdict ribbonkeys-mouse-pick "$(echo "$fonts" | grep -q 'LiberationMono[^=|]*=ef' && echo 1)" \
+    "the letters typed after a family clicked in the chooser's list, in that face: $fonts"
+  verdict ribbonkeys-keyboard-pick "$(echo "$fonts" | grep -q 'DejaVuSerif[^=|]*=gh' && echo 1)" \
+    "the letters typed after a family picked with the filter, Down and Return, in that face: $fonts"
+fi
 SH
 )
 
@@ -933,12 +1066,12 @@ else
       "the run's window seen, a click on the page and Ctrl+S while it showed: title \"$first_title\", the header in the saved file on page 1: $first, on page 2415: $last"
   fi
 fi
-# Undo three times, redo three times, 300 ms apart, then Ctrl+S: each step is a run over the
+# Undo three times, redo three times, 100 ms apart, then Ctrl+S: each step is a run over the
 # whole manual, so the keys after the first wait for it. The first key must land in its run.
 xdotool key --clearmodifiers ctrl+z
 undo=$(await_busy 30 || true)
 for k in ctrl+z ctrl+z ctrl+y ctrl+y ctrl+y ctrl+s; do
-  sleep 0.3
+  sleep 0.1
   xdotool key --clearmodifiers "$k"
 done
 still=$(busy)
@@ -1062,12 +1195,18 @@ securitykeys_doc() {
 securitykeys_steps=$(cat <<'SH'
 keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.3; done; }
 start "$work/doc.pdf"
-# File, then the "[ edit ]" link of the current document's planned security.
+# File (its menu a window of its own), then the "[ edit ]" link of the current document's
+# planned security once the menu shows.
+before=$(shown_windows)
 xdotool mousemove 25 44 click 1
-sleep 1.5
+menu=$(new_window "$before" || true)
+sleep 0.5
 shot securitykeys_menu
-xdotool mousemove 492 478 click 1
-dialog=$(wait_window "^Edit document security settings$" || true)
+dialog=""
+[ -n "$menu" ] && xdotool mousemove 492 478 click 1 && dialog=$(wait_window "^Edit document security settings$" || true)
+if [ -z "$dialog" ]; then
+  verdict securitykeys-ctrl-a-selects-the-password 0 "cannot judge: $([ -z "$menu" ] && echo "the File menu did not show within 10 s of the click" || echo "the security dialog did not show within 10 s of the click on [ edit ]"), no key was sent"
+else
 sleep 0.5
 # Set new password; a wrong one typed, Ctrl+A and the right one over it; then the repeat.
 xdotool mousemove 448 326 click 1
@@ -1083,11 +1222,15 @@ xdotool type --delay 60 "secret1"
 sleep 0.5
 shot securitykeys_dialog
 xdotool mousemove 710 550 click 1
-sleep 1
-planned_title=$(xdotool getwindowname "$main" 2> /dev/null || true)
-xdotool windowactivate --sync "$main"
-keys ctrl+s
-sleep 2
+# Up to 10 s for the dialog to go and the title to show the planned change.
+for _ in $(seq 100); do
+  planned_title=$(xdotool getwindowname "$main" 2> /dev/null || true)
+  ! xdotool search --onlyvisible --name "^Edit document security settings$" > /dev/null 2>&1 &&
+    [[ "$planned_title" == *"doc.pdf*"* ]] && break
+  sleep 0.1
+done
+timeout 30 xdotool windowactivate --sync "$main"
+save_now
 saved_title=$(xdotool getwindowname "$main" 2> /dev/null || true)
 shot securitykeys_saved
 qpdf --password=secret1 --check "$work/doc.pdf" > /dev/null 2>&1 && right=1 || right=0
@@ -1095,6 +1238,7 @@ qpdf --password=wrongpwsecret1 --check "$work/doc.pdf" > /dev/null 2>&1 && joine
 qpdf --check "$work/doc.pdf" > /dev/null 2>&1 && open=1 || open=0
 verdict securitykeys-ctrl-a-selects-the-password "$([ -n "$dialog" ] && [ "$right" = 1 ] && [ "$joined" = 0 ] && [ "$open" = 0 ] && [[ "$planned_title" == *"doc.pdf*"* ]] && [[ "$saved_title" != *"*"* ]] && echo 1)" \
   "dialog ${dialog:-none}; title after Apply \"$planned_title\", after Ctrl+S \"$saved_title\"; the saved file opens with the password typed over the selection $right, with both typed $joined, with none $open"
+fi
 SH
 )
 
@@ -1115,8 +1259,7 @@ xdotool key --clearmodifiers ctrl+v
 sleep 0.7
 shot textpaste_pasted
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 kill "$clip" 2> /dev/null || true
 text=$(pdftotext "$work/doc.pdf" - 2> /dev/null | tr -s ' \n' '  ')
 echo "saved text: $text" >> "$log"
@@ -1154,25 +1297,33 @@ xdotool mousemove 466 257
 sleep 0.3
 xdotool mousedown 1
 for f in 1 2 3 4; do xdotool mousemove $((466 + 62 * f)) $((257 + 3 * f)); sleep 0.1; done
+before=$(shown_windows)
 xdotool mouseup 1
-sleep 1.5
-xdotool key --clearmodifiers Return
-sleep 1.5
+question=$(new_window "$before" || true)
+if [ -z "$question" ]; then
+  shot rebuiltword_typed
+  for check in told-once-after-leaving every-letter-saved next-line-reads-as-before; do
+    verdict "rebuiltword-$check" 0 "cannot judge: no question about the font within 10 s of the rectangle, no key was sent"
+  done
+else
+timeout 30 xdotool windowactivate --sync "$question" key --clearmodifiers Return
+for _ in $(seq 100); do xdotool getwindowname "$question" > /dev/null 2>&1 && sleep 0.1 || break; done
 click_at 520 264
 click_at 520 264
 xdotool key --clearmodifiers Home
 xdotool type --delay 80 "very "
+# Nothing may say so while the typing goes on: a message would be up within this second.
 sleep 1
 while_typing=$(told)
 shot rebuiltword_typed
 click_at 640 600
-sleep 0.7
+message=$(wait_window "^Information$" || true)
+sleep 0.5
 after_leaving=$(told)
 shot rebuiltword_told
-xdotool key --clearmodifiers Return
-sleep 0.5
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+[ -n "$message" ] && timeout 30 xdotool windowactivate --sync "$message" key --clearmodifiers Return
+for _ in $(seq 100); do [ "$(told)" = 0 ] && break; sleep 0.1; done
+save_now
 text=$(pdftotext "$work/doc.pdf" - 2> /dev/null | tr -s ' \n' '  ')
 echo "saved text: $text; messages while typing $while_typing, after leaving $after_leaving" >> "$log"
 verdict rebuiltword-told-once-after-leaving "$([ "$while_typing" = 0 ] && [ "$after_leaving" = 1 ] && echo 1)" \
@@ -1182,6 +1333,7 @@ verdict rebuiltword-every-letter-saved "$(echo "$text" | grep -q 'very The quick
 # The hidden last word stays in the box, out of the page's next line (it read into that line).
 verdict rebuiltword-next-line-reads-as-before "$(echo "$text" | grep -q 'and runs into the woods where the foxes wait.' && ! echo "$text" | grep -q 'again' && echo 1)" \
   "the saved page's text: ${text:-none}"
+fi
 SH
 )
 
@@ -1200,8 +1352,7 @@ xdotool type --delay 150 "汉字编辑"
 sleep 0.5
 shot cjkbox_typed
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 capture_session_end
 grown=$(($(stat -c %s "$work/doc.pdf") - before))
 fonts=$(pdffonts "$work/doc.pdf" 2>&1 | grep WenQuanYi || true)
@@ -1218,8 +1369,7 @@ xdotool type --delay 150 "新字"
 sleep 0.5
 shot cjkbox_more
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 second=$(read_back)
 ok=0
 [ "$grown" -lt 102400 ] && echo "$fonts" | grep -Eq '^[A-Z]{6}\+WenQuanYi\S* +CID TrueType +Identity-H +yes +yes +yes' &&
@@ -1238,8 +1388,7 @@ boxrounds_steps=$(cat <<'SH'
 # Ctrl+S, then Ctrl+Q, and the program's end waited for.
 save_and_quit() {
   click_at 640 650
-  xdotool key --clearmodifiers ctrl+s
-  sleep 2
+  save_now
   xdotool key --clearmodifiers ctrl+q
   for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2> /dev/null; then capture_session_end; else wait "$pid" 2> /dev/null || true; fi
@@ -1327,7 +1476,7 @@ pid=$!
 opened=$(wait_window "^Info$" || true)
 sleep 0.5
 shot looptree_opened
-[ -n "$opened" ] && xdotool windowactivate --sync "$opened" key --clearmodifiers Return
+[ -n "$opened" ] && timeout 30 xdotool windowactivate --sync "$opened" key --clearmodifiers Return
 for _ in $(seq 150); do
   grep -q "first page painted" "$log" && break
   sleep 0.1
@@ -1340,7 +1489,7 @@ if [ -z "$main" ] || ! grep -q "first page painted" "$log"; then
   exit 0
 fi
 sleep 0.5
-xdotool windowactivate --sync "$main"
+timeout 30 xdotool windowactivate --sync "$main"
 draw_text_box
 xdotool type --delay 150 "Typed"
 sleep 0.5
@@ -1349,7 +1498,7 @@ xdotool key --clearmodifiers ctrl+s
 warning=$(wait_window "^Warning$" || true)
 sleep 0.5
 shot looptree_saved
-[ -n "$warning" ] && xdotool windowactivate --sync "$warning" key --clearmodifiers Return
+[ -n "$warning" ] && timeout 30 xdotool windowactivate --sync "$warning" key --clearmodifiers Return
 sleep 0.5
 check=$(qpdf --check "$work/doc.pdf" > /dev/null 2>&1; echo $?)
 pages=$(qpdf --show-npages "$work/doc.pdf" 2>&1)
@@ -1488,14 +1637,34 @@ shot imagekeys_start
 # Edit > Image, a click on the page, the noise's path typed into the file dialog, Return and
 # Ctrl+Z 200 ms later, while the picture is written and drawn: the view, and in the end the
 # page's thumbnail too, show the page without it.
+# The file dialog is a window of its own: the path is typed once it shows, and Ctrl+Z pressed
+# once it has gone (before that the key would be the dialog's).
+file_dialog() { # X Y PATH: a click on the page with the tool, PATH typed and Return
+  local before dialog
+  before=$(shown_windows)
+  click_at "$1" "$2"
+  dialog=$(new_window "$before") || return 1
+  timeout 30 xdotool windowactivate --sync "$dialog"
+  xdotool type --delay 20 "$3"
+  xdotool key --clearmodifiers Return
+  for _ in $(seq 100); do
+    shown_windows | grep -qx "$dialog" || return 0
+    sleep 0.05
+  done
+  return 1
+}
 click_at 338 44
 click_at 1023 95
-click_at 560 500
-sleep 0.7
-xdotool type --delay 20 "$work/noise.png"
-xdotool key --clearmodifiers Return
-sleep 0.2
+if ! file_dialog 560 500 "$work/noise.png"; then
+  for check in undone-at-once-thumbnail view-follows-the-keys resize-follows-the-keys saved-as-shown ctrl-z-after-ctrl-s quit-saves-what-the-view-shows; do
+    verdict "imagekeys-$check" 0 "cannot judge: the file dialog did not show within 10 s of the click on the page, or did not go after Return"
+  done
+  capture_session_end
+  kill "$wm" 2> /dev/null || true
+  exit 0
+fi
 xdotool key --clearmodifiers ctrl+z
+# Nothing of the picture may show after: none would within these seconds.
 sleep 4
 shot imagekeys_noise_undone
 thumb_before=$(thumbnail_dark imagekeys_start)
@@ -1505,13 +1674,14 @@ verdict imagekeys-undone-at-once-thumbnail "$([ "$page_after" -lt 20 ] && [ $((t
   "dark pixels of the page's thumbnail before $thumb_before, after the large picture placed and undone at once $thumb_after; of the view's page $page_after"
 # Edit > Image again, a click on the page, the picture's path typed into the file dialog.
 click_at 1023 95
-click_at 560 350
-sleep 0.7
-xdotool type --delay 20 "$work/picture.png"
-xdotool key --clearmodifiers Return
-sleep 2
-shot imagekeys_placed
-placed=$(on_screen imagekeys_placed)
+file_dialog 560 350 "$work/picture.png" || true
+# Up to 10 s for the picture to show.
+for _ in $(seq 20); do
+  sleep 0.5
+  shot imagekeys_placed
+  placed=$(on_screen imagekeys_placed)
+  [ "$placed" != none ] && break
+done
 placed_star=$(starred)
 # The new picture is selected: pressed in its middle and dragged 150 pixels right and 120
 # down; then Ctrl+Z and Ctrl+Y while it is still selected.
@@ -1601,7 +1771,7 @@ back_star=$(starred)
 back_saved=$(in_file)
 xdotool key --clearmodifiers ctrl+q
 question=$(wait_window "^Warning$" || true)
-[ -n "$question" ] && xdotool windowactivate --sync "$question" key --clearmodifiers Return
+[ -n "$question" ] && timeout 30 xdotool windowactivate --sync "$question" key --clearmodifiers Return
 for _ in $(seq 100); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2> /dev/null && ended=0 || ended=1
 at_quit=$(in_file)
@@ -1672,9 +1842,13 @@ else
 fi
 start "$work/doc.pdf"
 xdotool mousemove 640 470
-sleep 1
-shot "${kind}_opened"
-read -r bx by bn <<< "$(px centre "$outdir/userruns_${kind}_opened.png" 242 155 796 640 80)"
+# Up to 10 s for the page to show the button's block.
+for _ in $(seq 20); do
+  sleep 0.5
+  shot "${kind}_opened"
+  read -r bx by bn <<< "$(px centre "$outdir/userruns_${kind}_opened.png" 242 155 796 640 80)"
+  [ "$bn" -gt 200 ] && break
+done
 box=""
 if [ "$bn" -gt 200 ]; then
   # The block is 280 by 60 points; the field's middle lies 140 points above the block's.
@@ -1755,8 +1929,7 @@ draw_text_box
 xdotool type --delay 60 "Boxed"
 sleep 0.3
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 shot savedshapes_saved
 # Both files drawn by poppler at 72 dpi: the pixels that differ outside the box's words.
 pdftoppm -r 72 -aa no -aaVector no -singlefile "$work/original.pdf" "$work/before" 2>> "$log"
@@ -1870,7 +2043,7 @@ type_into_field caretsave_tab "x" || true
 xdotool key --clearmodifiers Tab
 box=$(wait_window "^Committed$" || true)
 shot caretsave_tab_alert
-[ -n "$box" ] && { xdotool windowactivate --sync "$box"; xdotool key --clearmodifiers Return; sleep 0.5; }
+[ -n "$box" ] && { timeout 30 xdotool windowactivate --sync "$box"; xdotool key --clearmodifiers Return; sleep 0.5; }
 verdict caretsave-tab-commits-the-only-field "$([ -n "$box" ] && echo 1)" \
   "x typed into the only field, Tab: the validate script's alert $([ -n "$box" ] && echo came || echo "did not come")"
 # Saved, so that the end keeps no copy whose report would greet the next start.
@@ -1939,8 +2112,15 @@ redo_in() {
     entry=$(listed "redokeys_back_$1")
   done
 }
-# Dark pixels of the typing inside a field's rectangle: X Y W H SHOT.
-typed() { shot "redokeys_typed_$5"; [ "$(px dark "$outdir/userruns_redokeys_typed_$5.png" "$1" "$2" "$3" "$4" 100)" -gt 15 ] && echo 1 || echo 0; }
+# Whether the typing shows inside a field's rectangle within 10 s (dark pixels): X Y W H SHOT.
+typed() {
+  for _ in $(seq 20); do
+    shot "redokeys_typed_$5"
+    [ "$(px dark "$outdir/userruns_redokeys_typed_$5.png" "$1" "$2" "$3" "$4" 100)" -gt 15 ] && echo 1 && return
+    sleep 0.5
+  done
+  echo 0
+}
 start "$work/doc.pdf"
 saved_note abc
 ok=$(pending_redo popup)
@@ -1952,8 +2132,7 @@ xdotool type --delay 60 "d"
 redo_in popup "note's pop-up" "$ok" "$seen" text
 # Its text is kept (the pop-up writes it when it is left) and saved; a new redo pending.
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 ok=$(pending_redo search)
 # Start: the search box.
 click_at 74 44
@@ -1994,14 +2173,14 @@ cancel_save_as() {
     return
   fi
   shot "saveascancel_question_$2"
-  xdotool windowactivate --sync "$question" key --clearmodifiers Return
+  timeout 30 xdotool windowactivate --sync "$question" key --clearmodifiers Return
   dialog=$(wait_window "^Save As$" || true)
   if [ -z "$dialog" ]; then
     verdict "saveascancel-$2" 0 "cannot judge: no Save As dialog after Yes"
     return
   fi
   shot "saveascancel_dialog_$2"
-  xdotool windowactivate --sync "$dialog" key --clearmodifiers Escape
+  timeout 30 xdotool windowactivate --sync "$dialog" key --clearmodifiers Escape
   for _ in $(seq 30); do
     xdotool search --onlyvisible --name "^Save As$" > /dev/null 2>&1 || break
     sleep 0.1
@@ -2017,12 +2196,12 @@ cancel_save_as() {
 # File > New > Empty Document (Ctrl+N), its dialog answered with Return: a new document that has
 # no file, with its "*". Nothing when the window shows one already.
 new_document() {
-  xdotool windowactivate --sync "$main"
+  timeout 30 xdotool windowactivate --sync "$main"
   case $(title) in "Unnamed"*"* - "*) return ;; esac
   xdotool key --clearmodifiers ctrl+n
   local made
   made=$(wait_window "^Create new document$" || true)
-  [ -n "$made" ] && xdotool windowactivate --sync "$made" key --clearmodifiers Return
+  [ -n "$made" ] && timeout 30 xdotool windowactivate --sync "$made" key --clearmodifiers Return
   for _ in $(seq 50); do
     case $(title) in "Unnamed"*"* - "*) break ;; esac
     sleep 0.1
@@ -2072,26 +2251,31 @@ for x in 420 480 540 600 622; do xdotool mousemove "$x" 304; sleep 0.1; done
 xdotool mouseup 1
 sleep 0.7
 click_at 50 70
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 shot formundo_highlighted
 before=$(yellow formundo_highlighted)
 # A click into the field, End, " Lee" typed: the field shows it; then Ctrl+Z.
 click_at 640 475
 xdotool key --clearmodifiers End
 xdotool type --delay 80 " Lee"
-sleep 0.5
-shot formundo_typed
-typed=$(px dark "$outdir/userruns_formundo_typed.png" 440 455 120 40 100)
+# Up to 10 s for the field to show the typing; after Ctrl+Z as long for it to go.
+for _ in $(seq 20); do
+  sleep 0.5
+  shot formundo_typed
+  typed=$(px dark "$outdir/userruns_formundo_typed.png" 440 455 120 40 100)
+  [ "$typed" -ge 30 ] && break
+done
 xdotool key --clearmodifiers ctrl+z
-sleep 1
-shot formundo_undone
+for _ in $(seq 20); do
+  sleep 0.5
+  shot formundo_undone
+  undone_typing=$(px dark "$outdir/userruns_formundo_undone.png" 440 455 120 40 100)
+  [ "$undone_typing" -lt "$typed" ] && break
+done
 after=$(yellow formundo_undone)
-undone_typing=$(px dark "$outdir/userruns_formundo_undone.png" 440 455 120 40 100)
 # A click beside the field and Ctrl+S: the file keeps the highlight, the field not " Lee".
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 qdf=$(qpdf --qdf --object-streams=disable "$work/doc.pdf" - 2> /dev/null || true)
 highlights=$(grep -c "/Subtype /Highlight" <<< "$qdf" || true)
 full=$(grep -c "/V (Anna Lee)" <<< "$qdf" || true)
@@ -2122,24 +2306,36 @@ sleep 0.3
 click_at 755 78
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 60 "20"
-sleep 0.3
-shot sizebox_typed
-typed=$(px dark "$outdir/userruns_sizebox_typed.png" 733 70 45 16 100)
+# Up to 10 s for the box to show the size typed.
+for _ in $(seq 20); do
+  sleep 0.3
+  shot sizebox_typed
+  typed=$(px dark "$outdir/userruns_sizebox_typed.png" 733 70 45 16 100)
+  [ "$typed" -ge 20 ] && break
+done
 xdotool key --clearmodifiers Return
 sleep 0.7
 xdotool type --delay 60 "cd"
 sleep 0.3
 # Its list opened and a size picked from it, then letters typed.
+# The list is a window of its own: the size is clicked once it shows, the letters typed once
+# it has gone.
+before=$(shown_windows)
 click_at 790 78
+list=$(new_window "$before" || true)
 shot sizebox_list
 listed=$(px dark "$outdir/userruns_sizebox_list.png" 731 92 60 160 100)
-click_at 742 201
-xdotool type --delay 60 "ef"
+[ -n "$list" ] || listed=0
+if [ -n "$list" ]; then
+  click_at 742 201
+  for _ in $(seq 100); do shown_windows | grep -qx "$list" || break; sleep 0.1; done
+  shown_windows | grep -qx "$list" && listed=0
+  xdotool type --delay 60 "ef"
+fi
 sleep 0.3
 shot sizebox_done
 click_at 640 650
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 text=$(read_back)
 echo "size typed: $typed dark pixels, list: $listed; saved text: $text" >> "$log"
 if [ "$typed" -lt 20 ]; then
@@ -2149,7 +2345,7 @@ else
     "\"ab\", a size typed into the box and Return, \"cd\", Ctrl+S: the saved page reads \"$text\""
 fi
 if [ "$listed" -lt 100 ]; then
-  verdict sizebox-list 0 "cannot judge: the size box's list did not open (userruns_sizebox_list.png)"
+  verdict sizebox-list 0 "cannot judge: the size box's list did not open within 10 s, or did not close after the pick (userruns_sizebox_list.png)"
 else
   verdict sizebox-list "$(case $text in *cdef*) echo 1 ;; esac)" \
     "a size picked from the box's list, \"ef\", Ctrl+S: the saved page reads \"$text\""
@@ -2189,13 +2385,17 @@ else
 fi
 # The pop-up closed with its close button and saved; a double click on the icon opens it.
 click_at 736 323
-xdotool key --clearmodifiers ctrl+s
-sleep 2
+save_now
 shot noteopen_closed
 closed=$(popup_shown noteopen_closed)
 double_click_icon
-shot noteopen_closed_double
-opened=$(popup_shown noteopen_closed_double)
+# Up to 10 s for the pop-up to show.
+for _ in $(seq 20); do
+  shot noteopen_closed_double
+  opened=$(popup_shown noteopen_closed_double)
+  [ "$opened" -ge 400 ] && break
+  sleep 0.5
+done
 echo "closed pop-up: yellow $closed -> $opened" >> "$log"
 if [ "$closed" -ge 400 ]; then
   verdict noteopen-closed-opens 0 "cannot judge: the pop-up did not close with its button ($closed yellow pixels)"

@@ -1000,6 +1000,17 @@ void CPDF_PageContentGenerator::ProcessTextRun(fxcrt::ostringstream* buf,
     pTextObj->SetDirty(false);
     return;
   }
+  // Vertical text keeps its horizontal scaling as a Tz of its own: readers shift each glyph
+  // by its vertical origin in unscaled text space, so the scaling folded into the matrix
+  // would move the glyphs sideways.
+  float horz_scale = 1;
+  if (pFont->IsVertWriting() && pTextObj->GetHorzScale() > 0 &&
+      FloatDiffers(pTextObj->GetHorzScale(), 1)) {
+    horz_scale = pTextObj->GetHorzScale();
+    CFX_Matrix unfolded(1 / horz_scale, 0, 0, 1, 0, 0);
+    unfolded.Concat(text_matrix);
+    text_matrix = unfolded;
+  }
   const float size = pTextObj->GetFontSize();
   const float char_space = pTextObj->m_TextState.GetCharSpace();
   const float word_space = pTextObj->m_TextState.GetWordSpace();
@@ -1025,8 +1036,12 @@ void CPDF_PageContentGenerator::ProcessTextRun(fxcrt::ostringstream* buf,
     Num(*buf, word_space) << " Tw ";
   if (!goes_on || run->mode != mode)
     *buf << mode << " Tr ";
+  // A new text object starts in the unscaled state of its q.
+  if (goes_on ? FloatDiffers(run->horz_scale, horz_scale) : FloatDiffers(horz_scale, 1))
+    Num(*buf, horz_scale * 100) << " Tz ";
   WriteShow(buf, pTextObj, pFont.Get());
   *buf << " ";
+  run->horz_scale = horz_scale;
   run->font = dictName;
   run->size = size;
   run->char_space = char_space;
