@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <memory>
 
 #include "qpdf/zupdffilesizereduceroptions.h"
@@ -219,7 +220,8 @@ bool ZuQPDFRun::packObjects(const FileToRewrite& p_path,
 }
 
 bool ZuQPDFRun::dropsNameEscapes() {
-  static int s_drops = -1;
+  // Asked by the save's writing thread.
+  static std::atomic<int> s_drops{-1};
   if (s_drops >= 0)
     return s_drops == 1;
   const QString program = locateProgram();
