@@ -120,6 +120,8 @@ int ZuSavePDFDocumentCommand::save(ZuMainWidget* p_mainWidget,
     auto made = std::make_unique<ZuGeneralProgressReporter>(
         p_mainWidget->window(), text, steps, 500, Qt::AlignCenter, true, tr("Please wait"));
     made->setWindowMadeOnlyToShow(true);
+    // The document stays as it is while it is written: the user may page on meanwhile.
+    made->setLettingViewKeysThrough(true);
     return made;
   };
   auto progress = newProgress();
