@@ -43,23 +43,33 @@ namespace {
 
 std::atomic<int> s_writingDocuments{0};
 
-// Runs |p_work| on a thread of its own while the GUI thread's event loop goes on, and returns
-// once it has ended. The window draws and answers meanwhile; the user's input waits for the
+// Runs |p_work| under the engine lock on a thread of its own while the GUI thread's event loop
+// goes on, and returns once it has ended. The loop runs only once that thread holds the lock:
+// nothing the loop runs (an edit's timer) changes the document between the caller's last look
+// at it and the work. The window draws and answers meanwhile; the user's input waits for the
 // work's end: where a progress reporter of the GUI thread counts as work under way, the
 // application keeps it (refusing clicks, keeping keys), else it stays in the window system's
 // queue. |p_progress| is shown again every 50 ms, so that its window shows once its delay has
 // passed. Where no event loop can run here (another thread, no application, the engine lock
-// held by this thread, which the work needs) the work runs here.
+// held by this thread) the work runs here.
 void runWhileWindowAnswers(const std::function<void()>& p_work,
                            ZuProgressReportInterface* p_progress) {
   if (!qApp || QThread::currentThread() != qApp->thread() || ZuEngineMutex::isHeldByThisThread() ||
       !QAbstractEventDispatcher::instance()) {
+    const ZuEngineLock lock;
     p_work();
     return;
   }
+  std::atomic<bool> locked{false};
   QEventLoop loop;
-  QThread* thread = QThread::create(p_work);
+  QThread* thread = QThread::create([&]() {
+    const ZuEngineLock lock;
+    locked = true;
+    p_work();
+  });
   QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+  thread->start();
+  ZuWaitWatch::waitUntil([&]() { return locked.load(); }, "a wait for the save's thread to lock");
   QTimer ticker;
   ticker.setInterval(50);
   if (p_progress) {
@@ -67,7 +77,6 @@ void runWhileWindowAnswers(const std::function<void()>& p_work,
     p_progress->reportAgain();
     ticker.start();
   }
-  thread->start();
   ZuWaitWatch::beforeWait("a wait for the save's thread");
   if (!thread->isFinished()) {
     loop.exec(ZuGeneralProgressReporter::isWorkRunning() ? QEventLoop::AllEvents
@@ -86,7 +95,6 @@ ZuQPDFRun::OutputCheck sameDocumentCheck(const QString& p_password, int p_pageCo
     bool same = false;
     runWhileWindowAnswers(
         [&]() {
-          const ZuEngineLock locker;
           const QByteArray password = p_password.toUtf8();
           const ZuScopedDocument written(
               FPDF_LoadDocument(QFile::encodeName(p_output).constData(),
@@ -227,9 +235,9 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
   int pageCount = 0;
   int flags = FPDF_INCREMENTAL;
   bool xfaForm = false;
-  // The packer's qpdf is asked before the engine lock is taken, on the writer's thread.
-  const bool wholeFile = savesWholeFile(p_saveFlags, p_reduceSize);
-  bool namesForPacker = false;
+  // The packer's qpdf is asked before the engine lock is taken.
+  const bool namesForPacker =
+      savesWholeFile(p_saveFlags, p_reduceSize) && ZuQPDFRun::dropsNameEscapes();
   {
     const ZuEngineLock lock;
     dropUnusedWriterResources();
@@ -247,12 +255,11 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
   SaveResult written = Saved;
   bool ownAttachmentFilter = false;
   const auto write = [&]() {
-    namesForPacker = wholeFile && ZuQPDFRun::dropsNameEscapes();
     written = writeEngineFile(staging, flags, false, namesForPacker);
-    const ZuEngineLock lock;
     ownAttachmentFilter = FPDF_ZuHasOwnAttachmentFilter(m_document);
   };
   if (xfaForm) {
+    const ZuEngineLock lock;
     write();
   } else {
     m_writing = true;

@@ -11,7 +11,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <memory>
 
 #include "qpdf/zupdffilesizereduceroptions.h"
@@ -220,8 +219,7 @@ bool ZuQPDFRun::packObjects(const FileToRewrite& p_path,
 }
 
 bool ZuQPDFRun::dropsNameEscapes() {
-  // Asked by the save's writing thread.
-  static std::atomic<int> s_drops{-1};
+  static int s_drops = -1;
   if (s_drops >= 0)
     return s_drops == 1;
   const QString program = locateProgram();
