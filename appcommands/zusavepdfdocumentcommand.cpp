@@ -115,8 +115,16 @@ int ZuSavePDFDocumentCommand::save(ZuMainWidget* p_mainWidget,
   // The packing of a whole file is one more qpdf run.
   if (document->savesWholeFile(0, reduce))
     steps += 100;
-  auto progress = std::make_unique<ZuGeneralProgressReporter>(
-      p_mainWidget->window(), text, steps, 500, Qt::AlignCenter, true, tr("Please wait"));
+  // The window is made only once it may show: a save that ends within the delay costs none.
+  const auto newProgress = [&]() {
+    auto made = std::make_unique<ZuGeneralProgressReporter>(
+        p_mainWidget->window(), text, steps, 500, Qt::AlignCenter, true, tr("Please wait"));
+    made->setWindowMadeOnlyToShow(true);
+    // The document stays as it is while it is written: the user may page on meanwhile.
+    made->setLettingViewKeysThrough(true);
+    return made;
+  };
+  auto progress = newProgress();
   auto fail = [&](const QString& p_text) {
     progress.reset();
     showError(p_mainWidget, p_text);
@@ -154,8 +162,7 @@ int ZuSavePDFDocumentCommand::save(ZuMainWidget* p_mainWidget,
         return fail(tr("Invalid file size reduction profile choosen.") + QStringLiteral("\n\n") +
                     name);
       profile = choice.index;
-      progress = std::make_unique<ZuGeneralProgressReporter>(
-          p_mainWidget->window(), text, steps, 500, Qt::AlignCenter, true, tr("Please wait"));
+      progress = newProgress();
     }
     target = name;
   } else if (givenPath && p_mainWidget->isDocumentOpen(target, document)) {
@@ -165,6 +172,8 @@ int ZuSavePDFDocumentCommand::save(ZuMainWidget* p_mainWidget,
   const ZuPDFDocument::SaveResult result =
       document->save(target, 0, progress.get(), false, reduce, profile);
   progress.reset();
+  // The page overlays, left out while the engine wrote, show again.
+  p_view->updateViews(false, false);
   if (result != ZuPDFDocument::SaveResult::Saved) {
     // Also a failed security or reduction step: the target was left as it was and the
     // document still counts as modified. The message says what made the step fail.

@@ -243,6 +243,11 @@ class ZuPDFDocument : public ZuDocument {
   // Writes the document to |p_path|. The file at |p_path| is replaced only when
   // the save and every requested qpdf step succeeded; otherwise it stays as it was. Unless
   // |p_asCopy|, a successful save binds the document to |p_path| and clears the modified mark.
+  // Called on the GUI thread without the engine lock, the engine writes and checks the file on
+  // a thread of its own while the event loop goes on (as it does while qpdf runs): the window
+  // draws, and the input meant for it waits for the save's end where a progress reporter of
+  // the GUI thread counts as work under way, else in the window system's queue. The document
+  // is read only meanwhile: the engine lock is the writer's.
   SaveResult save(const QString& p_path,
                   int p_saveFlags,
                   ZuProgressReportInterface* p_progress,
@@ -250,6 +255,11 @@ class ZuPDFDocument : public ZuDocument {
                   bool p_reduceSize,
                   int p_reduceProfile);
   SaveResult saveInPlace(int p_saveFlags, ZuProgressReportInterface* p_progress);
+  // Whether the engine is writing this document's file now, on a thread of its own while the
+  // GUI thread's event loop goes on (see save()); and whether any document's file is being
+  // written so.
+  bool isWriting() const { return m_writing.load(); }
+  static bool isAnyWriting();
   // True when the file held a digital signature when it was opened. Its saves append the
   // changes to the file's bytes, so that the signatures stay valid, unless a size reduction
   // or a security step rewrites the whole file.
@@ -533,12 +543,14 @@ class ZuPDFDocument : public ZuDocument {
   // can't run, the engine's file stays, written again with |p_flags| without what nothing
   // reaches any more after a blackening, and the save's notice says why.
   // A file written for the packer (|p_namesForPacker|, see ZuQPDFRun::dropsNameEscapes) that
-  // stays unpacked is written again as the engine writes it.
+  // stays unpacked is written again as the engine writes it. |p_ownAttachmentFilter|: the
+  // document's attachments have a crypt filter of their own (FPDF_ZuHasOwnAttachmentFilter).
   SaveResult packStagedFile(ZuOutputFile& p_staging,
                             int p_flags,
                             int p_pageCount,
                             ZuProgressReportInterface* p_progress,
-                            bool p_namesForPacker);
+                            bool p_namesForPacker,
+                            bool p_ownAttachmentFilter);
   // The engine's save with |p_flags| into |p_staging|, checked to hold the whole document;
   // with |p_reachableOnly| the objects nothing reaches from the trailer are left out.
   // With |p_namesForPacker| the '#' of names is escaped twice, for a qpdf that drops one.
@@ -587,6 +599,8 @@ class ZuPDFDocument : public ZuDocument {
   QString m_saveNotice;
   // See saveFailureCause().
   QString m_saveFailureCause;
+  // See isWriting().
+  std::atomic<bool> m_writing{false};
   // The open failed because the file, even repaired, holds no page to show.
   bool m_noPages = false;
   // The pages of the engine's reading of the file that load, and those its tree lists; -1

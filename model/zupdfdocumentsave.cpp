@@ -1,16 +1,26 @@
 // Saving a ZuPDFDocument: the engine's save into a file beside the target, the qpdf steps on
 // that file, and the replacement of the target.
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QTimer>
 
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <functional>
+
+#include "fpdf_formfill.h"
 #include "fpdf_save.h"
+#include "model/zuenginelock.h"
 #include "model/zupdfdocument.h"
 #include "model/zupdfdocumentprivatedata.h"
 #include "model/zupdffilewriter.h"
@@ -24,21 +34,75 @@
 #include "pdf/doc/fpdf_zu_sharedcontent.h"
 #include "qpdf/zupdffilesizereduceroptions.h"
 #include "qpdf/zuqpdfrun.h"
+#include "services/zugeneralprogressreporter.h"
 #include "services/zuoutputfile.h"
 #include "services/zuprogressreportinterface.h"
+#include "services/zuwaitwatch.h"
 
 namespace {
+
+std::atomic<int> s_writingDocuments{0};
+
+// Runs |p_work| under the engine lock on a thread of its own while the GUI thread's event loop
+// goes on, and returns once it has ended. The loop runs only once that thread holds the lock:
+// nothing the loop runs (an edit's timer) changes the document between the caller's last look
+// at it and the work. The window draws and answers meanwhile; the user's input waits for the
+// work's end: where a progress reporter of the GUI thread counts as work under way, the
+// application keeps it (refusing clicks, keeping keys), else it stays in the window system's
+// queue. |p_progress| is shown again every 50 ms, so that its window shows once its delay has
+// passed. Where no event loop can run here (another thread, no application, the engine lock
+// held by this thread) the work runs here.
+void runWhileWindowAnswers(const std::function<void()>& p_work,
+                           ZuProgressReportInterface* p_progress) {
+  if (!qApp || QThread::currentThread() != qApp->thread() || ZuEngineMutex::isHeldByThisThread() ||
+      !QAbstractEventDispatcher::instance()) {
+    const ZuEngineLock lock;
+    p_work();
+    return;
+  }
+  std::atomic<bool> locked{false};
+  QEventLoop loop;
+  QThread* thread = QThread::create([&]() {
+    const ZuEngineLock lock;
+    locked = true;
+    p_work();
+  });
+  QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+  thread->start();
+  ZuWaitWatch::waitUntil([&]() { return locked.load(); }, "a wait for the save's thread to lock");
+  QTimer ticker;
+  ticker.setInterval(50);
+  if (p_progress) {
+    QObject::connect(&ticker, &QTimer::timeout, [p_progress]() { p_progress->reportAgain(); });
+    p_progress->reportAgain();
+    ticker.start();
+  }
+  ZuWaitWatch::beforeWait("a wait for the save's thread");
+  if (!thread->isFinished()) {
+    loop.exec(ZuGeneralProgressReporter::isWorkRunning() ? QEventLoop::AllEvents
+                                                         : QEventLoop::ExcludeUserInputEvents);
+  }
+  ticker.stop();
+  ZuWaitWatch::waitForThread(*thread);
+  delete thread;
+}
 
 // A qpdf step's output is the document asked for: the engine opens it with |p_password| and
 // finds |p_pageCount| pages.
 ZuQPDFRun::OutputCheck sameDocumentCheck(const QString& p_password, int p_pageCount) {
   return [p_password, p_pageCount](const QString& p_output) {
-    const ZuEngineLock locker;
-    const QByteArray password = p_password.toUtf8();
-    const ZuScopedDocument written(
-        FPDF_LoadDocument(QFile::encodeName(p_output).constData(),
-                          password.isEmpty() ? nullptr : password.constData()));
-    return written && FPDF_GetPageCount(written.get()) == p_pageCount;
+    // Read off the GUI thread too: a long file's page tree takes about as long as its write.
+    bool same = false;
+    runWhileWindowAnswers(
+        [&]() {
+          const QByteArray password = p_password.toUtf8();
+          const ZuScopedDocument written(
+              FPDF_LoadDocument(QFile::encodeName(p_output).constData(),
+                                password.isEmpty() ? nullptr : password.constData()));
+          same = written && FPDF_GetPageCount(written.get()) == p_pageCount;
+        },
+        nullptr);
+    return same;
   };
 }
 
@@ -172,12 +236,15 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
   const QString staging = staged.path();
   int pageCount = 0;
   int flags = FPDF_INCREMENTAL;
+  bool xfaForm = false;
   // The packer's qpdf is asked before the engine lock is taken.
   const bool namesForPacker =
       savesWholeFile(p_saveFlags, p_reduceSize) && ZuQPDFRun::dropsNameEscapes();
   {
     const ZuEngineLock lock;
     dropUnusedWriterResources();
+    const int formType = FPDF_GetFormType(m_document);
+    xfaForm = formType == FORMTYPE_XFA_FULL || formType == FORMTYPE_XFA_FOREGROUND;
     // The pages of the file's own page tree, which the checks of the qpdf steps count in what
     // they wrote: an XFA form's pages are the form's, not the tree's.
     FPDF_CountLoadablePagesInRange(m_document, 0, 0, &pageCount);
@@ -185,14 +252,32 @@ ZuPDFDocument::SaveResult ZuPDFDocument::writeToTarget(const QString& p_targetPa
                 ? (p_saveFlags == FPDF_INCREMENTAL ? 0 : p_saveFlags)
                 : FPDF_INCREMENTAL;
   }
-  const SaveResult written = writeEngineFile(staging, flags, false, namesForPacker);
+  // The engine writes off the GUI thread, except an XFA form's save, whose form scripts run
+  // before the write and may ask the user.
+  SaveResult written = SaveResult::Saved;
+  bool ownAttachmentFilter = false;
+  const auto write = [&]() {
+    written = writeEngineFile(staging, flags, false, namesForPacker);
+    ownAttachmentFilter = FPDF_ZuHasOwnAttachmentFilter(m_document);
+  };
+  if (xfaForm) {
+    const ZuEngineLock lock;
+    write();
+  } else {
+    m_writing = true;
+    ++s_writingDocuments;
+    runWhileWindowAnswers(write, p_progress);
+    --s_writingDocuments;
+    m_writing = false;
+  }
   if (p_progress)
     p_progress->addProgress(1);
   if (written != SaveResult::Saved)
     return written;
 
   if (flags != FPDF_INCREMENTAL) {
-    const SaveResult packed = packStagedFile(staged, flags, pageCount, p_progress, namesForPacker);
+    const SaveResult packed =
+        packStagedFile(staged, flags, pageCount, p_progress, namesForPacker, ownAttachmentFilter);
     if (packed != SaveResult::Saved)
       return packed;
   }
@@ -276,16 +361,12 @@ ZuPDFDocument::SaveResult ZuPDFDocument::packStagedFile(ZuOutputFile& p_staging,
                                                         int p_flags,
                                                         int p_pageCount,
                                                         ZuProgressReportInterface* p_progress,
-                                                        bool p_namesForPacker) {
-  bool ownAttachmentFilter = false;
-  {
-    const ZuEngineLock lock;
-    ownAttachmentFilter = FPDF_ZuHasOwnAttachmentFilter(m_document);
-  }
+                                                        bool p_namesForPacker,
+                                                        bool p_ownAttachmentFilter) {
   // qpdf numbers the objects anew and encrypts every stream with the file's stream filter:
   // an attachment with a filter of its own would be unreadable afterwards.
   QString cause;
-  if (ownAttachmentFilter) {
+  if (p_ownAttachmentFilter) {
     cause =
         tr("Its attachments are encrypted with a filter of their own, which packing would "
            "not keep readable.");
@@ -347,6 +428,10 @@ bool ZuPDFDocument::savesWholeFile(int p_saveFlags, bool p_reduceSize) const {
 
 bool ZuPDFDocument::hasSignatures() const {
   return m_status == Loaded && m_fileSigned;
+}
+
+bool ZuPDFDocument::isAnyWriting() {
+  return s_writingDocuments.load() > 0;
 }
 
 ZuPDFDocument::SaveResult ZuPDFDocument::saveInPlace(int p_saveFlags,

@@ -76,6 +76,11 @@ ZuPDFBookmarksItemModel::ZuPDFBookmarksItemModel(QObject* p_parent) : QStandardI
   m_fonts[2].setBold(true);
   m_fonts[3].setItalic(true);
   m_fonts[3].setBold(true);
+  // An item that goes may leave its address to a new one.
+  connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this]() { m_drawnStyles.clear(); });
+  connect(this, &QAbstractItemModel::modelAboutToBeReset, this,
+          [this]() { m_drawnStyles.clear(); });
 }
 
 FPDF_BOOKMARK ZuPDFBookmarksItemModel::bookmarkFromItem(const QStandardItem* p_item) {
@@ -94,11 +99,25 @@ FPDF_BOOKMARK ZuPDFBookmarksItemModel::bookmarkFromIndex(const QModelIndex& p_in
 
 QVariant ZuPDFBookmarksItemModel::data(const QModelIndex& p_index, int p_role) const {
   if (p_index.isValid() && (p_role == Qt::ForegroundRole || p_role == Qt::FontRole)) {
-    if (FPDF_BOOKMARK bookmark = bookmarkFromIndex(p_index)) {
-      const ZuEngineLock locker;
+    const QStandardItem* item = itemFromIndex(p_index);
+    // While a file is written the engine lock is the writer's, which a paint doesn't wait
+    // for: an entry is drawn as it was drawn last (the document can't change meanwhile).
+    if (ZuPDFDocument::isAnyWriting()) {
+      const auto drawn = m_drawnStyles.constFind(item);
+      if (drawn == m_drawnStyles.cend())
+        return QStandardItemModel::data(p_index, p_role);
       if (p_role == Qt::ForegroundRole)
-        return QBrush(ZuPDFBookmarkHelper::color(bookmark));
-      return m_fonts[qBound(0, FPDFBookmark_GetFlags(bookmark), 3)];
+        return QBrush(drawn->first);
+      return m_fonts[drawn->second];
+    }
+    if (FPDF_BOOKMARK bookmark = bookmarkFromItem(item)) {
+      const ZuEngineLock locker;
+      const QColor color = ZuPDFBookmarkHelper::color(bookmark);
+      const int flags = qBound(0, FPDFBookmark_GetFlags(bookmark), 3);
+      m_drawnStyles.insert(item, qMakePair(color, flags));
+      if (p_role == Qt::ForegroundRole)
+        return QBrush(color);
+      return m_fonts[flags];
     }
   }
   return QStandardItemModel::data(p_index, p_role);

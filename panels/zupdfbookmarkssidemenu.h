@@ -5,10 +5,13 @@
 
 #pragma once
 
+#include <QColor>
 #include <QDropEvent>
 #include <QFont>
+#include <QHash>
 #include <QItemSelection>
 #include <QMimeData>
+#include <QPair>
 #include <QStandardItemModel>
 #include <QWidget>
 
@@ -56,6 +59,8 @@ class ZuPDFBookmarksItemModel : public QStandardItemModel {
 
  private:
   QFont m_fonts[4];
+  // Each entry's colour and font flags as last read from the engine.
+  mutable QHash<const QStandardItem*, QPair<QColor, int>> m_drawnStyles;
 };
 
 class ZuPDFBookmarksSideMenu : public QWidget, public ZuPDFSideMenu {

@@ -193,8 +193,9 @@ void ZuGeneralProgress::updateVisibility() {
 // ZuGeneralProgressReporter
 
 namespace {
-// Reporters alive on the GUI thread.
+// Reporters alive on the GUI thread, and those of them that let the view's keys through.
 int s_runningWork = 0;
+int s_viewKeysWork = 0;
 }  // namespace
 
 ZuGeneralProgressReporter::ZuGeneralProgressReporter(QWidget* p_parentWidget,
@@ -217,8 +218,20 @@ ZuGeneralProgressReporter::~ZuGeneralProgressReporter() {
   m_generalProgress.destroyWindow();
   delete m_pollClock;
   delete m_firstReportClock;
+  setLettingViewKeysThrough(false);
   if (m_countsAsWork)
     --s_runningWork;
+}
+
+void ZuGeneralProgressReporter::setLettingViewKeysThrough(bool p_on) {
+  if (!m_countsAsWork || p_on == m_viewKeysThrough)
+    return;
+  m_viewKeysThrough = p_on;
+  s_viewKeysWork += p_on ? 1 : -1;
+}
+
+bool ZuGeneralProgressReporter::isLettingViewKeysThrough() {
+  return s_runningWork > 0 && s_viewKeysWork == s_runningWork;
 }
 
 bool ZuGeneralProgressReporter::isWorkRunning() {

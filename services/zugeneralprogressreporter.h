@@ -100,6 +100,11 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   // Whether a reporter of the GUI thread lives, that is whether work runs there that may let
   // events through before it ends: commands asked for meanwhile wait for its end.
   static bool isWorkRunning();
+  // Work that leaves the document as it is (a save) lets the keys that only move the view
+  // (Page Up, Page Down) reach it while it runs: the user reads on meanwhile.
+  void setLettingViewKeysThrough(bool p_on);
+  // Whether all the work under way lets them through.
+  static bool isLettingViewKeysThrough();
   // Runs at once, when no work runs any more, the commands asked for while work ran: a command
   // that goes on after its work (with a window of its own) then finds its document closed by
   // a Ctrl+W pressed meanwhile, instead of the close arriving under its window. The
@@ -118,6 +123,7 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   // Runs from the first report while the show delay has not passed and no window is made.
   QElapsedTimer* m_firstReportClock = nullptr;
   bool m_countsAsWork = false;
+  bool m_viewKeysThrough = false;
   bool m_lettingEventsThrough = false;
   bool m_windowMadeOnlyToShow = false;
   ZuGeneralProgress m_generalProgress;

@@ -19,6 +19,10 @@ class ZuProgressReportInterface {
   virtual bool isCancelRequested() { return false; }
   virtual bool isCancellable() const { return false; }
 
+  // Shows the progress as it stands, changed or not: work that waits for another thread calls
+  // it now and then, so that a window that shows only after a delay shows once it has passed.
+  void reportAgain() { report(); }
+
   int total() const { return m_total; }
   int progress() const { return m_progress; }
   bool isLazy() const { return m_lazy; }

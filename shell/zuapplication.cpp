@@ -838,7 +838,8 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
   QWidget* field = keyField(p_watched);
   if (field && isFieldEditingKey(*keyEvent) && fieldTakes(field, *keyEvent))
     return false;
-  if (ZuGeneralProgressReporter::isWorkRunning() || !m_pendingInput.isEmpty()) {
+  if (!isViewKeyLetThrough(p_watched, *keyEvent) &&
+      (ZuGeneralProgressReporter::isWorkRunning() || !m_pendingInput.isEmpty())) {
     // Work under way lets events through (its progress window, its Cancel button): a command
     // run now would run inside it. The shortcut waits for the work to end and runs then; so
     // does one pressed after the end while earlier ones still wait, to keep the keys' order.
@@ -968,8 +969,23 @@ bool ZuApplication::isClickRefusedDuringWork(QObject* p_watched, QEvent* p_event
   return true;
 }
 
+bool ZuApplication::isViewKeyLetThrough(QObject* p_watched, const QKeyEvent& p_event) const {
+  // Only while nothing waits before it: the keys keep their order.
+  if (!m_mainWindow || !m_pendingInput.isEmpty() ||
+      !ZuGeneralProgressReporter::isLettingViewKeysThrough())
+    return false;
+  auto* widget = qobject_cast<QWidget*>(p_watched);
+  QWindow* window = qobject_cast<QWindow*>(p_watched);
+  const bool ofMainWindow = (widget && widget->window() == m_mainWindow) ||
+                            (window && window == m_mainWindow->windowHandle());
+  return ofMainWindow && (p_event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+         (p_event.key() == Qt::Key_PageDown || p_event.key() == Qt::Key_PageUp);
+}
+
 bool ZuApplication::isKeyKeptForLater(QObject* p_watched, const QKeyEvent& p_event) const {
   if (!m_mainWindow || (!ZuGeneralProgressReporter::isWorkRunning() && m_pendingInput.isEmpty()))
+    return false;
+  if (isViewKeyLetThrough(p_watched, p_event))
     return false;
   auto* widget = qobject_cast<QWidget*>(p_watched);
   if (!widget)

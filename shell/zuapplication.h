@@ -300,6 +300,9 @@ class ZuApplication : public QObject {
   // Whether the key event of the main window or of a progress window waits for the work's
   // end instead of going on now.
   bool isKeyKeptForLater(QObject* p_watched, const QKeyEvent& p_event) const;
+  // A key that only moves the view (Page Up, Page Down) pressed in the main window while the
+  // work under way lets such keys through (ZuGeneralProgressReporter::setLettingViewKeysThrough).
+  bool isViewKeyLetThrough(QObject* p_watched, const QKeyEvent& p_event) const;
   // Carries out one kept entry: the shortcut's command, or the key sent to the window that
   // has the keyboard now (a question a command before it opened takes it).
   void runPendingInput(const PendingInput& p_input);

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "model/zuenginelock.h"
+#include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "services/zuguiutils.h"
 #include "services/zusettings.h"
@@ -161,6 +162,13 @@ void closeForTermination(QPointer<ZuCustomTitlebarWindow> p_window, int p_triesL
   if (!p_window)
     return;
   ZuPDFLibrary::instance()->stopDocumentScripts();
+  // A document's file being written by the engine's thread is waited for: the copies would
+  // wait for its lock, and its document can't close under it.
+  if (ZuPDFDocument::isAnyWriting()) {
+    QTimer::singleShot(TerminationRetryMs,
+                       [p_window, p_triesLeft]() { closeForTermination(p_window, p_triesLeft); });
+    return;
+  }
   for (int i = 0; i < 16; ++i) {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal == p_window || !modal->close())

@@ -1014,6 +1014,10 @@ void ZuPDFDocumentView::paintPageOverlays(ZuPDFDocumentSingleView* p_view,
   ZuPDFDocument* document = pdfDocument();
   if (!document || !p_view || !p_painter)
     return;
+  // While the engine writes the file its lock is the writer's, which the paint doesn't wait
+  // for: the overlays show again at the paint after the save.
+  if (ZuPDFDocument::isAnyWriting())
+    return;
   // Only pages that are loaded already: painting never loads a page.
   const QSharedPointer<ZuPDFPage> page = document->page(p_pageNr, false);
   if (!page)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fpdfapi/parser/cpdf_array.h"
+#include "core/fpdfapi/parser/cpdf_cross_ref_table.h"
 #include "core/fpdfapi/parser/cpdf_dictionary.h"
 #include "core/fpdfapi/parser/cpdf_document.h"
 #include "core/fpdfapi/parser/cpdf_parser.h"
@@ -123,13 +124,68 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_ZuHasOwnAttachmentFilter(FPDF_DOCUMENT 
   return ZuHasOwnAttachmentFilter(CPDFDocumentFromFPDFDocument(document));
 }
 
+namespace {
+
+// Whether the cross-reference table of |parser| lists |num| as an object in use.
+bool ListsObject(const CPDF_Parser* parser, uint32_t num) {
+  const CPDF_CrossRefTable::ObjectInfo* info = parser->GetCrossRefTable()->GetObjectInfo(num);
+  return info && info->type != CPDF_CrossRefTable::ObjectType::kFree;
+}
+
+// Whether |doc| holds |num| as an object of its own, not the container of an object stream
+// or a cross-reference stream, which a full save writes anew and nothing names.
+bool HoldsObject(CPDF_Document* doc, uint32_t num) {
+  const CPDF_Object* obj = doc->GetOrParseIndirectObject(num);
+  if (!obj)
+    return false;
+  if (const CPDF_Stream* stream = obj->AsStream()) {
+    const ByteString type = stream->GetDict() ? stream->GetDict()->GetNameFor("Type") : "";
+    if (type == "ObjStm" || type == "XRef")
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLostObjects(FPDF_DOCUMENT written, FPDF_DOCUMENT source) {
   CPDF_Document* out = CPDFDocumentFromFPDFDocument(written);
   CPDF_Document* in = CPDFDocumentFromFPDFDocument(source);
-  if (!out || !in || !out->GetParser())
+  if (!out || !in || !out->GetParser() || !out->GetParser()->GetCrossRefTable())
     return 0;
+  // The two tables side by side: an object the written file lists is there, and only the
+  // numbers that the document may hold and the file does not list can be lost. The document
+  // holds what its own file lists and what it made or read since.
+  const CPDF_Parser* outParser = out->GetParser();
+  const CPDF_Parser* inParser = in->GetParser();
+  std::set<uint32_t> candidates;
+  if (inParser && inParser->GetCrossRefTable()) {
+    for (const auto& entry : inParser->GetCrossRefTable()->objects_info()) {
+      if (entry.first && entry.second.type != CPDF_CrossRefTable::ObjectType::kFree &&
+          entry.second.type != CPDF_CrossRefTable::ObjectType::kObjStream &&
+          !ListsObject(outParser, entry.first)) {
+        candidates.insert(entry.first);
+      }
+    }
+  }
+  for (const auto& entry : *in) {
+    if (entry.first && entry.second && !ListsObject(outParser, entry.first))
+      candidates.insert(entry.first);
+  }
+  // Only those the document really holds are read from it.
+  bool anyHeld = false;
+  for (uint32_t num : candidates) {
+    if (HoldsObject(in, num)) {
+      anyHeld = true;
+      break;
+    }
+  }
+  if (!anyHeld)
+    return 0;
+  // Something the document holds is not in the file: lost only where the file names it, which
+  // the walk of the whole file tells.
   std::vector<const CPDF_Object*> pending;
-  if (const CPDF_Dictionary* trailer = out->GetParser()->GetTrailer())
+  if (const CPDF_Dictionary* trailer = outParser->GetTrailer())
     pending.push_back(trailer);
   int lost = 0;
   std::set<uint32_t> visited;

@@ -24,7 +24,9 @@ FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLoadablePagesInRange(FPDF_DOCUMENT docum
 
 // The number of objects that |written| names (from its trailer on, through every array,
 // dictionary and stream dictionary) but does not hold, while |source| holds them under the
-// same number: what a save of |source| into |written| lost. 0 when either is null.
+// same number: what a save of |source| into |written| lost. 0 when either is null. An object
+// that |written|'s cross-reference table lists counts as held: the two tables are compared,
+// and |written| is read whole only when |source| holds an object that the table leaves out.
 FPDF_EXPORT int FPDF_CALLCONV FPDF_CountLostObjects(FPDF_DOCUMENT written, FPDF_DOCUMENT source);
 
 // The numbers of the objects of |document| that nothing reaches from its trailer, catalog,

@@ -327,6 +327,78 @@ TEST_F(ProgramWiringTest, ShortcutsWorkOnEveryTabAndFolded) {
   EXPECT_EQ(mainWidget->firstDocumentGroupView()->tabCount(), tabs - 1);
 }
 
+// Work that leaves the document as it is (a save) lets Page Up and Page Down reach the view at
+// once; every other key waits for its end, and so do these while other work runs beside it
+// that doesn't let them through, or while keys pressed earlier still wait (the order stays).
+TEST_F(ProgramWiringTest, WorkThatLeavesTheDocumentLetsThePageKeysThrough) {
+  open(QStringLiteral("a.pdf"));
+  ASSERT_NE(mainWidget->activePDFDocumentView(), nullptr);
+  ZuCommandAction* shortcut = nullptr;
+  for (ZuCommandAction* action : shortcutActions()) {
+    if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+2")))
+      shortcut = action;
+  }
+  ASSERT_TRUE(shortcut && shortcut->isEnabled());
+  struct Keys : QObject {
+    QList<int> reached;
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+      if (p_event->type() == QEvent::KeyPress && p_watched->isWidgetType())
+        reached << static_cast<QKeyEvent*>(p_event)->key();
+      return false;
+    }
+  } keys;
+  struct Case {
+    const char* what;
+    bool letsThrough;
+    bool otherWork;
+    bool keyWaiting;
+    QKeySequence key;
+    bool reachesAtOnce;
+  };
+  const Case cases[] = {
+      {"Page Down during a save", true, false, false, QKeySequence(Qt::Key_PageDown), true},
+      {"Page Up during a save", true, false, false, QKeySequence(Qt::Key_PageUp), true},
+      {"Down during a save", true, false, false, QKeySequence(Qt::Key_Down), false},
+      {"Shift+Page Down during a save", true, false, false,
+       QKeySequence(Qt::SHIFT | Qt::Key_PageDown), false},
+      {"Page Down during other work", false, false, false, QKeySequence(Qt::Key_PageDown), false},
+      {"Page Down during a save beside other work", true, true, false,
+       QKeySequence(Qt::Key_PageDown), false},
+      {"Page Down after a waiting shortcut", true, false, true, QKeySequence(Qt::Key_PageDown),
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto work = std::make_unique<ZuGeneralProgressReporter>(mainWidget, QStringLiteral("Working"),
+                                                            10, 60000.0, 0, false, QString());
+    work->setLettingViewKeysThrough(c.letsThrough);
+    std::unique_ptr<ZuGeneralProgressReporter> other;
+    if (c.otherWork) {
+      other = std::make_unique<ZuGeneralProgressReporter>(mainWidget, QStringLiteral("Other"), 10,
+                                                          60000.0, 0, false, QString());
+    }
+    if (c.keyWaiting)
+      press(shortcut->shortcut());
+    window->installEventFilter(&keys);
+    for (QWidget* widget : window->findChildren<QWidget*>())
+      widget->installEventFilter(&keys);
+    keys.reached.clear();
+    press(c.key);
+    for (int i = 0; i < 10; ++i)
+      QCoreApplication::processEvents();
+    const int key = c.key[0] & ~int(Qt::KeyboardModifierMask);
+    EXPECT_EQ(keys.reached.contains(key), c.reachesAtOnce);
+    window->removeEventFilter(&keys);
+    for (QWidget* widget : window->findChildren<QWidget*>())
+      widget->removeEventFilter(&keys);
+    other.reset();
+    work.reset();
+    for (int i = 0; i < 200 && app->hasPendingShortcuts(); ++i)
+      QTest::qWait(10);
+    EXPECT_FALSE(app->hasPendingShortcuts());
+  }
+}
+
 // A shortcut the commands took is not also typed into the line edit that has the focus (the
 // ribbon's search box here); a key no command takes reaches it as ever.
 // Keys pressed while work runs wait for its end; a key pressed after the end but before

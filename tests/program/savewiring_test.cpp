@@ -10,15 +10,18 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commands/framework/zucommandids.h"
 #include "commands/framework/zucommandmanager.h"
 #include "commands/framework/zupdftoolids.h"
+#include "commands/undo/zucmdbasedundoredohistory.h"
 #include "fpdf_text.h"
 #include "interaction/zupdfinteractionmanager.h"
 #include "mainwindow/zumainwidgetcommands.h"
@@ -196,8 +199,9 @@ class SaveWiring : public MainWindowTest {
     ASSERT_TRUE(document->page(0, false));
   }
 
-  // kWord on the first page selected with the text selection tool and blackened.
-  void blackenWord() {
+  // kWord on the first page selected with the text selection tool and blackened, or marked
+  // with another of the tool's markups (|p_kind|).
+  void blackenWord(ZuTextSelectType p_kind = ZuTextSelectType::Blacken) {
     QSharedPointer<ZuPDFPage> page = document->page(0);
     ASSERT_TRUE(page);
     ZuPDFPageText* text = page->pageText();
@@ -214,7 +218,7 @@ class SaveWiring : public MainWindowTest {
     mainWidget->commandManager()->executeCommand(
         ZuCommandIds::activateTool(ZuPDFToolId::TextSelect), &on);
     text->setSelection(first, first + int(strlen(kWord)) - 1, false);
-    ASSERT_TRUE(view->applyTextSelectionMarkup(single, ZuTextSelectType::Blacken));
+    ASSERT_TRUE(view->applyTextSelectionMarkup(single, p_kind));
   }
 
   // Ctrl+S's command; true when it reports the save done.
@@ -610,6 +614,65 @@ TEST_F(BoxSubsetWiring, ABoxTypedWithLettersOfTheSavedSubsetAddsNoFont) {
       EXPECT_EQ(fontPrograms(), 2) << "the letter the subset lacks comes with a subset";
     }
   }
+}
+
+// Ctrl+S's command on a long document: the engine writes the file on a thread of its own while
+// the window's event loop runs, and the document stays as it is meanwhile. An edit's key
+// pressed while the engine writes (Ctrl+Z of a highlight) waits for the save's end: the file
+// holds the highlight whole, and the undo comes after the save, which leaves the document
+// changed. A run that never saw the engine writing from the event loop can't judge.
+TEST_F(SaveWiring, TheEngineWritesWithTheWindowAnsweringAndTheDocumentUnchanged) {
+  std::vector<std::string> pages;
+  for (int i = 0; i < 3000; ++i) {
+    pages.push_back(texttest::Line(40, 700, std::string("Kept ") + kWord + " words", 12) +
+                    texttest::Line(40, 680, "Page " + std::to_string(i + 1), 12));
+  }
+  path = dir.File("long.pdf");
+  ASSERT_TRUE(testpdf::WriteFile(path, texttest::TextDocument(pages)));
+  ASSERT_NO_FATAL_FAILURE(openPath());
+  ASSERT_NO_FATAL_FAILURE(blackenWord(ZuTextSelectType::Highlight));
+  ASSERT_TRUE(document->isModified());
+  ZuCmdBasedUndoRedoHistory* history = view->undoRedoHistory();
+  const int edited = history->currentIndex();
+  ASSERT_GT(edited, 0);
+
+  bool seenWriting = false;
+  bool keyWhileWriting = false;
+  int historyWhileWriting = -1;
+  bool modifiedWhileWriting = false;
+  QTimer tick;
+  tick.setInterval(1);
+  QObject::connect(&tick, &QTimer::timeout, [&]() {
+    if (!document->isWriting() || seenWriting)
+      return;
+    seenWriting = true;
+    QTest::keyClick(window->windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    keyWhileWriting = document->isWriting();
+    historyWhileWriting = history->currentIndex();
+    modifiedWhileWriting = document->isModified();
+  });
+  tick.start();
+  messages.clear();
+  const bool saved = saveWithCommand();
+  tick.stop();
+  ASSERT_TRUE(seenWriting) << "cannot judge: the event loop never ran while the engine wrote";
+  ASSERT_TRUE(keyWhileWriting) << "cannot judge: the write had ended when Ctrl+Z went in";
+  EXPECT_TRUE(saved) << messages.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(historyWhileWriting, edited);
+  EXPECT_TRUE(modifiedWhileWriting);
+
+  // The kept key runs once the save is over.
+  for (int i = 0; i < 200 && history->currentIndex() == edited; ++i)
+    QTest::qWait(10);
+  EXPECT_EQ(history->currentIndex(), edited - 1);
+  EXPECT_TRUE(document->isModified());
+
+  int code = -1;
+  const std::string verdict = check("", &code);
+  EXPECT_EQ(code, 0) << verdict;
+  EXPECT_EQ(testpdf::RunCapture({"qpdf", "--show-npages", path}), "3000\n");
+  const std::string whole = expanded("");
+  EXPECT_NE(whole.find("/Subtype /Highlight"), std::string::npos);
 }
 
 }  // namespace

@@ -36,6 +36,9 @@
 #   copyrun   on the manual: a text box typed on the first page, Select all, Ctrl+C, and once the
 #             copy's progress window shows a click on the page, Page Down and Ctrl+S: the copy
 #             is on the clipboard, the view shows page 2, the saved file holds the typed text.
+#   saverun   on the manual: a text box typed on the first page, Ctrl+S, and while the save runs
+#             (the title keeps its "*") Page Down: the view shows page 2 before the save ends,
+#             and after it, once; the saved file holds the typed text.
 #   handoverquit on the manual: Edit > Header typed, Alt+1, and once the run's window shows a second
 #             start hands a file over and Ctrl+Q follows: after the run the file opens, the save
 #             question comes, and No ends the program.
@@ -105,7 +108,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 bdir=${1:-$root/build}
 outdir=${2:-$bdir/capture}
 shift $(($# > 2 ? 2 : $#))
-checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys caretsave redokeys saveascancel formundo sizebox noteopen jsredo copyrun handoverquit boxrounds looptree termalert termsubmit savedshapes}
+checks=${*:-headline print keys alert updates formclick fieldkeys tocclose submitask linkscript ribbonkeys headerrun securitykeys textpaste rebuiltword cjkbox imagekeys caretsave redokeys saveascancel formundo sizebox noteopen jsredo copyrun saverun handoverquit boxrounds looptree termalert termsubmit savedshapes}
 . "$root/tools/capture/capture_lib.sh"
 # The tests run it on a finished build (USERRUNS_BUILT=1).
 [ -n "${USERRUNS_BUILT:-}" ] || capture_build zu_capture_shell PDFQuillmark2
@@ -1130,6 +1133,41 @@ else
     verdict copyrun-click-during-the-copy-keeps-the-keys "$([ "$saved" = 1 ] && [ "$text" = 1 ] && [ "${chars:-0}" -gt 1000000 ] && [ "$page" != "$before" ] && echo 1)" \
       "the copy's window seen, a click on the page, Page Down and Ctrl+S while it showed: title \"$(title)\", the typed text in the saved file: $text, $chars characters on the clipboard, the page box's dark pixels $before before and $page after"
   fi
+fi
+fi
+SH
+)
+
+# ---- saverun ----
+saverun_steps=$(cat <<'SH'
+if manual_ready saverun; then
+start "$work/manual.pdf"
+# A text box on the first page (the document then has a change to save), closed by a click
+# beside it, which leaves the keyboard to the page.
+draw_text_box
+xdotool type --delay 60 "Save run"
+click_at 900 700
+shot saverun_before
+# Ctrl+S, and Page Down while the save runs; the view is looked at while it still runs.
+xdotool key --clearmodifiers ctrl+s
+sleep 0.3
+at_key=$(starred)
+xdotool key --clearmodifiers Next
+sleep 1
+shot saverun_during
+during=$(starred)
+settled && saved=1 || saved=0
+shot saverun_saved
+text=$(page_has 1 "Save run")
+# The page box of the quick access panel: 1 before, 2 once Page Down moved the view.
+before=$(px dark "$outdir/userruns_saverun_before.png" 1085 720 50 22 100 | head -1)
+moved=$(px dark "$outdir/userruns_saverun_during.png" 1085 720 50 22 100 | head -1)
+after=$(px dark "$outdir/userruns_saverun_saved.png" 1085 720 50 22 100 | head -1)
+if [ "$at_key" != 1 ] || [ "$during" != 1 ]; then
+  verdict saverun-page-down-during-ctrl-s 0 "cannot judge: the save had ended $([ "$at_key" != 1 ] && echo "before Page Down" || echo "before the view was looked at") (title \"$(title)\")"
+else
+  verdict saverun-page-down-during-ctrl-s "$([ "$saved" = 1 ] && [ "$text" = 1 ] && [ "$moved" != "$before" ] && [ "$after" = "$moved" ] && echo 1)" \
+    "Page Down while the save ran: the page box's dark pixels $before before, $moved while the save ran, $after after it; title \"$(title)\", the typed text in the saved file: $text"
 fi
 fi
 SH
@@ -2434,6 +2472,8 @@ for check in $checks; do
 $headerrun_steps" ;;
     copyrun) run_user copyrun manual_doc "$manual_lines
 $copyrun_steps" ;;
+    saverun) run_user saverun manual_doc "$manual_lines
+$saverun_steps" ;;
     handoverquit) run_user handoverquit handoverquit_doc "$manual_lines
 $handoverquit_steps" ;;
     securitykeys) run_user securitykeys securitykeys_doc "$securitykeys_steps" ;;

@@ -21,6 +21,7 @@
 #include "fpdfview.h"
 #include "pdf/doc/fpdf_zu_objstore.h"
 #include "pdf/doc/fpdf_zu_privdata.h"
+#include "pdf/doc/fpdf_zu_savecheck.h"
 #include "tests/pdf/common/saved_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
 
@@ -50,6 +51,63 @@ struct OpenDoc {
   }
   CPDF_Document* store() const { return CPDFDocumentFromFPDFDocument(doc); }
 };
+
+// What a written file lost of its document: the objects it names and lacks while the
+// document holds them. Objects the file lacks that nothing in it names, or that the document
+// doesn't hold either, are not lost; nor are the object streams and the cross-reference
+// stream of a packed file, which a full save writes anew.
+TEST(Saving, LostObjectsAreTheNamedOnesTheWrittenFileLacks) {
+  // The document: a catalog naming 5 and 6, and an object 7 that nothing names.
+  auto file = [](bool p_five, bool p_six, bool p_seven) {
+    testpdf::Builder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R /Extra [5 0 R 6 0 R] >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
+    b.Stream(4, "", "0 0 10 10 re f");
+    if (p_five)
+      b.Object(5, "<< /Marker (five) >>");
+    if (p_six)
+      b.Object(6, "<< /Marker (six) >>");
+    if (p_seven)
+      b.Object(7, "<< /Marker (seven) >>");
+    return b.Build();
+  };
+  OpenDoc source(file(true, true, true));
+  ASSERT_TRUE(source.doc);
+  struct Case {
+    const char* what;
+    std::string written;
+    int lost;
+  };
+  const Case cases[] = {
+      {"everything written", file(true, true, true), 0},
+      {"the unnamed object left out", file(true, true, false), 0},
+      {"a named object left out", file(false, true, true), 1},
+      {"two named objects left out", file(false, false, false), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenDoc written(c.written);
+    ASSERT_TRUE(written.doc);
+    EXPECT_EQ(FPDF_CountLostObjects(written.doc, source.doc), c.lost);
+  }
+  EXPECT_EQ(FPDF_CountLostObjects(nullptr, source.doc), 0);
+  EXPECT_EQ(FPDF_CountLostObjects(source.doc, nullptr), 0);
+
+  // A packed file saved whole: its objects come out of their streams, the streams stay behind.
+  const std::string packed = testpdf::WithObjectStreams(file(true, true, true));
+  ASSERT_FALSE(packed.empty());
+  ASSERT_NE(packed.find("/ObjStm"), std::string::npos);
+  OpenDoc packedSource(packed);
+  ASSERT_TRUE(packedSource.doc);
+  bool ok = false;
+  const std::string whole = testpdf::SaveToString(packedSource.doc, 0, &ok);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(whole.find("/ObjStm"), std::string::npos);
+  OpenDoc writtenWhole(whole);
+  ASSERT_TRUE(writtenWhole.doc);
+  EXPECT_EQ(FPDF_CountLostObjects(writtenWhole.doc, packedSource.doc), 0);
+}
 
 TEST(Saving, IncrementalSaveAppendsOnlyWhatChanged) {
   OpenDoc src(TwoExtraObjects());
