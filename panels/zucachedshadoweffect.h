@@ -9,8 +9,10 @@
 
 // A drop shadow under a widget, drawn as a soft copy of its outline: the same picture as
 // QGraphicsDropShadowEffect gives, but the blurred shadow is kept per outline (the widget's
-// size and the alpha of its pixels) and only the widget itself is painted again when it
-// repaints. A tile that changes its colour on hover or press keeps its shadow.
+// size and the alpha of its pixels). The outline is taken from a picture of the widget once
+// per size; while the size stays, a repaint draws the kept shadow and the widget straight
+// onto the device. For widgets whose shape doesn't change with their state: a tile that
+// changes its colour on hover or press keeps its shadow.
 class ZuCachedShadowEffect : public QGraphicsEffect {
   Q_OBJECT
 
@@ -35,5 +37,7 @@ class ZuCachedShadowEffect : public QGraphicsEffect {
   QPointF m_offset;
   QColor m_color;
   std::vector<Entry> m_cache;  // the last few outlines, newest last
+  QImage m_shownShadow;        // the shadow of the widget at its present size
+  quint64 m_shownKey = 0;
   int m_made = 0;
 };

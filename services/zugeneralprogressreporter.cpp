@@ -195,6 +195,7 @@ void ZuGeneralProgress::updateVisibility() {
 namespace {
 // Reporters alive on the GUI thread.
 int s_runningWork = 0;
+int s_viewKeyWork = 0;
 }  // namespace
 
 ZuGeneralProgressReporter::ZuGeneralProgressReporter(QWidget* p_parentWidget,
@@ -217,12 +218,24 @@ ZuGeneralProgressReporter::~ZuGeneralProgressReporter() {
   m_generalProgress.destroyWindow();
   delete m_pollClock;
   delete m_firstReportClock;
+  setLettingViewKeysThrough(false);
   if (m_countsAsWork)
     --s_runningWork;
 }
 
 bool ZuGeneralProgressReporter::isWorkRunning() {
   return s_runningWork > 0;
+}
+
+void ZuGeneralProgressReporter::setLettingViewKeysThrough(bool p_on) {
+  if (!m_countsAsWork || p_on == m_lettingViewKeysThrough)
+    return;
+  m_lettingViewKeysThrough = p_on;
+  s_viewKeyWork += p_on ? 1 : -1;
+}
+
+bool ZuGeneralProgressReporter::isViewKeyWorkOnly() {
+  return s_runningWork > 0 && s_viewKeyWork == s_runningWork;
 }
 
 namespace {

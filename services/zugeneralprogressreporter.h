@@ -90,6 +90,9 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   // at most every 50 ms from the start of the work, before its window shows too (the input
   // meant for the windows below waits for the work's end).
   void setLettingEventsThrough(bool p_on) { m_lettingEventsThrough = p_on; }
+  // Work that only reads the document (a copy of its text) leaves the view to the reader: the
+  // keys that only move the view reach it between the work's steps, while the others wait.
+  void setLettingViewKeysThrough(bool p_on);
   // The window is made only at the first report after the show delay, not at the first report
   // (hidden while the delay runs): for work that is mostly over within the delay, such as
   // opening a file, whose start a window made for nothing would slow.
@@ -100,6 +103,8 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   // Whether a reporter of the GUI thread lives, that is whether work runs there that may let
   // events through before it ends: commands asked for meanwhile wait for its end.
   static bool isWorkRunning();
+  // Whether every work that runs lets the view's keys through (see setLettingViewKeysThrough).
+  static bool isViewKeyWorkOnly();
   // Runs at once, when no work runs any more, the commands asked for while work ran: a command
   // that goes on after its work (with a window of its own) then finds its document closed by
   // a Ctrl+W pressed meanwhile, instead of the close arriving under its window. The
@@ -119,6 +124,7 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   QElapsedTimer* m_firstReportClock = nullptr;
   bool m_countsAsWork = false;
   bool m_lettingEventsThrough = false;
+  bool m_lettingViewKeysThrough = false;
   bool m_windowMadeOnlyToShow = false;
   ZuGeneralProgress m_generalProgress;
   QString m_title;

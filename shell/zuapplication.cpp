@@ -160,10 +160,10 @@ bool ZuApplication::init(ZuSplashScreen* p_splash) {
     m_handOverFailed = true;
     qWarning("[ZuApplication::init] The running instance did not take the command line over.");
   }
-  if (p_splash) {
-    p_splash->show();
-    QCoreApplication::processEvents();
-  }
+  // A start that is over within a blink shows no splash: it comes at the first step that
+  // finds the start has taken longer.
+  if (p_splash)
+    p_splash->showWhenSlow(SplashDelayMs);
   if (!m_handOverFailed)
     createHandOverBlock();
   // The style of the other platform has no counterpart here; the platform's own style stays.
@@ -192,7 +192,7 @@ bool ZuApplication::init(ZuSplashScreen* p_splash) {
     const int result = ZuUpdateHelper::instance()->checkForUpdatesAtStart(&quit, p_splash);
     if (result == -2 && quit)
       return false;
-    if (p_splash) {
+    if (p_splash && p_splash->isVisible()) {
       p_splash->showMinimized();
       p_splash->showNormal();
       p_splash->raise();
@@ -968,6 +968,35 @@ bool ZuApplication::isClickRefusedDuringWork(QObject* p_watched, QEvent* p_event
   return true;
 }
 
+bool ZuApplication::isViewKeyForNow(QObject* p_watched, const QKeyEvent& p_event) const {
+  // Only while no key waits: the keys pressed before it run first.
+  if (!m_pendingInput.isEmpty() || !ZuGeneralProgressReporter::isViewKeyWorkOnly())
+    return false;
+  if (p_event.modifiers() & ~Qt::KeypadModifier)
+    return false;
+  switch (p_event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      break;
+    default:
+      return false;
+  }
+  // The page view with the keyboard: a key comes to the window first, then to it.
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || !focus->inherits("ZuPDFDocumentSingleView") || focus->window() != m_mainWindow)
+    return false;
+  auto* widget = qobject_cast<QWidget*>(p_watched);
+  QWindow* window = qobject_cast<QWindow*>(p_watched);
+  return widget ? widget == focus || widget == m_mainWindow
+                : window && window == m_mainWindow->windowHandle();
+}
+
 bool ZuApplication::isKeyKeptForLater(QObject* p_watched, const QKeyEvent& p_event) const {
   if (!m_mainWindow || (!ZuGeneralProgressReporter::isWorkRunning() && m_pendingInput.isEmpty()))
     return false;
@@ -976,7 +1005,7 @@ bool ZuApplication::isKeyKeptForLater(QObject* p_watched, const QKeyEvent& p_eve
     return false;
   const QWidget* window = widget->window();
   if (window == m_mainWindow)
-    return true;
+    return !isViewKeyForNow(p_watched, p_event);
   if (!ZuGeneralProgressReporter::isWorkRunning() || !ZuGeneralProgress::isProgressWindow(window))
     return false;
   // The progress window keeps the keys it answers itself: its Cancel button and its close.

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <cmath>
 
@@ -325,7 +326,20 @@ void ZuPDFDocumentView::buildRightSideMenu(QHBoxLayout* p_layout) {
     QString name = settingText("view/menu_visibility/right_side_menu_tab_name");
     if (name.isEmpty())
       name = QStringLiteral("quick");
-    openTabWithItsPanel(m_rightSideMenu, name);
+    ZuSideMenuTab* page = m_rightSideMenu->tab(name);
+    if (name == QLatin1String("quick") && page) {
+      // The view opens with the tiles' place; the tiles come after the first page, which is
+      // what the reader waits for.
+      page->setWidgetMadeWhenShown(false);
+      m_rightSideMenu->setTabOpen(name, true);
+      QPointer<ZuSideMenuTab> guard(page);
+      runAfterFirstPageShown(page, [guard]() {
+        if (guard)
+          guard->setWidgetMadeWhenShown(true);
+      });
+    } else {
+      openTabWithItsPanel(m_rightSideMenu, name);
+    }
   }
   p_layout->addWidget(m_rightSideMenu);
 }
@@ -704,6 +718,37 @@ void ZuPDFDocumentView::refreshQuickAccess() {
   if (auto* panel =
           dynamic_cast<ZuPDFSideMenuPanel*>(existingSidePanel(true, QStringLiteral("quick"))))
     panel->loadQuickPinFunctionsFromSettings();
+}
+
+void ZuPDFDocumentView::runAfterFirstPageShown(QObject* p_context, std::function<void()> p_task) {
+  if (m_firstPageShown) {
+    p_task();
+    return;
+  }
+  m_afterFirstPage.append({QPointer<QObject>(p_context), std::move(p_task)});
+  if (!m_firstPageFallbackStarted) {
+    m_firstPageFallbackStarted = true;
+    QTimer::singleShot(FirstPageWaitMs, this, [this]() {
+      m_firstPageShown = true;
+      runTasksAfterFirstPage();
+    });
+  }
+}
+
+void ZuPDFDocumentView::pageShown() {
+  if (m_firstPageShown)
+    return;
+  m_firstPageShown = true;
+  // Called from inside the paint: the tasks run once the painted page is on the screen.
+  QTimer::singleShot(0, this, [this]() { runTasksAfterFirstPage(); });
+}
+
+void ZuPDFDocumentView::runTasksAfterFirstPage() {
+  while (!m_afterFirstPage.isEmpty()) {
+    const auto task = m_afterFirstPage.takeFirst();
+    if (task.first)
+      task.second();
+  }
 }
 
 // ---- Change reports and undo ----

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QGraphicsDropShadowEffect>
 #include <QImage>
@@ -173,6 +174,34 @@ TEST_F(QuickAccessTest, TileShadowsAreQtsShadowMadeOncePerOutline) {
   EXPECT_EQ(picture(), checked);
   tile->defaultAction()->setChecked(false);
   EXPECT_EQ(picture(), plain);
+}
+
+// The shadow kept for a tile's size is made again when the tile's size changes: after the
+// tile grew, its shadow is Qt's shadow of the tile at its new size.
+TEST_F(QuickAccessTest, AResizedTileGetsTheShadowOfItsNewSize) {
+  m_panel->resize(240, 700);
+  m_panel->show();
+  QToolButton* tile = m_panel->tiles().at(0);
+  auto* cached = qobject_cast<ZuCachedShadowEffect*>(tile->graphicsEffect());
+  ASSERT_NE(cached, nullptr);
+  const auto picture = [this, tile] {
+    return m_panel->grab(tile->geometry().adjusted(-8, -8, 8, 8)).toImage();
+  };
+  picture();
+  const QSize before = tile->size();
+  tile->setFixedSize(before + QSize(24, 10));
+  QApplication::processEvents();
+  ASSERT_NE(tile->size(), before) << "cannot judge: the tile kept its size";
+  picture();
+  const QImage resized = picture();
+  EXPECT_EQ(cached->shadowsMade(), 2);
+
+  auto* qtShadow = new QGraphicsDropShadowEffect;
+  qtShadow->setBlurRadius(6);
+  qtShadow->setOffset(1, 1);
+  qtShadow->setColor(QColor(0, 0, 0, 64));
+  tile->setGraphicsEffect(qtShadow);
+  EXPECT_EQ(picture(), resized);
 }
 
 }  // namespace
