@@ -326,20 +326,7 @@ void ZuPDFDocumentView::buildRightSideMenu(QHBoxLayout* p_layout) {
     QString name = settingText("view/menu_visibility/right_side_menu_tab_name");
     if (name.isEmpty())
       name = QStringLiteral("quick");
-    ZuSideMenuTab* page = m_rightSideMenu->tab(name);
-    if (name == QLatin1String("quick") && page) {
-      // The view opens with the tiles' place; the tiles come after the first page, which is
-      // what the reader waits for.
-      page->setWidgetMadeWhenShown(false);
-      m_rightSideMenu->setTabOpen(name, true);
-      QPointer<ZuSideMenuTab> guard(page);
-      runAfterFirstPageShown(page, [guard]() {
-        if (guard)
-          guard->setWidgetMadeWhenShown(true);
-      });
-    } else {
-      openTabWithItsPanel(m_rightSideMenu, name);
-    }
+    openTabWithItsPanel(m_rightSideMenu, name);
   }
   p_layout->addWidget(m_rightSideMenu);
 }

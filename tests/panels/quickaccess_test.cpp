@@ -176,22 +176,26 @@ TEST_F(QuickAccessTest, TileShadowsAreQtsShadowMadeOncePerOutline) {
   EXPECT_EQ(picture(), plain);
 }
 
-// The shadow kept for a tile's size is made again when the tile's size changes: after the
-// tile grew, its shadow is Qt's shadow of the tile at its new size.
-TEST_F(QuickAccessTest, AResizedTileGetsTheShadowOfItsNewSize) {
-  m_panel->resize(240, 700);
-  m_panel->show();
-  QToolButton* tile = m_panel->tiles().at(0);
-  auto* cached = qobject_cast<ZuCachedShadowEffect*>(tile->graphicsEffect());
-  ASSERT_NE(cached, nullptr);
-  const auto picture = [this, tile] {
-    return m_panel->grab(tile->geometry().adjusted(-8, -8, 8, 8)).toImage();
-  };
+// The shadow kept for a widget's size is made again when its size changes: after the tile
+// grew, its shadow is Qt's shadow of the tile at its new size.
+TEST(CachedShadowEffectTest, AResizedTileGetsTheShadowOfItsNewSize) {
+  QWidget ground;
+  ground.setStyleSheet(QStringLiteral("background: white;"));
+  ground.resize(200, 160);
+  auto* tile = new QToolButton(&ground);
+  tile->setStyleSheet(
+      QStringLiteral("QToolButton { border: 1px solid #c0c0c0; "
+                     "background-color: #FDFDFD; }"));
+  tile->setText(QStringLiteral("Tile"));
+  tile->setGeometry(20, 20, 90, 78);
+  auto* cached = new ZuCachedShadowEffect(tile, 6, QPointF(1, 1), QColor(0, 0, 0, 64));
+  tile->setGraphicsEffect(cached);
+  ground.show();
+  const auto picture = [&ground] { return ground.grab().toImage(); };
   picture();
-  const QSize before = tile->size();
-  tile->setFixedSize(before + QSize(24, 10));
-  QApplication::processEvents();
-  ASSERT_NE(tile->size(), before) << "cannot judge: the tile kept its size";
+  picture();
+  EXPECT_EQ(cached->shadowsMade(), 1);
+  tile->resize(114, 88);
   picture();
   const QImage resized = picture();
   EXPECT_EQ(cached->shadowsMade(), 2);

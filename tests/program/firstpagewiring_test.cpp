@@ -1,8 +1,7 @@
 // What a document's view leaves until its first page is on the screen, wired as the program
-// wires it: the outline's rows of a document that opens with its bookmarks, and the
-// quick-access tiles. At the paint that shows the first page neither is made yet; afterwards
-// both are there and work as ever: a bookmark renamed in the panel is saved by the program's
-// save command.
+// wires it: the outline's rows of a document that opens with its bookmarks. At the paint that
+// shows the first page they are not made yet; afterwards they are there and work as ever: a
+// bookmark renamed in the panel is saved by the program's save command.
 
 #include <gtest/gtest.h>
 
@@ -64,7 +63,6 @@ struct PaintProbe : QObject {
   int paints = 0;
   bool sawFirstPage = false;
   bool outlineLoaded = false;
-  bool tilesMade = false;
   bool eventFilter(QObject* p_watched, QEvent* p_event) override {
     if (p_event->type() != QEvent::Paint || sawFirstPage)
       return false;
@@ -84,7 +82,6 @@ struct PaintProbe : QObject {
     auto* outline = qobject_cast<ZuPDFBookmarksSideMenu*>(
         view->leftSideMenu()->tab(QStringLiteral("bookmarks"))->existingWidget());
     outlineLoaded = outline && outline->isLoaded();
-    tilesMade = view->rightSideMenu()->tab(QStringLiteral("quick"))->existingWidget() != nullptr;
     return false;
   }
 };
@@ -99,7 +96,7 @@ class FirstPageWiring : public programtest::MainWindowTest {
 
 }  // namespace
 
-TEST_F(FirstPageWiring, OutlineAndTilesComeAfterTheFirstPageAndWorkAsEver) {
+TEST_F(FirstPageWiring, TheOutlineComesAfterTheFirstPageAndWorksAsEver) {
   PaintProbe probe;
   qApp->installEventFilter(&probe);
   ASSERT_NO_FATAL_FAILURE(openDocument("outlined.pdf", outlinedDocument(), 0));
@@ -110,9 +107,8 @@ TEST_F(FirstPageWiring, OutlineAndTilesComeAfterTheFirstPageAndWorkAsEver) {
   qApp->removeEventFilter(&probe);
   ASSERT_GT(probe.paints, 0) << "cannot judge: no paint of the page view was seen";
   EXPECT_FALSE(probe.outlineLoaded) << "the outline's rows were made before the first page";
-  EXPECT_FALSE(probe.tilesMade) << "the quick-access tiles were made before the first page";
 
-  // Afterwards: the outline the document asked for, and the tiles.
+  // Afterwards: the outline the document asked for, beside the quick-access tiles.
   ZuSideMenuTab* bookmarksTab = view->leftSideMenu()->tab(QStringLiteral("bookmarks"));
   ASSERT_TRUE(bookmarksTab->isVisible()) << "the document opens with its outline shown";
   auto* outline = qobject_cast<ZuPDFBookmarksSideMenu*>(bookmarksTab->existingWidget());
@@ -124,7 +120,7 @@ TEST_F(FirstPageWiring, OutlineAndTilesComeAfterTheFirstPageAndWorkAsEver) {
   EXPECT_EQ(outline->model()->item(0)->text(), QStringLiteral("Start"));
   auto* quick = qobject_cast<ZuPDFQuickAccessSideMenu*>(
       view->rightSideMenu()->tab(QStringLiteral("quick"))->existingWidget());
-  ASSERT_TRUE(quick) << "the tiles come once the page is shown";
+  ASSERT_TRUE(quick);
   EXPECT_TRUE(quick->isVisible());
   EXPECT_EQ(quick->tiles().size(), 6);
 

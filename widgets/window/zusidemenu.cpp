@@ -75,13 +75,7 @@ ZuSideMenuTab::ZuSideMenuTab(QWidget* p_parent, const QString& p_name) : QWidget
 void ZuSideMenuTab::setWidgetFactory(std::function<QWidget*(QWidget* p_parent)> p_factory) {
   setWidget(nullptr);
   m_factory = std::move(p_factory);
-  if (m_factory && m_madeWhenShown && isVisible())
-    widget();
-}
-
-void ZuSideMenuTab::setWidgetMadeWhenShown(bool p_on) {
-  m_madeWhenShown = p_on;
-  if (p_on && m_factory && isVisible())
+  if (m_factory && isVisible())
     widget();
 }
 
@@ -95,16 +89,8 @@ QWidget* ZuSideMenuTab::widget() const {
   return m_widget;
 }
 
-void ZuSideMenuTab::hideEvent(QHideEvent* p_event) {
-  // Shown again later, the page is the user's choice: its content comes with it.
-  if (!m_madeWhenShown && !isVisibleTo(window()))
-    m_madeWhenShown = true;
-  QWidget::hideEvent(p_event);
-}
-
 void ZuSideMenuTab::showEvent(QShowEvent* p_event) {
-  if (m_madeWhenShown)
-    widget();
+  widget();
   QWidget::showEvent(p_event);
 }
 

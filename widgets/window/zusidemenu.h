@@ -50,9 +50,6 @@ class ZuSideMenuTab : public QWidget {
   // Content made when it is first needed: the factory makes it, inside the page, the first
   // time the page shows or widget() is asked for. A page the user never opens costs nothing.
   void setWidgetFactory(std::function<QWidget*(QWidget* p_parent)> p_factory);
-  // Off: the page shows empty and its content waits until it is asked for (widget()) or this
-  // is switched on again, which makes it at once when the page shows.
-  void setWidgetMadeWhenShown(bool p_on);
   // The content, made now when it was still waiting for its first need.
   QWidget* widget() const;
   // The content if it is made; null while it waits (and for a page without content).
@@ -64,13 +61,11 @@ class ZuSideMenuTab : public QWidget {
 
  protected:
   void showEvent(QShowEvent* p_event) override;
-  void hideEvent(QHideEvent* p_event) override;
 
  private:
   ZuSideMenuTabButton* m_button = nullptr;
   QWidget* m_widget = nullptr;
   std::function<QWidget*(QWidget* p_parent)> m_factory;
-  bool m_madeWhenShown = true;
   QString m_title;
 };
 
