@@ -807,6 +807,21 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
     // the others: a Page Down pressed during a copy turns the page after it. Their releases
     // go nowhere; the key is sent on with its own.
     auto* keyEvent = static_cast<QKeyEvent*>(p_event);
+    // A key that only moves the page view, while the work leaves the view to the reader: it
+    // goes to the view now, also from the work's window in front.
+    if (QWidget* view = viewForKeyNow(p_watched, *keyEvent)) {
+      if (p_watched == view)
+        return QObject::eventFilter(p_watched, p_event);
+      QKeyEvent forView(keyEvent->type(), keyEvent->key(), keyEvent->modifiers(),
+                        keyEvent->nativeScanCode(), keyEvent->nativeVirtualKey(),
+                        keyEvent->nativeModifiers(), keyEvent->text(), keyEvent->isAutoRepeat(),
+                        keyEvent->count());
+      // As a replayed key: the filter lets it (and its way up to the view's parents) pass.
+      m_replayingKey = true;
+      QCoreApplication::sendEvent(view, &forView);
+      m_replayingKey = false;
+      return true;
+    }
     if (!isKeyKeptForLater(p_watched, *keyEvent))
       return QObject::eventFilter(p_watched, p_event);
     if (p_event->type() == QEvent::KeyPress && !keyEvent->isAutoRepeat())
@@ -968,12 +983,12 @@ bool ZuApplication::isClickRefusedDuringWork(QObject* p_watched, QEvent* p_event
   return true;
 }
 
-bool ZuApplication::isViewKeyForNow(QObject* p_watched, const QKeyEvent& p_event) const {
+QWidget* ZuApplication::viewForKeyNow(QObject* p_watched, const QKeyEvent& p_event) const {
   // Only while no key waits: the keys pressed before it run first.
-  if (!m_pendingInput.isEmpty() || !ZuGeneralProgressReporter::isViewKeyWorkOnly())
-    return false;
+  if (!m_mainWindow || !m_pendingInput.isEmpty() || !ZuGeneralProgressReporter::isViewKeyWorkOnly())
+    return nullptr;
   if (p_event.modifiers() & ~Qt::KeypadModifier)
-    return false;
+    return nullptr;
   switch (p_event.key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -985,16 +1000,23 @@ bool ZuApplication::isViewKeyForNow(QObject* p_watched, const QKeyEvent& p_event
     case Qt::Key_End:
       break;
     default:
-      return false;
+      return nullptr;
   }
-  // The page view with the keyboard: a key comes to the window first, then to it.
-  QWidget* focus = QApplication::focusWidget();
-  if (!focus || !focus->inherits("ZuPDFDocumentSingleView") || focus->window() != m_mainWindow)
-    return false;
+  // The page view that had the keyboard in the main window; the work's window in front may
+  // have it now.
+  QWidget* view = m_mainWindow->focusWidget();
+  if (!view || !view->inherits("ZuPDFDocumentSingleView") || !view->isVisible())
+    return nullptr;
   auto* widget = qobject_cast<QWidget*>(p_watched);
   QWindow* window = qobject_cast<QWindow*>(p_watched);
-  return widget ? widget == focus || widget == m_mainWindow
-                : window && window == m_mainWindow->windowHandle();
+  if (widget)
+    return widget->window() == m_mainWindow || ZuGeneralProgress::isProgressWindow(widget->window())
+               ? view
+               : nullptr;
+  return window && (window == m_mainWindow->windowHandle() ||
+                    ZuGeneralProgress::isProgressWindow(window))
+             ? view
+             : nullptr;
 }
 
 bool ZuApplication::isKeyKeptForLater(QObject* p_watched, const QKeyEvent& p_event) const {
@@ -1004,8 +1026,10 @@ bool ZuApplication::isKeyKeptForLater(QObject* p_watched, const QKeyEvent& p_eve
   if (!widget)
     return false;
   const QWidget* window = widget->window();
+  if (viewForKeyNow(p_watched, p_event))
+    return false;
   if (window == m_mainWindow)
-    return !isViewKeyForNow(p_watched, p_event);
+    return true;
   if (!ZuGeneralProgressReporter::isWorkRunning() || !ZuGeneralProgress::isProgressWindow(window))
     return false;
   // The progress window keeps the keys it answers itself: its Cancel button and its close.

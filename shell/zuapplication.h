@@ -303,9 +303,9 @@ class ZuApplication : public QObject {
   // Whether the key event of the main window or of a progress window waits for the work's
   // end instead of going on now.
   bool isKeyKeptForLater(QObject* p_watched, const QKeyEvent& p_event) const;
-  // A key that only moves the page view, pressed while the work that runs leaves the view to
-  // the reader: it goes to the view now.
-  bool isViewKeyForNow(QObject* p_watched, const QKeyEvent& p_event) const;
+  // A key that only moves the page view, pressed in the main window or in the work's window
+  // while the work that runs leaves the view to the reader: the page view it goes to now.
+  QWidget* viewForKeyNow(QObject* p_watched, const QKeyEvent& p_event) const;
   // Carries out one kept entry: the shortcut's command, or the key sent to the window that
   // has the keyboard now (a question a command before it opened takes it).
   void runPendingInput(const PendingInput& p_input);

@@ -1,6 +1,7 @@
 // The reader's keys during a long copy of the selected text, wired as the program wires it:
-// the copy only reads the pages, so a Page Down pressed meanwhile moves the view between the
-// copy's steps, while a command's shortcut pressed meanwhile still waits for the copy's end.
+// the copy only reads the pages, so a Page Down pressed while its window shows moves the view
+// between the copy's steps, while a command's shortcut pressed meanwhile still waits for the
+// copy's end.
 // The copy itself is not disturbed: the clipboard gets the whole text.
 
 #include <gtest/gtest.h>
@@ -76,7 +77,8 @@ TEST_F(CopyKeysWiring, PageDownMovesTheViewDuringTheCopyAShortcutWaitsForItsEnd)
   QTest::qWait(50);
   ASSERT_EQ(QApplication::focusWidget(), single) << "cannot judge: the page view has no keys";
 
-  // The keys come from a timer, which runs while the copy lets the window's events through.
+  // The keys come from a timer, which runs while the copy lets the window's events through,
+  // once the copy's window shows: to the widget that has the keyboard then, as a reader's keys.
   bool pressedDuringCopy = false;
   bool movedDuringCopy = false;
   QPointF before;
@@ -85,10 +87,17 @@ TEST_F(CopyKeysWiring, PageDownMovesTheViewDuringTheCopyAShortcutWaitsForItsEnd)
     if (!ZuGeneralProgressReporter::isWorkRunning())
       return;
     if (!pressedDuringCopy) {
+      QWidget* shown = nullptr;
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && ZuGeneralProgress::isProgressWindow(widget))
+          shown = widget;
+      if (!shown)
+        return;
       pressedDuringCopy = true;
       before = single->scrollPosition();
-      QTest::keyClick(single, Qt::Key_PageDown);
-      QTest::keyClick(single, Qt::Key_2, Qt::ControlModifier);
+      QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : shown;
+      QTest::keyClick(target, Qt::Key_PageDown);
+      QTest::keyClick(target, Qt::Key_2, Qt::ControlModifier);
       return;
     }
     movedDuringCopy = movedDuringCopy || single->scrollPosition() != before;
@@ -96,7 +105,7 @@ TEST_F(CopyKeysWiring, PageDownMovesTheViewDuringTheCopyAShortcutWaitsForItsEnd)
   keys.start(5);
   view->commandManager()->executeCommand(ZuCommandIds::CopySelectedTextToClipboard);
   keys.stop();
-  ASSERT_TRUE(pressedDuringCopy) << "cannot judge: the copy let no events through";
+  ASSERT_TRUE(pressedDuringCopy) << "cannot judge: the copy's window did not show";
   EXPECT_TRUE(movedDuringCopy) << "the Page Down waited for the copy's end";
   EXPECT_FALSE(shortcutRanDuringCopy) << "a command ran inside the copy";
   for (int i = 0; i < 100 && !shortcutRan; ++i)
