@@ -181,6 +181,8 @@ TEST_F(SelectAllBench, SelectAllThenDeselectAll) {
     resetPeak();
     // The copy run from the event loop, as a key press runs it: the longest time the window's
     // loop did not run comes with it.
+    // The main window with the keys again (the copy before had its window in front).
+    window->activateWindow();
     single->setFocus(Qt::OtherFocusReason);
     QTest::qWait(50);
     const bool viewHasKeys = QApplication::focusWidget() == single;
