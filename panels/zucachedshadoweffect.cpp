@@ -87,20 +87,17 @@ void ZuCachedShadowEffect::draw(QPainter* p_painter) {
   const quint64 placeKey =
       quint64(padded.width()) << 40 | quint64(padded.height()) << 16 | quint64(ratio * 1000);
   if (m_shownShadow.isNull() || placeKey != m_shownKey) {
-    // A new size: the widget is drawn offscreen once, for its outline.
-    QPoint offset;
-    const QPixmap pixmap =
-        sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
-    if (pixmap.isNull())
-      return;
-    m_shownShadow = shadowFor(pixmap.toImage());
+    // A new size: the shadow of the widget's rectangle, which it covers whole (the tiles paint
+    // an opaque ground); the widget itself is never pictured for it.
+    QImage outline(padded.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    outline.setDevicePixelRatio(ratio);
+    outline.fill(0);
+    QPainter outlinePainter(&outline);
+    outlinePainter.fillRect(QRectF(source.topLeft() - QPointF(padded.topLeft()), source.size()),
+                            Qt::black);
+    outlinePainter.end();
+    m_shownShadow = shadowFor(outline);
     m_shownKey = placeKey;
-    const QTransform restore = p_painter->worldTransform();
-    p_painter->setWorldTransform(QTransform());
-    p_painter->drawImage(offset, m_shownShadow);
-    p_painter->drawPixmap(offset, pixmap);
-    p_painter->setWorldTransform(restore);
-    return;
   }
   // The widget's outline stays as its size is (a tile's states change its colours, not its
   // shape): the kept shadow goes under it, and the widget draws itself straight onto the

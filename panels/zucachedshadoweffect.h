@@ -7,12 +7,11 @@
 
 #include <vector>
 
-// A drop shadow under a widget, drawn as a soft copy of its outline: the same picture as
-// QGraphicsDropShadowEffect gives, but the blurred shadow is kept per outline (the widget's
-// size and the alpha of its pixels). The outline is taken from a picture of the widget once
-// per size; while the size stays, a repaint draws the kept shadow and the widget straight
-// onto the device. For widgets whose shape doesn't change with their state: a tile that
-// changes its colour on hover or press keeps its shadow.
+// A drop shadow under an opaque widget (one that paints its whole rectangle, as the
+// quick-access tiles do): the same picture as QGraphicsDropShadowEffect gives, but the
+// blurred shadow of the widget's rectangle is kept per size, and a repaint draws the kept
+// shadow and then the widget straight onto the device, without a picture of the widget made
+// first. A tile that changes its colour on hover or press keeps its shadow.
 class ZuCachedShadowEffect : public QGraphicsEffect {
   Q_OBJECT
 
