@@ -223,6 +223,8 @@ int ZuCopySelectedTextToClipboardCommand::exec() {
     ZuGeneralProgressReporter progress(view->activeSingleView(), tr("Copy text ..."), -1, 500,
                                        Qt::AlignCenter, true, tr("Please wait"));
     progress.setLettingEventsThrough(true);
+    // The copy only reads the pages: the reader may turn them meanwhile.
+    progress.setLettingViewKeysThrough(true);
     document->copySelectedText(&progress);
   }
   return 0;

@@ -1,5 +1,6 @@
 #include "panels/zucachedshadoweffect.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
 
@@ -78,15 +79,32 @@ QImage ZuCachedShadowEffect::shadowFor(const QImage& p_source) {
 }
 
 void ZuCachedShadowEffect::draw(QPainter* p_painter) {
-  QPoint offset;
-  const QPixmap pixmap =
-      sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
-  if (pixmap.isNull())
-    return;
-  const QImage shadow = shadowFor(pixmap.toImage());
+  // Where the shadow's picture lies on the device, as Qt pads the widget's picture for it.
+  const QRectF source = p_painter->worldTransform().mapRect(
+      QRectF(QPointF(0, 0), sourceBoundingRect(Qt::LogicalCoordinates).size()));
+  const QRect padded = boundingRectFor(source).toAlignedRect();
+  const qreal ratio = p_painter->device() ? p_painter->device()->devicePixelRatioF() : 1.0;
+  const quint64 placeKey =
+      quint64(padded.width()) << 40 | quint64(padded.height()) << 16 | quint64(ratio * 1000);
+  if (m_shownShadow.isNull() || placeKey != m_shownKey) {
+    // A new size: the shadow of the widget's rectangle, which it covers whole (the tiles paint
+    // an opaque ground); the widget itself is never pictured for it.
+    QImage outline(padded.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    outline.setDevicePixelRatio(ratio);
+    outline.fill(0);
+    QPainter outlinePainter(&outline);
+    outlinePainter.fillRect(QRectF(source.topLeft() - QPointF(padded.topLeft()), source.size()),
+                            Qt::black);
+    outlinePainter.end();
+    m_shownShadow = shadowFor(outline);
+    m_shownKey = placeKey;
+  }
+  // The widget's outline stays as its size is (a tile's states change its colours, not its
+  // shape): the kept shadow goes under it, and the widget draws itself straight onto the
+  // device, without a picture of it made first.
   const QTransform restore = p_painter->worldTransform();
   p_painter->setWorldTransform(QTransform());
-  p_painter->drawImage(offset, shadow);
-  p_painter->drawPixmap(offset, pixmap);
+  p_painter->drawImage(padded.topLeft(), m_shownShadow);
   p_painter->setWorldTransform(restore);
+  drawSource(p_painter);
 }

@@ -7,10 +7,11 @@
 
 #include <vector>
 
-// A drop shadow under a widget, drawn as a soft copy of its outline: the same picture as
-// QGraphicsDropShadowEffect gives, but the blurred shadow is kept per outline (the widget's
-// size and the alpha of its pixels) and only the widget itself is painted again when it
-// repaints. A tile that changes its colour on hover or press keeps its shadow.
+// A drop shadow under an opaque widget (one that paints its whole rectangle, as the
+// quick-access tiles do): the same picture as QGraphicsDropShadowEffect gives, but the
+// blurred shadow of the widget's rectangle is kept per size, and a repaint draws the kept
+// shadow and then the widget straight onto the device, without a picture of the widget made
+// first. A tile that changes its colour on hover or press keeps its shadow.
 class ZuCachedShadowEffect : public QGraphicsEffect {
   Q_OBJECT
 
@@ -35,5 +36,7 @@ class ZuCachedShadowEffect : public QGraphicsEffect {
   QPointF m_offset;
   QColor m_color;
   std::vector<Entry> m_cache;  // the last few outlines, newest last
+  QImage m_shownShadow;        // the shadow of the widget at its present size
+  quint64 m_shownKey = 0;
   int m_made = 0;
 };

@@ -409,8 +409,19 @@ void ZuPDFBookmarksSideMenu::selectOnly(const QModelIndex& p_index) {
 
 void ZuPDFBookmarksSideMenu::showEvent(QShowEvent* p_event) {
   QWidget::showEvent(p_event);
-  if (isVisible())
-    loadIfNeeded();
+  if (!isVisible() || m_loaded)
+    return;
+  // Shown with a document that opens, the outline's rows come after its first page: a long
+  // outline would hold the page back.
+  ZuPDFDocumentView* view = documentView();
+  if (view && !view->isFirstPageShown()) {
+    view->runAfterFirstPageShown(this, [this]() {
+      if (isVisible())
+        loadIfNeeded();
+    });
+    return;
+  }
+  loadIfNeeded();
 }
 
 void ZuPDFBookmarksSideMenu::loadIfNeeded() {

@@ -195,7 +195,7 @@ void ZuGeneralProgress::updateVisibility() {
 namespace {
 // Reporters alive on the GUI thread, and those of them that let the view's keys through.
 int s_runningWork = 0;
-int s_viewKeysWork = 0;
+int s_viewKeyWork = 0;
 }  // namespace
 
 ZuGeneralProgressReporter::ZuGeneralProgressReporter(QWidget* p_parentWidget,
@@ -223,19 +223,19 @@ ZuGeneralProgressReporter::~ZuGeneralProgressReporter() {
     --s_runningWork;
 }
 
-void ZuGeneralProgressReporter::setLettingViewKeysThrough(bool p_on) {
-  if (!m_countsAsWork || p_on == m_viewKeysThrough)
-    return;
-  m_viewKeysThrough = p_on;
-  s_viewKeysWork += p_on ? 1 : -1;
-}
-
-bool ZuGeneralProgressReporter::isLettingViewKeysThrough() {
-  return s_runningWork > 0 && s_viewKeysWork == s_runningWork;
-}
-
 bool ZuGeneralProgressReporter::isWorkRunning() {
   return s_runningWork > 0;
+}
+
+void ZuGeneralProgressReporter::setLettingViewKeysThrough(bool p_on) {
+  if (!m_countsAsWork || p_on == m_lettingViewKeysThrough)
+    return;
+  m_lettingViewKeysThrough = p_on;
+  s_viewKeyWork += p_on ? 1 : -1;
+}
+
+bool ZuGeneralProgressReporter::isViewKeyWorkOnly() {
+  return s_runningWork > 0 && s_viewKeyWork == s_runningWork;
 }
 
 namespace {

@@ -90,6 +90,9 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   // at most every 50 ms from the start of the work, before its window shows too (the input
   // meant for the windows below waits for the work's end).
   void setLettingEventsThrough(bool p_on) { m_lettingEventsThrough = p_on; }
+  // Work that leaves the document as it is (a copy of its text, a save) leaves the view to the
+  // reader: the keys that only move the view reach it while the work runs, the others wait.
+  void setLettingViewKeysThrough(bool p_on);
   // The window is made only at the first report after the show delay, not at the first report
   // (hidden while the delay runs): for work that is mostly over within the delay, such as
   // opening a file, whose start a window made for nothing would slow.
@@ -100,11 +103,8 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   // Whether a reporter of the GUI thread lives, that is whether work runs there that may let
   // events through before it ends: commands asked for meanwhile wait for its end.
   static bool isWorkRunning();
-  // Work that leaves the document as it is (a save) lets the keys that only move the view
-  // (Page Up, Page Down) reach it while it runs: the user reads on meanwhile.
-  void setLettingViewKeysThrough(bool p_on);
-  // Whether all the work under way lets them through.
-  static bool isLettingViewKeysThrough();
+  // Whether every work that runs lets the view's keys through (see setLettingViewKeysThrough).
+  static bool isViewKeyWorkOnly();
   // Runs at once, when no work runs any more, the commands asked for while work ran: a command
   // that goes on after its work (with a window of its own) then finds its document closed by
   // a Ctrl+W pressed meanwhile, instead of the close arriving under its window. The
@@ -123,8 +123,8 @@ class ZuGeneralProgressReporter : public ZuProgressReportInterface {
   // Runs from the first report while the show delay has not passed and no window is made.
   QElapsedTimer* m_firstReportClock = nullptr;
   bool m_countsAsWork = false;
-  bool m_viewKeysThrough = false;
   bool m_lettingEventsThrough = false;
+  bool m_lettingViewKeysThrough = false;
   bool m_windowMadeOnlyToShow = false;
   ZuGeneralProgress m_generalProgress;
   QString m_title;

@@ -160,10 +160,10 @@ bool ZuApplication::init(ZuSplashScreen* p_splash) {
     m_handOverFailed = true;
     qWarning("[ZuApplication::init] The running instance did not take the command line over.");
   }
-  if (p_splash) {
-    p_splash->show();
-    QCoreApplication::processEvents();
-  }
+  // A start that is over within a blink shows no splash: it comes at the first step that
+  // finds the start has taken longer.
+  if (p_splash)
+    p_splash->showWhenSlow(SplashDelayMs);
   if (!m_handOverFailed)
     createHandOverBlock();
   // The style of the other platform has no counterpart here; the platform's own style stays.
@@ -192,7 +192,7 @@ bool ZuApplication::init(ZuSplashScreen* p_splash) {
     const int result = ZuUpdateHelper::instance()->checkForUpdatesAtStart(&quit, p_splash);
     if (result == -2 && quit)
       return false;
-    if (p_splash) {
+    if (p_splash && p_splash->isVisible()) {
       p_splash->showMinimized();
       p_splash->showNormal();
       p_splash->raise();
@@ -807,6 +807,21 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
     // the others: a Page Down pressed during a copy turns the page after it. Their releases
     // go nowhere; the key is sent on with its own.
     auto* keyEvent = static_cast<QKeyEvent*>(p_event);
+    // A key that only moves the page view, while the work leaves the view to the reader: it
+    // goes to the view now, also from the work's window in front.
+    if (QWidget* view = viewForKeyNow(p_watched, *keyEvent)) {
+      if (p_watched == view)
+        return QObject::eventFilter(p_watched, p_event);
+      QKeyEvent forView(keyEvent->type(), keyEvent->key(), keyEvent->modifiers(),
+                        keyEvent->nativeScanCode(), keyEvent->nativeVirtualKey(),
+                        keyEvent->nativeModifiers(), keyEvent->text(), keyEvent->isAutoRepeat(),
+                        keyEvent->count());
+      // As a replayed key: the filter lets it (and its way up to the view's parents) pass.
+      m_replayingKey = true;
+      QCoreApplication::sendEvent(view, &forView);
+      m_replayingKey = false;
+      return true;
+    }
     if (!isKeyKeptForLater(p_watched, *keyEvent))
       return QObject::eventFilter(p_watched, p_event);
     if (p_event->type() == QEvent::KeyPress && !keyEvent->isAutoRepeat())
@@ -838,7 +853,7 @@ bool ZuApplication::eventFilter(QObject* p_watched, QEvent* p_event) {
   QWidget* field = keyField(p_watched);
   if (field && isFieldEditingKey(*keyEvent) && fieldTakes(field, *keyEvent))
     return false;
-  if (!isViewKeyLetThrough(p_watched, *keyEvent) &&
+  if (!viewForKeyNow(p_watched, *keyEvent) &&
       (ZuGeneralProgressReporter::isWorkRunning() || !m_pendingInput.isEmpty())) {
     // Work under way lets events through (its progress window, its Cancel button): a command
     // run now would run inside it. The shortcut waits for the work to end and runs then; so
@@ -969,28 +984,51 @@ bool ZuApplication::isClickRefusedDuringWork(QObject* p_watched, QEvent* p_event
   return true;
 }
 
-bool ZuApplication::isViewKeyLetThrough(QObject* p_watched, const QKeyEvent& p_event) const {
-  // Only while nothing waits before it: the keys keep their order.
-  if (!m_mainWindow || !m_pendingInput.isEmpty() ||
-      !ZuGeneralProgressReporter::isLettingViewKeysThrough())
-    return false;
+QWidget* ZuApplication::viewForKeyNow(QObject* p_watched, const QKeyEvent& p_event) const {
+  // Only while no key waits: the keys pressed before it run first.
+  if (!m_mainWindow || !m_pendingInput.isEmpty() || !ZuGeneralProgressReporter::isViewKeyWorkOnly())
+    return nullptr;
+  if (p_event.modifiers() & ~Qt::KeypadModifier)
+    return nullptr;
+  switch (p_event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      break;
+    default:
+      return nullptr;
+  }
+  // The page view that had the keyboard in the main window; the work's window in front may
+  // have it now.
+  QWidget* view = m_mainWindow->focusWidget();
+  if (!view || !view->inherits("ZuPDFDocumentSingleView") || !view->isVisible())
+    return nullptr;
   auto* widget = qobject_cast<QWidget*>(p_watched);
   QWindow* window = qobject_cast<QWindow*>(p_watched);
-  const bool ofMainWindow = (widget && widget->window() == m_mainWindow) ||
-                            (window && window == m_mainWindow->windowHandle());
-  return ofMainWindow && (p_event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-         (p_event.key() == Qt::Key_PageDown || p_event.key() == Qt::Key_PageUp);
+  if (widget)
+    return widget->window() == m_mainWindow || ZuGeneralProgress::isProgressWindow(widget->window())
+               ? view
+               : nullptr;
+  return window && (window == m_mainWindow->windowHandle() ||
+                    ZuGeneralProgress::isProgressWindow(window))
+             ? view
+             : nullptr;
 }
 
 bool ZuApplication::isKeyKeptForLater(QObject* p_watched, const QKeyEvent& p_event) const {
   if (!m_mainWindow || (!ZuGeneralProgressReporter::isWorkRunning() && m_pendingInput.isEmpty()))
     return false;
-  if (isViewKeyLetThrough(p_watched, p_event))
-    return false;
   auto* widget = qobject_cast<QWidget*>(p_watched);
   if (!widget)
     return false;
   const QWidget* window = widget->window();
+  if (viewForKeyNow(p_watched, p_event))
+    return false;
   if (window == m_mainWindow)
     return true;
   if (!ZuGeneralProgressReporter::isWorkRunning() || !ZuGeneralProgress::isProgressWindow(window))

@@ -89,6 +89,9 @@ class ZuApplication : public QObject {
   Q_OBJECT
 
  public:
+  // The splash shows only for a start that takes longer than this.
+  static constexpr int SplashDelayMs = 300;
+
   // Turns the progress of the font library's start into splash messages.
   class SplashProgressReporting : public ZuProgressReportInterface {
    public:
@@ -300,9 +303,9 @@ class ZuApplication : public QObject {
   // Whether the key event of the main window or of a progress window waits for the work's
   // end instead of going on now.
   bool isKeyKeptForLater(QObject* p_watched, const QKeyEvent& p_event) const;
-  // A key that only moves the view (Page Up, Page Down) pressed in the main window while the
-  // work under way lets such keys through (ZuGeneralProgressReporter::setLettingViewKeysThrough).
-  bool isViewKeyLetThrough(QObject* p_watched, const QKeyEvent& p_event) const;
+  // A key that only moves the page view, pressed in the main window or in the work's window
+  // while the work that runs leaves the view to the reader: the page view it goes to now.
+  QWidget* viewForKeyNow(QObject* p_watched, const QKeyEvent& p_event) const;
   // Carries out one kept entry: the shortcut's command, or the key sent to the window that
   // has the keyboard now (a question a command before it opened takes it).
   void runPendingInput(const PendingInput& p_input);

@@ -90,14 +90,16 @@ QString ZuSplashWidget::message() const {
   return ui->loadingInfoLabel->text();
 }
 
-ZuSplashScreen::ZuSplashScreen() : QSplashScreen(QPixmap()), m_widget(new ZuSplashWidget(nullptr)) {
+ZuSplashScreen::ZuSplashScreen() : QSplashScreen(QPixmap()) {
+  m_clock.start();
   setCursor(Qt::BusyCursor);
   // The splash never takes the keyboard. A window manager that gave it the focus would take
   // it away again after the main window got it, and the toolkit, told of the splash losing the
   // focus last, would count no window of the program active: every key of the main window
   // would then be lost, although it holds the focus.
   setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
-  QPixmap pixmap(m_widget->size());
+  // The window's size is the content's, known before the content is made.
+  QPixmap pixmap(550, 385);
   pixmap.fill(Qt::transparent);
   setPixmap(pixmap);
 }
@@ -106,14 +108,49 @@ ZuSplashScreen::~ZuSplashScreen() {
   delete m_widget;
 }
 
+ZuSplashWidget* ZuSplashScreen::splashWidget() const {
+  if (!m_widget) {
+    m_widget = new ZuSplashWidget(nullptr);
+    if (!m_message.isNull())
+      m_widget->setMessage(m_message);
+  }
+  return m_widget;
+}
+
+void ZuSplashScreen::showWhenSlow(int p_afterMs) {
+  m_showAfterMs = p_afterMs;
+  showIfSlow();
+}
+
+void ZuSplashScreen::showIfSlow() {
+  if (m_showAfterMs < 0 || isVisible() || m_clock.elapsed() < m_showAfterMs)
+    return;
+  m_showAfterMs = -1;
+  show();
+}
+
+void ZuSplashScreen::showEvent(QShowEvent* p_event) {
+  splashWidget();
+  m_showAfterMs = -1;
+  QSplashScreen::showEvent(p_event);
+}
+
 void ZuSplashScreen::showMessage(const QString& p_text) {
-  m_widget->setMessage(p_text);
-  repaint();
+  if (m_widget)
+    m_widget->setMessage(p_text);
+  else
+    m_message = p_text;
+  showIfSlow();
+  if (isVisible())
+    repaint();
 }
 
 void ZuSplashScreen::updateTexts() {
-  m_widget->updateTexts();
-  repaint();
+  if (m_widget)
+    m_widget->updateTexts();
+  showIfSlow();
+  if (isVisible())
+    repaint();
 }
 
 void ZuSplashScreen::mousePressEvent(QMouseEvent* p_event) {
@@ -123,6 +160,6 @@ void ZuSplashScreen::mousePressEvent(QMouseEvent* p_event) {
 
 void ZuSplashScreen::drawContents(QPainter* p_painter) {
   QSplashScreen::drawContents(p_painter);
-  m_widget->render(p_painter, QPoint(0, 0), QRegion(),
-                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  splashWidget()->render(p_painter, QPoint(0, 0), QRegion(),
+                         QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QSplashScreen>
 #include <QWidget>
 
@@ -25,7 +26,8 @@ class ZuSplashWidget : public QWidget {
   Ui::ZuSplashWidget* ui;
 };
 
-// The window shown from the program's start until the main window is up.
+// The window shown from the program's start until the main window is up. Its content is made
+// when it is first needed: a start that is over before the splash would show makes none.
 class ZuSplashScreen : public QSplashScreen {
   Q_OBJECT
 
@@ -36,12 +38,25 @@ class ZuSplashScreen : public QSplashScreen {
   // Shows the text as the start-up message and paints it at once.
   void showMessage(const QString& p_text);
   void updateTexts();
-  ZuSplashWidget* splashWidget() const { return m_widget; }
+  // The splash comes only once the start has taken p_afterMs since the splash was made: at
+  // the first message from then on (a quick start shows no splash at all).
+  void showWhenSlow(int p_afterMs);
+  // Whether the splash is to come at a message or has come.
+  bool isWanted() const { return m_showAfterMs >= 0 || isVisible(); }
+  ZuSplashWidget* splashWidget() const;
+
+ protected:
+  void showEvent(QShowEvent* p_event) override;
 
  protected:
   void mousePressEvent(QMouseEvent* p_event) override;
   void drawContents(QPainter* p_painter) override;
 
  private:
-  ZuSplashWidget* m_widget;
+  void showIfSlow();
+
+  mutable ZuSplashWidget* m_widget = nullptr;
+  mutable QString m_message;
+  QElapsedTimer m_clock;
+  int m_showAfterMs = -1;
 };

@@ -506,6 +506,10 @@ void ZuPDFDocumentSingleViewBase::paintEvent(QPaintEvent* p_event) {
   m_renderer->render(&painter);
   painter.setRenderHint(QPainter::Antialiasing, true);
   paintOverlay(&painter);
+  if (!m_pageShownToHost && m_renderer->hasShownPage()) {
+    m_pageShownToHost = true;
+    m_documentView->pageShown();
+  }
 }
 
 void ZuPDFDocumentSingleViewBase::deleteRenderer() {

@@ -166,6 +166,7 @@ class ZuPDFDocumentSingleViewBase : public QWidget {
   int m_collectedCauses = 0;
   QList<QPair<int, int>> m_waitingPageChanges;
   ZuPDFViewRenderer* m_renderer = nullptr;
+  bool m_pageShownToHost = false;
   ZuPDFDocumentViewHost* m_documentView = nullptr;
   mutable bool m_layoutDirty = true;
   mutable ZuPDFPageGridLayout m_layout;

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <cmath>
 
@@ -704,6 +705,37 @@ void ZuPDFDocumentView::refreshQuickAccess() {
   if (auto* panel =
           dynamic_cast<ZuPDFSideMenuPanel*>(existingSidePanel(true, QStringLiteral("quick"))))
     panel->loadQuickPinFunctionsFromSettings();
+}
+
+void ZuPDFDocumentView::runAfterFirstPageShown(QObject* p_context, std::function<void()> p_task) {
+  if (m_firstPageShown) {
+    p_task();
+    return;
+  }
+  m_afterFirstPage.append({QPointer<QObject>(p_context), std::move(p_task)});
+  if (!m_firstPageFallbackStarted) {
+    m_firstPageFallbackStarted = true;
+    QTimer::singleShot(FirstPageWaitMs, this, [this]() {
+      m_firstPageShown = true;
+      runTasksAfterFirstPage();
+    });
+  }
+}
+
+void ZuPDFDocumentView::pageShown() {
+  if (m_firstPageShown)
+    return;
+  m_firstPageShown = true;
+  // Called from inside the paint: the tasks run once the painted page is on the screen.
+  QTimer::singleShot(0, this, [this]() { runTasksAfterFirstPage(); });
+}
+
+void ZuPDFDocumentView::runTasksAfterFirstPage() {
+  while (!m_afterFirstPage.isEmpty()) {
+    const auto task = m_afterFirstPage.takeFirst();
+    if (task.first)
+      task.second();
+  }
 }
 
 // ---- Change reports and undo ----

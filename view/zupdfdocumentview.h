@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 #include "commands/framework/zucommand.h"
@@ -106,6 +107,15 @@ class ZuPDFDocumentView : public ZuDocumentView,
   void showOverlayMessage(ZuPDFDocumentViewOverlayMessageWidget* p_widget);
   void addBookmarkViaSideMenu() override;
   void refreshQuickAccess() override;
+  // Work the reader needs no part of to see the document (the outline's rows, the quick-access
+  // tiles) waits until the view has painted its first page: p_task runs then, after that
+  // paint, unless p_context is gone. At once when the page is shown already. A view that
+  // shows no page (hidden, or its pages fail) runs it a little later all the same.
+  void runAfterFirstPageShown(QObject* p_context, std::function<void()> p_task);
+  bool isFirstPageShown() const { return m_firstPageShown; }
+  // How long work waits for the first page at most.
+  static constexpr int FirstPageWaitMs = 1000;
+  void pageShown() override;
   int actionSecurityDecision(int p_kind) const { return m_actionDecisions.value(p_kind, 0); }
   void setActionSecurityDecision(int p_kind, int p_decision) {
     m_actionDecisions[p_kind] = p_decision;
@@ -220,6 +230,7 @@ class ZuPDFDocumentView : public ZuDocumentView,
   QList<ZuPDFSideMenuPanel*> reportPanels(bool p_makeFormFieldProperties) const;
   // False when the document has pages and none of them can be loaded.
   bool hasLoadablePage() const;
+  void runTasksAfterFirstPage();
 
   std::unique_ptr<ZuPDFToolManagerBase> m_toolManager;
   std::unique_ptr<ZuPDFInteractionManagerBase> m_interactionManager;
@@ -235,6 +246,9 @@ class ZuPDFDocumentView : public ZuDocumentView,
   bool m_closing = false;
   QMap<int, int> m_actionDecisions;
   int m_javaScriptDecision = 0;
+  bool m_firstPageShown = false;
+  bool m_firstPageFallbackStarted = false;
+  QList<QPair<QPointer<QObject>, std::function<void()>>> m_afterFirstPage;
   std::unique_ptr<ZuPDFDocumentViewUndoRedoTargets> m_undoTargets;
   ZuCmdBasedUndoRedoHistory m_undoHistory;
 };

@@ -62,6 +62,8 @@ class ZuPDFDocumentViewHost {
   virtual void endSplitDrag(bool p_horizontalHandle);
 
   virtual void addBookmarkViaSideMenu();
+  // A single view painted a page for the first time (called from inside its paint).
+  virtual void pageShown() {}
 
   // Paints the page overlays of text selection, headline tags and search hits over one page
   // part of |p_view|.

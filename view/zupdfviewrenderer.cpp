@@ -34,6 +34,11 @@ ZuPDFViewRenderer::ZuPDFViewRenderer(ZuPDFDocumentSingleViewBase* p_view) : m_vi
 
 ZuPDFViewRenderer::~ZuPDFViewRenderer() = default;
 
+void ZuPDFViewRenderer::notePageShown() {
+  m_pageShown = true;
+  notePagePainted();
+}
+
 void ZuPDFViewRenderer::addDirtyRects(const QList<QRectF>* p_rects) {
   // No rectangles while not up to date means the whole view: a pending full repaint stays
   // one when parts are added to it.
@@ -201,7 +206,7 @@ void ZuPDFViewImmediateRenderer::paintPagesOn(QPainter* p_painter,
       m_lastRenderedParts.append(part);
       if (!image.isNull()) {
         p_painter->drawImage(widgetPos, image);
-        notePagePainted();
+        notePageShown();
       }
     }
   }
@@ -370,7 +375,7 @@ void ZuPDFViewAsyncRenderer::paintPages(QPainter* p_painter) {
       const QRectF place = QRectF(a, b).normalized();
       if (place.intersects(viewRect)) {
         p_painter->drawImage(place, result.image);
-        notePagePainted();
+        notePageShown();
       }
     }
     p_painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -399,7 +404,7 @@ void ZuPDFViewAsyncRenderer::onAsyncRenderJobFinished(ZuPDFAsyncPageRenderer::Re
       QPainter painter(&m_pixmap);
       setRenderHints(&painter);
       painter.drawImage(p_job.targetRect.topLeft(), p_job.image);
-      notePagePainted();
+      notePageShown();
     } else if (p_job.groupId == m_pageRenderer->currentGroupId()) {
       // The page changed while it was rendered (a field or link repainting its rectangle, say)
       // and no newer full repaint has taken over: its part of the view is rendered again, or it

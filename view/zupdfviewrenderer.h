@@ -33,6 +33,9 @@ class ZuPDFViewRenderer : public QObject {
   void markPainted();
 
   bool isUpToDate() const { return m_upToDate; }
+  // Whether a page image has reached the view (drawn into it, or into its pixmap for the next
+  // paint).
+  bool hasShownPage() const { return m_pageShown; }
   bool isContentChanged() const { return m_contentChanged; }
   const QList<QRectF>& dirtyRects() const { return m_dirtyRects; }
   const QPixmap& pixmap() const { return m_pixmap; }
@@ -70,6 +73,9 @@ class ZuPDFViewRenderer : public QObject {
   // The pixmap holds pages painted while renders were not held back (see renderThroughPixmap).
   bool m_pixmapShowsPages = false;
   ZuPDFDocumentSingleViewBase* m_view = nullptr;
+  bool m_pageShown = false;
+
+  void notePageShown();
 };
 
 // Renders the visible page parts synchronously inside the paint event; a mere scroll moves the

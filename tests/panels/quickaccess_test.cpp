@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QGraphicsDropShadowEffect>
 #include <QImage>
@@ -173,6 +174,38 @@ TEST_F(QuickAccessTest, TileShadowsAreQtsShadowMadeOncePerOutline) {
   EXPECT_EQ(picture(), checked);
   tile->defaultAction()->setChecked(false);
   EXPECT_EQ(picture(), plain);
+}
+
+// The shadow kept for a widget's size is made again when its size changes: after the tile
+// grew, its shadow is Qt's shadow of the tile at its new size.
+TEST(CachedShadowEffectTest, AResizedTileGetsTheShadowOfItsNewSize) {
+  QWidget ground;
+  ground.setStyleSheet(QStringLiteral("background: white;"));
+  ground.resize(200, 160);
+  auto* tile = new QToolButton(&ground);
+  tile->setStyleSheet(
+      QStringLiteral("QToolButton { border: 1px solid #c0c0c0; "
+                     "background-color: #FDFDFD; }"));
+  tile->setText(QStringLiteral("Tile"));
+  tile->setGeometry(20, 20, 90, 78);
+  auto* cached = new ZuCachedShadowEffect(tile, 6, QPointF(1, 1), QColor(0, 0, 0, 64));
+  tile->setGraphicsEffect(cached);
+  ground.show();
+  const auto picture = [&ground] { return ground.grab().toImage(); };
+  picture();
+  picture();
+  EXPECT_EQ(cached->shadowsMade(), 1);
+  tile->resize(114, 88);
+  picture();
+  const QImage resized = picture();
+  EXPECT_EQ(cached->shadowsMade(), 2);
+
+  auto* qtShadow = new QGraphicsDropShadowEffect;
+  qtShadow->setBlurRadius(6);
+  qtShadow->setOffset(1, 1);
+  qtShadow->setColor(QColor(0, 0, 0, 64));
+  tile->setGraphicsEffect(qtShadow);
+  EXPECT_EQ(picture(), resized);
 }
 
 }  // namespace

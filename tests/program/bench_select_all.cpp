@@ -3,15 +3,20 @@
 // selection and during the copy, and after Deselect all; beside it the raw engine's cost of
 // loading every page with its text page, held together, in the same process. The document is
 // BENCH_PDF when that names a file, else one of 1,500 pages of text made here. The selection
-// meets its bound when its peak stays within +100 MB of the start.
+// meets its bound when its peak stays within +100 MB of the start. During each copy a Page Down
+// goes to the page view every 100 ms, as a reader's key does (through the application's filter):
+// the longest wait from a key to the paint of the moved view is printed (goal: 100 ms).
 //   bench_select_all
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QProcess>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -61,6 +66,82 @@ std::string manyPages(int p_pages) {
   return texttest::TextDocument(contents);
 }
 
+// Page Downs sent to the page view every 100 ms while it lives, and how long each waited until
+// the view painted itself moved.
+class PageDownsDuringWork : public QObject {
+ public:
+  explicit PageDownsDuringWork(ZuPDFDocumentSingleView* p_view) : m_view(p_view) {
+    m_clock.start();
+    p_view->installEventFilter(this);
+    QObject::connect(&m_timer, &QTimer::timeout, [this]() { press(); });
+    m_timer.start(100);
+  }
+  ~PageDownsDuringWork() override {
+    if (m_view)
+      m_view->removeEventFilter(this);
+  }
+  void stop() { m_timer.stop(); }
+  int sent() const { return m_sent; }
+  int answered() const { return m_answered; }
+  double longestWaitMs() const { return m_longest; }
+  // Keys still waiting at the end count with their wait so far.
+  double longestWaitWithPendingMs() const {
+    double longest = m_longest;
+    for (const Pending& pending : m_pending)
+      longest = std::max(longest, double(m_clock.elapsed() - pending.sentMs));
+    return longest;
+  }
+
+ protected:
+  bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+    if (p_watched != m_view || !m_view)
+      return false;
+    // The key reaches the view (at once, or after the work): the place it moves away from.
+    if (p_event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(p_event)->key() == Qt::Key_PageDown) {
+      for (Pending& pending : m_pending)
+        if (!pending.delivered) {
+          pending.delivered = true;
+          pending.before = m_view->scrollPosition();
+          break;
+        }
+    }
+    if (p_event->type() == QEvent::Paint) {
+      const QPointF now = m_view->scrollPosition();
+      while (!m_pending.isEmpty() && m_pending.first().delivered &&
+             m_pending.first().before != now) {
+        m_longest = std::max(m_longest, double(m_clock.elapsed() - m_pending.first().sentMs));
+        m_pending.removeFirst();
+        ++m_answered;
+      }
+    }
+    return false;
+  }
+
+ private:
+  struct Pending {
+    qint64 sentMs;
+    bool delivered;
+    QPointF before;
+  };
+  void press() {
+    if (!m_view)
+      return;
+    m_pending.append({m_clock.elapsed(), false, QPointF()});
+    ++m_sent;
+    QTest::keyPress(m_view, Qt::Key_PageDown);
+    QTest::keyRelease(m_view, Qt::Key_PageDown);
+  }
+
+  QPointer<ZuPDFDocumentSingleView> m_view;
+  QTimer m_timer;
+  QElapsedTimer m_clock;
+  QList<Pending> m_pending;
+  int m_sent = 0;
+  int m_answered = 0;
+  double m_longest = 0;
+};
+
 class SelectAllBench : public programtest::MainWindowTest {
  protected:
   void SetUp() override {
@@ -100,9 +181,23 @@ TEST_F(SelectAllBench, SelectAllThenDeselectAll) {
     resetPeak();
     // The copy run from the event loop, as a key press runs it: the longest time the window's
     // loop did not run comes with it.
+    // The main window with the keys again (the copy before had its window in front).
+    window->activateWindow();
+    single->setFocus(Qt::OtherFocusReason);
+    QTest::qWait(50);
+    const bool viewHasKeys = QApplication::focusWidget() == single;
+    PageDownsDuringWork keys(single);
     const benchgui::Figures copy = benchgui::measured([&]() {
       view->commandManager()->executeCommand(ZuCommandIds::CopySelectedTextToClipboard);
+      keys.stop();
     });
+    if (!viewHasKeys)
+      std::printf("keys during the copy: cannot judge, the page view has no keyboard focus\n");
+    else
+      std::printf(
+          "keys during the copy: %d Page Downs every 100 ms, %d answered; longest key-to-paint "
+          "wait %.0f ms (goal: 100 ms)\n",
+          keys.sent(), keys.answered(), keys.longestWaitWithPendingMs());
     const double copyMs = copy.stepMs;
     if (firstCopyMs < 0)
       firstCopyMs = copyMs;

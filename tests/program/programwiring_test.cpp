@@ -327,9 +327,10 @@ TEST_F(ProgramWiringTest, ShortcutsWorkOnEveryTabAndFolded) {
   EXPECT_EQ(mainWidget->firstDocumentGroupView()->tabCount(), tabs - 1);
 }
 
-// Work that leaves the document as it is (a save) lets Page Up and Page Down reach the view at
-// once; every other key waits for its end, and so do these while other work runs beside it
-// that doesn't let them through, or while keys pressed earlier still wait (the order stays).
+// Work that leaves the document as it is (a save) lets the keys that only move the view (Page Up,
+// Page Down, the arrows) reach it at once; every other key waits for its end, and so do these while
+// other work runs beside it that doesn't let them through, or while keys pressed earlier still wait
+// (the order stays).
 TEST_F(ProgramWiringTest, WorkThatLeavesTheDocumentLetsThePageKeysThrough) {
   open(QStringLiteral("a.pdf"));
   ASSERT_NE(mainWidget->activePDFDocumentView(), nullptr);
@@ -358,7 +359,8 @@ TEST_F(ProgramWiringTest, WorkThatLeavesTheDocumentLetsThePageKeysThrough) {
   const Case cases[] = {
       {"Page Down during a save", true, false, false, QKeySequence(Qt::Key_PageDown), true},
       {"Page Up during a save", true, false, false, QKeySequence(Qt::Key_PageUp), true},
-      {"Down during a save", true, false, false, QKeySequence(Qt::Key_Down), false},
+      {"Down during a save", true, false, false, QKeySequence(Qt::Key_Down), true},
+      {"Delete during a save", true, false, false, QKeySequence(Qt::Key_Delete), false},
       {"Shift+Page Down during a save", true, false, false,
        QKeySequence(Qt::SHIFT | Qt::Key_PageDown), false},
       {"Page Down during other work", false, false, false, QKeySequence(Qt::Key_PageDown), false},

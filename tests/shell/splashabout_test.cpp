@@ -76,6 +76,30 @@ TEST(SplashScreenTest, TextsLayoutAndMessages) {
   EXPECT_TRUE(splash.isVisible()) << "a click must not hide the splash";
 }
 
+// A start that is over before the splash's delay shows no splash and makes none of its
+// content; the first message after the delay shows it, with that message. The messages of the
+// start are kept meanwhile.
+TEST(SplashScreenTest, ComesOnlyOnceTheStartTakesLonger) {
+  struct Case {
+    int delayMs;
+    bool shown;
+  };
+  for (const Case& c : {Case{3600000, false}, Case{0, true}}) {
+    ZuSplashScreen splash;
+    splash.showWhenSlow(c.delayMs);
+    EXPECT_TRUE(splash.isWanted());
+    splash.showMessage("Loading libraries ...");
+    QApplication::processEvents();
+    splash.updateTexts();
+    splash.showMessage("Loading fonts ...");
+    QApplication::processEvents();
+    EXPECT_EQ(splash.isVisible(), c.shown) << c.delayMs;
+    EXPECT_EQ(splash.splashWidget()->message(), QStringLiteral("Loading fonts ..."));
+    EXPECT_EQ(splash.pixmap().size(), QSize(550, 385));
+    splash.close();
+  }
+}
+
 TEST(AboutBoxTest, ContentAndEscapeCloses) {
   ZuCustomTitlebarWindow* window = ZuAboutWidget::showAboutWindow(nullptr);
   QPointer<ZuCustomTitlebarWindow> guard(window);
