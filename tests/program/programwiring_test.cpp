@@ -277,10 +277,17 @@ TEST_F(ProgramWiringTest, ShortcutsWorkOnEveryTabAndFolded) {
         }
       };
       // A key pressed while the last one's work still runs waits for it: the run is waited
-      // for, a second run (or a disabled one's) would come within the same short while.
+      // for (a loaded machine may take seconds), a second run (or a disabled one's) would come
+      // within the same short while.
       QTest::qWait(10);
       count();
-      for (int i = 0; i < 200 && enabled && runs == 0; ++i) {
+      if (enabled && runs == 0) {
+        QTest::qWaitFor(
+            [&] {
+              count();
+              return runs > 0;
+            },
+            30000);
         QTest::qWait(10);
         count();
       }
