@@ -737,7 +737,7 @@ TEST_F(FormsTest, AlertsAreMessageBoxesAndTheirAnswerReachesTheScript) {
       formDocument("var r = app.alert({cMsg: 'Sure?', cTitle: 'Question', nIcon: 2, nType: 2});"
                    "this.getField('A').value = String(r) + app.viewerType;")));
   click(view.get(), 100, 120);
-  QTest::qWaitFor([&] { return !titles.isEmpty(); }, 5000);
+  (void)QTest::qWaitFor([&] { return !titles.isEmpty(); }, 5000);
   EXPECT_EQ(titles, QStringList{QStringLiteral("Question")});
   EXPECT_EQ(fieldValue(view->pdfDocument(), 0), QStringLiteral("3PDF Quillmark Plus 2"));
   EXPECT_FALSE(ZuPDFLibrary::instance()->isViewRenderBlocked());
@@ -1430,7 +1430,7 @@ TEST_F(FormsTest, LinkAndBookmarkScriptsRunOnlyWithPermission) {
     if (c.expected.isEmpty())
       QTest::qWait(50);  // no script may run: nothing is written into the field
     else
-      QTest::qWaitFor([&] { return fieldValue(view->pdfDocument(), 0) == c.expected; }, 5000);
+      (void)QTest::qWaitFor([&] { return fieldValue(view->pdfDocument(), 0) == c.expected; }, 5000);
     EXPECT_EQ(fieldValue(view->pdfDocument(), 0), c.expected);
     EXPECT_EQ(prompts, c.prompts);
   }

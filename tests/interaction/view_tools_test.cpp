@@ -351,7 +351,7 @@ TEST(Magnifier, FollowsTheMouseAndLocks) {
   send(view, QEvent::MouseMove, outwards.toPoint(), Qt::NoButton, Qt::LeftButton);
   send(view, QEvent::MouseButtonRelease, outwards.toPoint(), Qt::LeftButton, Qt::NoButton);
   // The window's zoom box and slider follow the new zoom.
-  QTest::qWaitFor(
+  (void)QTest::qWaitFor(
       [&] {
         return magnify->zoom() < zoomBefore * 0.9 &&
                window.zoomLineEdit()->text() == ZuPDFMagnifyWindow::zoomText(magnify->zoom()) &&

@@ -25,6 +25,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "tests/common/bench_edits.h"
 #include "tests/common/bench_util.h"
 #include "tests/common/text_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
@@ -50,24 +51,6 @@ int qpdfCheck(const QString& p_path) {
   return process.exitCode();
 }
 
-// A comment on the first page, as the note tool leaves one.
-bool addComment(ZuPDFDocument* p_document) {
-  QSharedPointer<ZuPDFPage> page = p_document->page(0);
-  if (!page)
-    return false;
-  const ZuEngineLock locker;
-  FPDF_ANNOTATION note = FPDFPage_CreateAnnot(page->handle(), FPDF_ANNOT_TEXT);
-  if (!note)
-    return false;
-  const FS_RECTF rect{50, 80, 70, 60};
-  FPDFAnnot_SetRect(note, &rect);
-  const std::u16string text = u"One comment";
-  FPDFAnnot_SetStringValue(note, "Contents", reinterpret_cast<FPDF_WIDESTRING>(text.c_str()));
-  FPDFPage_CloseAnnot(note);
-  p_document->setModified(true);
-  return true;
-}
-
 void measure(const QString& p_name, const QString& p_path) {
   const qint64 input = QFileInfo(p_path).size();
   const QString saved = QDir::temp().filePath(QStringLiteral("bench_save_size.pdf"));
@@ -77,7 +60,7 @@ void measure(const QString& p_name, const QString& p_path) {
   ZuPDFDocument::SaveResult code = ZuPDFDocument::SaveResult::NotLoaded;
   {
     ZuPDFDocument document(p_path, QString());
-    if (document.status() != ZuPDFDocument::Loaded || !addComment(&document)) {
+    if (document.status() != ZuPDFDocument::Loaded || !benchutil::addComment(&document)) {
       std::printf("%-28s can't be opened\n", qPrintable(p_name));
       return;
     }

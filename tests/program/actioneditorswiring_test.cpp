@@ -295,7 +295,7 @@ class ActionEditorsWiring : public programtest::MainWindowTest,
         ASSERT_TRUE(page);
         ASSERT_TRUE(page->actionEditor()->isVisible()) << "a bookmark with an action shows it";
         p_edit(page->actionEditor());
-        QTest::qWaitFor([&] { return page->applyButton()->isEnabled(); }, 5000);
+        (void)QTest::qWaitFor([&] { return page->applyButton()->isEnabled(); }, 5000);
         ASSERT_TRUE(page->applyButton()->isEnabled());
         QTest::mouseClick(page->applyButton(), Qt::LeftButton);
         break;
@@ -307,7 +307,7 @@ class ActionEditorsWiring : public programtest::MainWindowTest,
         ASSERT_TRUE(tree);
         ASSERT_TRUE(tree->isVisible()) << "a link with an action shows it";
         p_edit(tree);
-        QTest::qWaitFor([&] { return page->applyButton()->isEnabled(); }, 5000);
+        (void)QTest::qWaitFor([&] { return page->applyButton()->isEnabled(); }, 5000);
         ASSERT_TRUE(page->applyButton()->isEnabled());
         QTest::mouseClick(page->applyButton(), Qt::LeftButton);
         break;

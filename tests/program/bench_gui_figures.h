@@ -22,12 +22,27 @@
 #include <string>
 #include <vector>
 
+#include "mainwindow/zumainwidget.h"
 #include "mainwindow/zumainwidgetservices.h"
+#include "shell/zuapplication.h"
 #include "tests/common/text_pdf.h"
 #include "tests/pdf/common/test_pdf.h"
+#include "view/zupdfdocumentview.h"
 #include "widgets/kit/zumessagebox.h"
 
 namespace benchgui {
+
+// |p_path| handed over to the running program as a second start would hand it: its document
+// view once it holds the document (at most 20 s), else null.
+inline ZuPDFDocumentView* openHandedOver(ZuApplication* p_app,
+                                         ZuMainWidget* p_mainWidget,
+                                         const QString& p_path) {
+  p_app->queueHandOver({QStringLiteral("PDFQuillmark2"), p_path});
+  ZuPDFDocumentView* view = nullptr;
+  for (int i = 0; i < 1000 && !(view = p_mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
+    QTest::qWait(20);
+  return view && view->pdfDocument() ? view : nullptr;
+}
 
 // A document of |p_sheets| pages of 30 text lines each, written to |p_path|.
 inline bool writeSheets(const QString& p_path, int p_sheets) {

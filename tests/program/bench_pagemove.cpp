@@ -75,11 +75,8 @@ int main(int argc, char** argv) {
   window->show();
   if (!QTest::qWaitForWindowExposed(window.get()))
     std::printf("the window was not exposed\n");
-  app->queueHandOver({QStringLiteral("PDFQuillmark2"), manual});
-  ZuPDFDocumentView* view = nullptr;
-  for (int i = 0; i < 1000 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
-    QTest::qWait(20);
-  if (!view || !view->pdfDocument()) {
+  ZuPDFDocumentView* view = benchgui::openHandedOver(app.get(), mainWidget, manual);
+  if (!view) {
     std::printf("the manual did not open\n");
     return 3;
   }

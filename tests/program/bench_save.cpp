@@ -35,6 +35,7 @@
 #include "services/zusettings.h"
 #include "shell/zuapplication.h"
 #include "shell/zumain.h"
+#include "tests/common/bench_edits.h"
 #include "tests/common/bench_util.h"
 #include "tests/program/bench_gui_figures.h"
 #include "view/zupdfdocumentview.h"
@@ -52,24 +53,6 @@ QString manualNamed(const QString& p_argument) {
     return p_argument;
   const QString known = benchutil::manualPath(p_argument);
   return known.isEmpty() ? p_argument : known;
-}
-
-// A note on the first page, as the note tool leaves one.
-bool addComment(ZuPDFDocument* p_document) {
-  QSharedPointer<ZuPDFPage> page = p_document->page(0);
-  if (!page)
-    return false;
-  const ZuEngineLock locker;
-  FPDF_ANNOTATION note = FPDFPage_CreateAnnot(page->handle(), FPDF_ANNOT_TEXT);
-  if (!note)
-    return false;
-  const FS_RECTF rect{50, 80, 70, 60};
-  FPDFAnnot_SetRect(note, &rect);
-  const std::u16string text = u"One comment";
-  FPDFAnnot_SetStringValue(note, "Contents", reinterpret_cast<FPDF_WIDESTRING>(text.c_str()));
-  FPDFPage_CloseAnnot(note);
-  p_document->setModified(true);
-  return true;
 }
 
 // The file's digest without the value of its trailer's /ID.
@@ -111,17 +94,14 @@ int runOnce(int argc, char** argv, const QString& p_manual) {
   window->show();
   if (!QTest::qWaitForWindowExposed(window.get()))
     std::printf("the window was not exposed\n");
-  app->queueHandOver({QStringLiteral("PDFQuillmark2"), copy});
-  ZuPDFDocumentView* view = nullptr;
-  for (int i = 0; i < 1000 && !(view = mainWidget->findChild<ZuPDFDocumentView*>()); ++i)
-    QTest::qWait(20);
-  if (!view || !view->pdfDocument()) {
+  ZuPDFDocumentView* view = benchgui::openHandedOver(app.get(), mainWidget, copy);
+  if (!view) {
     std::printf("the manual did not open\n");
     return 3;
   }
   QTest::qWait(1500);
   ZuPDFDocument* document = view->pdfDocument();
-  if (!addComment(document)) {
+  if (!benchutil::addComment(document)) {
     std::printf("no comment could be added\n");
     return 4;
   }

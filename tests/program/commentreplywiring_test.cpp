@@ -138,8 +138,8 @@ class CommentReplyWiring : public programtest::MainWindowTest {
   // Closes the document's tab and opens the file again as a second start hands it over.
   void reopen() {
     mainWidget->commandManager()->executeCommand(ZuCommandIds::CloseCurrentDocument);
-    QTest::qWaitFor([&] { return !mainWidget->findPDFDocumentView(QString::fromStdString(path)); },
-                    5000);
+    (void)QTest::qWaitFor(
+        [&] { return !mainWidget->findPDFDocumentView(QString::fromStdString(path)); }, 5000);
     ASSERT_EQ(mainWidget->findPDFDocumentView(QString::fromStdString(path)), nullptr);
     ASSERT_NO_FATAL_FAILURE(handOverPath());
     QTest::qWait(200);
@@ -165,7 +165,7 @@ TEST_F(CommentReplyWiring, AReplyIsShownSavedAndShownAgainAfterReopening) {
   bool asked = false;
   answerInputBox(QStringLiteral("Done, see page 2"), &asked);
   reply->trigger();
-  QTest::qWaitFor([&] { return asked; }, 5000);
+  (void)QTest::qWaitFor([&] { return asked; }, 5000);
   ASSERT_TRUE(asked);
   note = rowOf(panel, QStringLiteral("Please check"));
   ASSERT_TRUE(note);
@@ -176,7 +176,7 @@ TEST_F(CommentReplyWiring, AReplyIsShownSavedAndShownAgainAfterReopening) {
 
   // Saved by the save command, in place.
   ASSERT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::savePDFDocument(0)), 0);
-  QTest::qWaitFor([&] { return !document->isModified(); }, 5000);
+  (void)QTest::qWaitFor([&] { return !document->isModified(); }, 5000);
   EXPECT_FALSE(document->isModified());
   EXPECT_EQ(repliesInFile(path), QStringList({"Done, see page 2>Please check"}));
 

@@ -50,7 +50,7 @@ TEST_F(DamagedOpenWiring, ADamagedFileOpensRepairedAndSavesWhole) {
   EXPECT_TRUE(messages[0].contains(QString::fromStdString(path))) << messages[0].toStdString();
 
   ASSERT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::savePDFDocument(0)), 0);
-  QTest::qWaitFor([&] { return !document->isModified(); }, 5000);
+  (void)QTest::qWaitFor([&] { return !document->isModified(); }, 5000);
   EXPECT_EQ(testpdf::ReadFile(path).rfind("%PDF-", 0), 0u);
   EXPECT_EQ(testpdf::Run({"qpdf", "--check", path}), 0);
   EXPECT_NE(testpdf::RunCapture({"pdftotext", path, "-"}).find("WQPD"), std::string::npos);
@@ -80,7 +80,7 @@ TEST_F(DamagedOpenWiring, ADamagedEncryptedFileAsksForItsPasswordAndOpensRepaire
   ZuOpenDocumentsArguments args;
   args.paths = QStringList{QString::fromStdString(path)};
   mainWidget->commandManager()->executeCommand(ZuCommandIds::OpenPDFDocumentsFromArguments, &args);
-  QTest::qWaitFor([&] { return passwordQuestions > 0; }, 5000);
+  (void)QTest::qWaitFor([&] { return passwordQuestions > 0; }, 5000);
   EXPECT_EQ(passwordQuestions, 1);
   view = mainWidget->findChild<ZuPDFDocumentView*>();
   ASSERT_TRUE(view);
@@ -101,7 +101,7 @@ TEST_F(DamagedOpenWiring, AFileWithNoPageToShowFailsToOpenWithItsReason) {
   ZuOpenDocumentsArguments args;
   args.paths = QStringList{QString::fromStdString(path)};
   mainWidget->commandManager()->executeCommand(ZuCommandIds::OpenPDFDocumentsFromArguments, &args);
-  QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000);
+  (void)QTest::qWaitFor([&] { return !messages.isEmpty(); }, 5000);
   EXPECT_FALSE(mainWidget->findChild<ZuPDFDocumentView*>());
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("could not be restored")))

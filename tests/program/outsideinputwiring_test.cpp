@@ -281,7 +281,7 @@ TEST_F(OutsideInputWiringTest, LinksToFilesAreLaunches) {
     PromptAnswerer answerer(&seen, pressReturn);
     followLink(document, single, c.link);
     if (c.prompts || c.opens)
-      QTest::qWaitFor(
+      (void)QTest::qWaitFor(
           [&] { return (!c.prompts || seen.count > 0) && (!c.opens || !opened.urls.isEmpty()); },
           5000);
     else

@@ -164,17 +164,17 @@ class PageWiring : public programtest::MainWindowTest {
     const int entries = view->undoRedoHistory()->entryCount();
     // What the button's click sends to the panel.
     emit scene->sPageEditActionButtonClicked(p_action, p_page);
-    QTest::qWaitFor([&] { return view->undoRedoHistory()->entryCount() > entries; }, 5000);
+    (void)QTest::qWaitFor([&] { return view->undoRedoHistory()->entryCount() > entries; }, 5000);
     EXPECT_EQ(view->undoRedoHistory()->entryCount(), entries + 1) << "one undo step";
   }
 
   // Undo gives |p_before|, redo |p_after| again, as the view shows it.
   void undoRedo(const std::string& p_before, const std::string& p_after) {
     view->undo();
-    QTest::qWaitFor([&] { return shown() == p_before; }, 5000);
+    (void)QTest::qWaitFor([&] { return shown() == p_before; }, 5000);
     EXPECT_EQ(shown(), p_before) << "undone";
     view->redo();
-    QTest::qWaitFor([&] { return shown() == p_after; }, 5000);
+    (void)QTest::qWaitFor([&] { return shown() == p_after; }, 5000);
     EXPECT_EQ(shown(), p_after) << "redone";
   }
 };
@@ -253,7 +253,7 @@ TEST_F(PageWiring, SelectedPagesGoWithTheClickedOneInOneStep) {
   undoRedo("A90 B0 C270 D0 E90", "B0 D0");
   EXPECT_EQ(savedAndReopened("two.pdf"), "B0 D0");
   view->undo();
-  QTest::qWaitFor([&] { return shown() == "A90 B0 C270 D0 E90"; }, 5000);
+  (void)QTest::qWaitFor([&] { return shown() == "A90 B0 C270 D0 E90"; }, 5000);
   EXPECT_EQ(savedAndReopened("five.pdf"), "A90 B0 C270 D0 E90");
 }
 
@@ -372,7 +372,7 @@ TEST_F(PageWiring, SearchGoesOnFromTheHitsPlaceWhenPagesAreDeleted) {
       EXPECT_EQ(hit.first, step.second.first);
     }
     view->undo();
-    QTest::qWaitFor([&] { return document->pageCount() == 5; }, 5000);
+    (void)QTest::qWaitFor([&] { return document->pageCount() == 5; }, 5000);
     ASSERT_EQ(document->pageCount(), 5);
     // The next case's delete is the history's one step again.
     view->undoRedoHistory()->clear();

@@ -282,7 +282,7 @@ TEST_F(ProgramWiringTest, ShortcutsWorkOnEveryTabAndFolded) {
       QTest::qWait(10);
       count();
       if (enabled && runs == 0) {
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
               count();
               return runs > 0;
@@ -330,7 +330,8 @@ TEST_F(ProgramWiringTest, ShortcutsWorkOnEveryTabAndFolded) {
   mainWidget->activePDFDocumentView()->pdfDocument()->setModified(false);
   const int tabs = mainWidget->firstDocumentGroupView()->tabCount();
   press(QKeySequence(QStringLiteral("Ctrl+W")));
-  QTest::qWaitFor([&] { return mainWidget->firstDocumentGroupView()->tabCount() < tabs; }, 5000);
+  (void)QTest::qWaitFor([&] { return mainWidget->firstDocumentGroupView()->tabCount() < tabs; },
+                        5000);
   EXPECT_EQ(mainWidget->firstDocumentGroupView()->tabCount(), tabs - 1);
 }
 
@@ -916,7 +917,7 @@ TEST_F(ProgramWiringTest, AnOpenedDocumentTakesTheReadersKeysAtOnce) {
   EXPECT_EQ(single->actualPageNr(), 0);
   const ZuPDFViewState before = single->viewState();
   key(Qt::Key_PageDown);
-  QTest::qWaitFor([&] { return single->viewState() != before; }, 5000);
+  (void)QTest::qWaitFor([&] { return single->viewState() != before; }, 5000);
   EXPECT_NE(single->viewState(), before) << "Page Down moved the page";
 
   // While the user types into a field of the ribbon (the search box), a second document

@@ -126,10 +126,10 @@ TEST_F(PropertyPanelsWiring, BookmarkLabelAndPageAppliedUndoneRedoneSaved) {
   const int entries = view->undoRedoHistory()->entryCount();
   label->setText(QStringLiteral("Third page"));
   pageBox->setValue(3);
-  QTest::qWaitFor([&] { return page->applyButton()->isEnabled(); }, 5000);
+  (void)QTest::qWaitFor([&] { return page->applyButton()->isEnabled(); }, 5000);
   ASSERT_TRUE(page->applyButton()->isEnabled());
   page->applyButton()->click();
-  QTest::qWaitFor([&] { return view->undoRedoHistory()->entryCount() > entries; }, 5000);
+  (void)QTest::qWaitFor([&] { return view->undoRedoHistory()->entryCount() > entries; }, 5000);
   EXPECT_EQ(view->undoRedoHistory()->entryCount(), entries + 1) << "label and target in one step";
   EXPECT_EQ(firstTitle(panel), QStringLiteral("Third page"));
   EXPECT_FALSE(page->applyButton()->isEnabled());
@@ -140,7 +140,7 @@ TEST_F(PropertyPanelsWiring, BookmarkLabelAndPageAppliedUndoneRedoneSaved) {
   EXPECT_EQ(firstBookmark(saved), "Third page>2");
 
   view->undo();
-  QTest::qWaitFor([&] { return firstTitle(panel) == QStringLiteral("One"); }, 5000);
+  (void)QTest::qWaitFor([&] { return firstTitle(panel) == QStringLiteral("One"); }, 5000);
   EXPECT_EQ(firstTitle(panel), QStringLiteral("One"));
   const std::string undone = dir.File("undone.pdf");
   ASSERT_EQ(document->save(QString::fromStdString(undone), 0, nullptr, true, false, 4),
@@ -148,7 +148,7 @@ TEST_F(PropertyPanelsWiring, BookmarkLabelAndPageAppliedUndoneRedoneSaved) {
   EXPECT_EQ(firstBookmark(undone), "One>0");
 
   view->redo();
-  QTest::qWaitFor([&] { return firstTitle(panel) == QStringLiteral("Third page"); }, 5000);
+  (void)QTest::qWaitFor([&] { return firstTitle(panel) == QStringLiteral("Third page"); }, 5000);
   EXPECT_EQ(firstTitle(panel), QStringLiteral("Third page"));
   const std::string redone = dir.File("redone.pdf");
   ASSERT_EQ(document->save(QString::fromStdString(redone), 0, nullptr, true, false, 4),
@@ -183,10 +183,10 @@ TEST_F(PropertyPanelsWiring, LinkTargetAppliedSavedAndReadBack) {
   const int entries = view->undoRedoHistory()->entryCount();
   page->linkTypeComboBox()->setCurrentIndex(1);
   page->destinationEditor()->findChild<QSpinBox*>(QStringLiteral("pageSpinBox"))->setValue(3);
-  QTest::qWaitFor([&] { return page->applyButton()->isEnabled(); }, 5000);
+  (void)QTest::qWaitFor([&] { return page->applyButton()->isEnabled(); }, 5000);
   ASSERT_TRUE(page->applyButton()->isEnabled());
   page->applyButton()->click();
-  QTest::qWaitFor([&] { return document->isModified(); }, 5000);
+  (void)QTest::qWaitFor([&] { return document->isModified(); }, 5000);
   EXPECT_TRUE(document->isModified());
   EXPECT_FALSE(page->applyButton()->isEnabled());
   EXPECT_EQ(view->undoRedoHistory()->entryCount(), entries) << "link targets are no undo step";

@@ -81,7 +81,7 @@ TEST_F(QuickAccessWiring, TileValueEntriesSetTheCommentFormatOfTheTool) {
   ASSERT_TRUE(pen->menu());
   // Opening the menu activates the pen.
   emit pen->menu()->aboutToShow();
-  QTest::qWaitFor([&] { return pen->defaultAction()->isChecked(); }, 5000);
+  (void)QTest::qWaitFor([&] { return pen->defaultAction()->isChecked(); }, 5000);
   EXPECT_TRUE(pen->defaultAction()->isChecked());
 
   auto* color = programtest::menuEntry<ZuColorPickMenuCommandAction>(pen->menu());
@@ -95,7 +95,7 @@ TEST_F(QuickAccessWiring, TileValueEntriesSetTheCommentFormatOfTheTool) {
   QPushButton* swatch = color->pickMenu()->standardColorButton(0, 1);
   ASSERT_TRUE(swatch);
   swatch->click();
-  QTest::qWaitFor(
+  (void)QTest::qWaitFor(
       [&] {
         return published(ZuCommandIds::CommentStrokeColor, "color").value<QColor>().isValid();
       },
@@ -118,7 +118,7 @@ TEST_F(QuickAccessWiring, TileValueEntriesSetTheCommentFormatOfTheTool) {
 
   const double before = opacity->pickMenu()->opacity();
   opacity->pickMenu()->minusButton()->click();
-  QTest::qWaitFor(
+  (void)QTest::qWaitFor(
       [&] { return published(ZuCommandIds::CommentOpacity, "opacity").toDouble() != before; },
       5000);
   const double raised = published(ZuCommandIds::CommentOpacity, "opacity").toDouble();
@@ -127,7 +127,7 @@ TEST_F(QuickAccessWiring, TileValueEntriesSetTheCommentFormatOfTheTool) {
 
   width->widthBox()->lineEdit()->setText(QStringLiteral("6 pt"));
   emit width->widthBox()->lineEdit()->editingFinished();
-  QTest::qWaitFor(
+  (void)QTest::qWaitFor(
       [&] { return published(ZuCommandIds::CommentStrokeWidth, "stroke_width").toDouble() == 6.0; },
       5000);
   EXPECT_DOUBLE_EQ(published(ZuCommandIds::CommentStrokeWidth, "stroke_width").toDouble(), 6.0);
@@ -146,8 +146,8 @@ TEST_F(QuickAccessWiring, AChosenToolBecomesTheTilesDefault) {
       underline = action;
   ASSERT_TRUE(underline);
   underline->trigger();
-  QTest::qWaitFor([&] { return markup->defaultAction()->text() == QLatin1String("Underline"); },
-                  5000);
+  (void)QTest::qWaitFor(
+      [&] { return markup->defaultAction()->text() == QLatin1String("Underline"); }, 5000);
   auto* tile = qobject_cast<ZuCommandAction*>(markup->defaultAction());
   ASSERT_TRUE(tile);
   EXPECT_EQ(tile->text(), QStringLiteral("Underline"));
@@ -162,7 +162,7 @@ TEST_F(QuickAccessWiring, AChosenToolBecomesTheTilesDefault) {
       note = action;
   ASSERT_TRUE(note);
   note->trigger();
-  QTest::qWaitFor([&] { return popup->defaultAction()->isChecked(); }, 5000);
+  (void)QTest::qWaitFor([&] { return popup->defaultAction()->isChecked(); }, 5000);
   auto* popupTile = qobject_cast<ZuCommandAction*>(popup->defaultAction());
   ASSERT_TRUE(popupTile);
   EXPECT_EQ(popupTile->text(), QStringLiteral("+ Comment"));
@@ -207,13 +207,13 @@ TEST_F(QuickAccessTextWiring, HighlightChosenWithTextSelectedHighlightsIt) {
   ASSERT_EQ(highlights(), 0);
   ASSERT_TRUE(markup->isVisible());
   QTest::mouseClick(markup, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
-  QTest::qWaitFor([&] { return highlights() > 0; }, 5000);
+  (void)QTest::qWaitFor([&] { return highlights() > 0; }, 5000);
   EXPECT_EQ(highlights(), 1) << "the selected text is highlighted";
   EXPECT_EQ(view->toolManager()->activeToolId(), ZuPDFToolId::Highlight);
   EXPECT_TRUE(document->isModified());
   // Undone, the highlight is gone again.
   view->undo();
-  QTest::qWaitFor([&] { return highlights() == 0; }, 5000);
+  (void)QTest::qWaitFor([&] { return highlights() == 0; }, 5000);
   EXPECT_EQ(highlights(), 0);
 }
 
@@ -225,7 +225,7 @@ TEST_F(QuickAccessWiring, PageNumberAndZoomMoveAndScaleTheView) {
   QLineEdit* page = panel->pageNrItem()->pageNrLineEdit();
   page->setText(QStringLiteral("4"));
   emit page->editingFinished();
-  QTest::qWaitFor([&] { return single->actualPageNr() == 3; }, 5000);
+  (void)QTest::qWaitFor([&] { return single->actualPageNr() == 3; }, 5000);
   EXPECT_EQ(single->actualPageNr(), 3);
   EXPECT_EQ(page->text(), QStringLiteral("4"));
 
@@ -237,11 +237,11 @@ TEST_F(QuickAccessWiring, PageNumberAndZoomMoveAndScaleTheView) {
   ASSERT_GE(half, 0);
   const double opened = single->scale();
   zoom->setCurrentIndex(twice);
-  QTest::qWaitFor([&] { return single->scale() != opened; }, 5000);
+  (void)QTest::qWaitFor([&] { return single->scale() != opened; }, 5000);
   const double large = single->scale();
   EXPECT_NE(large, opened);
   zoom->setCurrentIndex(half);
-  QTest::qWaitFor([&] { return std::abs(single->scale() - large / 4) < 1e-6; }, 5000);
+  (void)QTest::qWaitFor([&] { return std::abs(single->scale() - large / 4) < 1e-6; }, 5000);
   EXPECT_NEAR(single->scale(), large / 4, 1e-6);
   // The ribbon's zoom box follows.
   for (ZuViewScaleCustomRibbonItem* item :

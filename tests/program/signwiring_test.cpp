@@ -496,7 +496,7 @@ TEST_F(SignWiring, TheArmedSignShowsItsOutlineUnderThePointer) {
   EXPECT_NEAR(corners.boundingRect().bottom(), 792, 1e-6);
   // Ended, the outline goes.
   QTest::keyClick(single, Qt::Key_Escape);
-  QTest::qWaitFor([&] { return blueAlongTop(single->grab().toImage(), corners) < 3; }, 5000);
+  (void)QTest::qWaitFor([&] { return blueAlongTop(single->grab().toImage(), corners) < 3; }, 5000);
   EXPECT_LT(blueAlongTop(single->grab().toImage(), corners), 3);
   EXPECT_EQ(signCount(), 0);
 }

@@ -189,7 +189,7 @@ class StaleRowsWiring : public programtest::MainWindowTest {
   std::string saved() {
     document->setModified(true);
     EXPECT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::savePDFDocument(0)), 0);
-    QTest::qWaitFor([&] { return !document->isModified(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !document->isModified(); }, 5000);
     return fileContents(path).join(QLatin1Char('\n')).toStdString();
   }
 
@@ -315,7 +315,7 @@ TEST_F(StaleRowsWiring, ALinkPropertiesPageWhoseLinkIsGoneWritesNothing) {
   ASSERT_NO_FATAL_FAILURE(takeOutUnreported(shown));
   // No link target any more: the edit that would clear the gone link's destination.
   page->linkTypeComboBox()->setCurrentIndex(0);
-  QTest::qWaitFor([&] { return page->applyButton()->isEnabled(); }, 5000);
+  (void)QTest::qWaitFor([&] { return page->applyButton()->isEnabled(); }, 5000);
   ASSERT_TRUE(page->applyButton()->isEnabled());
   page->applyButton()->click();
   QTest::qWait(100);
@@ -347,7 +347,7 @@ TEST_F(StaleRowsWiring, ABookmarkPropertiesPageWhoseItemIsGoneWritesNothing) {
   }
   label->setText(QStringLiteral("Renamed"));
   page->findChild<QComboBox*>(QStringLiteral("linkTypeComboBox"))->setCurrentIndex(0);
-  QTest::qWaitFor([&] { return page->applyButton()->isEnabled(); }, 5000);
+  (void)QTest::qWaitFor([&] { return page->applyButton()->isEnabled(); }, 5000);
   ASSERT_TRUE(page->applyButton()->isEnabled());
   page->applyButton()->click();
   QTest::qWait(100);

@@ -167,10 +167,10 @@ class TextBoxRoomWiringTest : public programtest::MainWindowTest {
     single->repaint();
     click(widgetPoint(QPointF(200, 40)));
     if (p_messages > 0)
-      QTest::qWaitFor(
+      (void)QTest::qWaitFor(
           [&] { return answerer.count(QStringLiteral("no longer fits")) >= p_messages; }, 5000);
     else
-      QTest::qWaitFor([&] { return record->frameSize().height() > height + 5; }, 5000);
+      (void)QTest::qWaitFor([&] { return record->frameSize().height() > height + 5; }, 5000);
     // No message more comes afterwards.
     QTest::qWait(100);
     EXPECT_EQ(answerer.count(QStringLiteral("no longer fits")), p_messages)

@@ -121,7 +121,7 @@ class TextEditCommandsTest : public programtest::MainWindowTest {
     ASSERT_TRUE(box);
     // Editing starts with the first paint of the selected box.
     single->repaint();
-    QTest::qWaitFor([&] { return box->editor() != nullptr; }, 5000);
+    (void)QTest::qWaitFor([&] { return box->editor() != nullptr; }, 5000);
     editor = box->editor();
     ASSERT_TRUE(editor);
     // The user picks a font in the ribbon, then types.

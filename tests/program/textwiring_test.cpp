@@ -331,7 +331,7 @@ TEST_F(TextWiringTest, SearchInCommentsShowsTheMatchInItsPopupAndChangesNothing)
   auto* box = mainWidget->findChild<ZuSearchTextCustomRibbonToolButton*>();
   box->findChild<QLineEdit*>()->setText(QStringLiteral("walrus"));
   EXPECT_EQ(mainWidget->commandManager()->executeCommand(ZuCommandIds::searchText(1)), 0);
-  QTest::qWaitFor([&] { return document->annotationSearchState().match.page == 2; }, 5000);
+  (void)QTest::qWaitFor([&] { return document->annotationSearchState().match.page == 2; }, 5000);
   const ZuPDFAnnotationTextSearch::SearchState& state = document->annotationSearchState();
   EXPECT_EQ(state.match.page, 2);
   EXPECT_EQ(state.match.start, 13);
@@ -559,7 +559,8 @@ TEST_F(TextWiringTest, SelectAllThenCopyGivesEveryPagesTextWithoutKeepingThePage
     ASSERT_EQ(view->toolManager()->activeToolId(), tool);
     QTest::qWait(100);
     ASSERT_EQ(view->commandManager()->executeCommand(ZuCommandIds::SelectAllText), 0);
-    QTest::qWaitFor([&] { return document->pagesWithTextSelection().size() == kPages; }, 5000);
+    (void)QTest::qWaitFor([&] { return document->pagesWithTextSelection().size() == kPages; },
+                          5000);
     EXPECT_EQ(document->pagesWithTextSelection().size(), kPages);
     EXPECT_LE(document->loadedPageIndexes().size(), kFewPages) << "the selection holds no pages";
     QApplication::clipboard()->clear();

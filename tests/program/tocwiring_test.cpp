@@ -591,7 +591,7 @@ TEST_P(TOCUndoWiringTest, EverySaveHoldsWhatItRefersTo) {
     SCOPED_TRACE(step.step);
     step.run();
     // The document-wide texts follow the new page count on the next passes of the event loop.
-    QTest::qWaitFor([&] { return document->pageCount() == step.pages; }, 5000);
+    (void)QTest::qWaitFor([&] { return document->pageCount() == step.pages; }, 5000);
     EXPECT_EQ(document->pageCount(), step.pages);
     const std::string name = std::string(step.step) + ".pdf";
     ASSERT_FALSE(saved(name).isEmpty());
@@ -770,7 +770,8 @@ TEST_F(TOCWiringTest, MarkedHeadlinesShowInTheColourOfTheirLevelWhileTheHeadline
   EXPECT_GT(pixelsOf(single, lineRect(headlines[1]), levelTwo), 50);
   // The hand tool shows the page as it prints.
   view->setActiveTool(ZuPDFToolId::Hand);
-  QTest::qWaitFor([&] { return pixelsOf(single, lineRect(headlines[0]), levelOne) == 0; }, 5000);
+  (void)QTest::qWaitFor([&] { return pixelsOf(single, lineRect(headlines[0]), levelOne) == 0; },
+                        5000);
   EXPECT_EQ(pixelsOf(single, lineRect(headlines[0]), levelOne), 0);
 
   // Saved and opened again: the marks show again with the marking tool.
@@ -809,7 +810,8 @@ TEST_F(TOCWiringTest, MarkedHeadlinesShowInTheColourOfTheirLevelWhileTheHeadline
   for (int i = 1; i <= 4; ++i)
     sendMouse(single, QEvent::MouseMove, from + (to - from) * i / 4, Qt::LeftButton);
   sendMouse(single, QEvent::MouseButtonRelease, to, Qt::NoButton);
-  QTest::qWaitFor([&] { return pixelsOf(single, lineRect(headlines[0]), levelOne) == 0; }, 5000);
+  (void)QTest::qWaitFor([&] { return pixelsOf(single, lineRect(headlines[0]), levelOne) == 0; },
+                        5000);
   EXPECT_EQ(pixelsOf(single, lineRect(headlines[0]), levelOne), 0);
   EXPECT_GT(pixelsOf(single, lineRect(headlines[1]), levelTwo), 50);
 

@@ -176,10 +176,10 @@ class UnsavedWork : public programtest::MainWindowTest {
     auto* label = page->findChild<QLineEdit*>(QStringLiteral("labelLineEdit"));
     ASSERT_TRUE(label);
     label->setText(p_title);
-    QTest::qWaitFor([&] { return page->applyButton()->isEnabled(); }, 5000);
+    (void)QTest::qWaitFor([&] { return page->applyButton()->isEnabled(); }, 5000);
     ASSERT_TRUE(page->applyButton()->isEnabled());
     page->applyButton()->click();
-    QTest::qWaitFor([&] { return p_view->pdfDocument()->isModified(); }, 5000);
+    (void)QTest::qWaitFor([&] { return p_view->pdfDocument()->isModified(); }, 5000);
     ASSERT_TRUE(p_view->pdfDocument()->isModified());
   }
 

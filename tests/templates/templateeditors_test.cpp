@@ -121,8 +121,8 @@ TEST_F(TemplateEditors, TheSignEditorShowsItsSizeInTheSettingsUnitAndKeepsItExac
   retype(editor.widthSpin(), QStringLiteral("300"));
   EXPECT_EQ(editor.sizeInPoints().width(), 300);
   EXPECT_TRUE(editor.sizeTimer()->isActive());
-  QTest::qWaitFor([&] { return editor.scene()->areaItem->rect().width() == int(300 * ppp()); },
-                  5000);
+  (void)QTest::qWaitFor(
+      [&] { return editor.scene()->areaItem->rect().width() == int(300 * ppp()); }, 5000);
   EXPECT_EQ(editor.scene()->areaItem->rect().width(), int(300 * ppp()));
   EXPECT_EQ(editor.scene()->sceneRect().height(), int(100 * ppp()));
 }
@@ -133,7 +133,7 @@ TEST_F(TemplateEditors, ATextSignIsTypedIntoTheAreaInTheSignFontColourAndSize) {
   ZuPDFSignTemplateEditor editor(nullptr, manager);
   ASSERT_NO_FATAL_FAILURE(show(editor));
   ASSERT_EQ(editor.typeButtons().size(), 3);
-  QTest::qWaitFor([&] { return editor.toolbar()->tabArea()->isVisible(); }, 5000);
+  (void)QTest::qWaitFor([&] { return editor.toolbar()->tabArea()->isVisible(); }, 5000);
   EXPECT_TRUE(editor.toolbar()->tabArea()->isVisible())
       << "the Tools tab is open after the first show";
   EXPECT_TRUE(editor.typeButtons()[0]->isVisible());
@@ -235,7 +235,7 @@ TEST_F(TemplateEditors, TheStampEditorsUnitsPagesAndShapeFollowTheKeyboardAndMou
 
   // The page buttons show their pages; only the clicked one stays checked.
   ASSERT_EQ(editor.pageButtons().size(), 3);
-  QTest::qWaitFor([&] { return editor.pageButtons()[0]->isVisible(); }, 5000);
+  (void)QTest::qWaitFor([&] { return editor.pageButtons()[0]->isVisible(); }, 5000);
   EXPECT_TRUE(editor.pageButtons()[0]->isVisible()) << "the Tools tab is open after the first show";
   EXPECT_EQ(editor.pages()->currentIndex(), 0);
   QTest::mouseClick(editor.pageButtons()[1], Qt::LeftButton);

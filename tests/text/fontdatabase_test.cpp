@@ -377,9 +377,10 @@ TEST(FTFontDatabase, TeXAndURWFontsKeepTheirDesign) {
     // Where fontconfig has a face of the design for the family, it is the one chosen (of the
     // same family and style: fontconfig may name the same face in another file format).
     if (answered && !fontsetups::fewFonts() &&
-        (c.design == anyText || database->designOfFace(answered) == c.design))
+        (c.design == anyText || database->designOfFace(answered) == c.design)) {
       EXPECT_EQ(face->displayName().toStdString(), answered->displayName().toStdString())
           << "fontconfig's face for " << c.family << ": " << answer.toStdString();
+    }
   }
 }
 

@@ -323,8 +323,9 @@ TEST(TextDocumentStream, FacesAMachineLacksComeBackWhereTheyAreInstalled) {
       ZuFTFace* face = unit->charFormat().fontFace();
       ASSERT_TRUE(face && face->ftFace());
       for (const uint code : unit->text().toUcs4()) {
-        if (code > 32)
+        if (code > 32) {
           EXPECT_NE(FT_Get_Char_Index(face->ftFace(), code), 0u);
+        }
       }
     }
   }

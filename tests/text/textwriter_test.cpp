@@ -853,8 +853,9 @@ TEST_F(TextWriter, GlyphsPlacedApartFromTheirAdvanceAreWrittenWithTheWidthsTheyS
       const ZuTextLine::Run* firstRun = text.blocks().first()->lines().first()->runs().first();
       const double start =
           origin.x() + firstRun->originX + firstRun->glyphRun->glyphs().first().pen.x();
-      if (spaced)
+      if (spaced) {
         EXPECT_NEAR(words.at(0).second, start + expectedEnd * kSize, 0.01 * kSize);
+      }
       EXPECT_EQ(fontsNamed(saved, face.pdfName), spaced ? 2 : 1)
           << runTool(QStringLiteral("pdffonts"), {saved}).toStdString();
     }
