@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <climits>
@@ -1182,11 +1183,14 @@ TEST_F(ImageStepsWiring, ADeleteOfASharedPictureIsSavedAsTheViewShowsIt) {
   }
 }
 
-// A large picture placed and Ctrl+Z pressed while the pages panel draws the page's thumbnail
-// with it: the thumbnail comes to show the page without the picture, as the view and the file
-// do, not the picture its render saw.
+// A large picture placed and Ctrl+Z pressed while the pages panel's thumbnail of the page with
+// the picture is made and not yet taken: the thumbnail comes to show the page without the
+// picture, as the view and the file do, not the picture its render saw.
+// The thumbnail's picture reaches the panel only through the GUI thread's events: once the
+// panel has asked for it, the test lets no event through until it is made, so that Ctrl+Z
+// comes between the render and its delivery on any machine, and checks that it did.
 TEST_F(ImageStepsWiring, AThumbnailDrawnWhileThePictureIsUndoneShowsThePageWithoutIt) {
-  // Noise of 3000 x 2000 pixels at 720 dpi: 300 x 200 points, slow to decode.
+  // Noise of 3000 x 2000 pixels at 720 dpi: 300 x 200 points.
   QImage noise(3000, 2000, QImage::Format_RGB32);
   quint32 state = 7;
   for (int y = 0; y < noise.height(); ++y) {
@@ -1201,12 +1205,13 @@ TEST_F(ImageStepsWiring, AThumbnailDrawnWhileThePictureIsUndoneShowsThePageWitho
   auto* panel = qobject_cast<ZuPDFPagesSideMenu*>(view->sidePanel(false, QStringLiteral("pages")));
   ASSERT_TRUE(panel && panel->isVisible()) << "the pages panel open at start";
   ZuPDFPagesView* pages = panel->pagesView();
-  const auto thumbnail = [&]() {
+  const auto cell = [&]() -> ZuPDFPageThumbnailGraphicItem* {
     ZuPDFPagesScene* scene = pages->pagesScene();
-    return scene && !scene->pageItems().isEmpty()
-               ? scene->pageItems().first()->thumbnail()->image().convertToFormat(
-                     QImage::Format_RGB32)
-               : QImage();
+    return scene && !scene->pageItems().isEmpty() ? scene->pageItems().first()->thumbnail()
+                                                  : nullptr;
+  };
+  const auto thumbnail = [&]() {
+    return cell() ? cell()->image().convertToFormat(QImage::Format_RGB32) : QImage();
   };
   const auto settled = [&]() {
     for (int i = 0; i < 500 && (pages->isRendering() || thumbnail().isNull()); ++i)
@@ -1224,23 +1229,81 @@ TEST_F(ImageStepsWiring, AThumbnailDrawnWhileThePictureIsUndoneShowsThePageWitho
         n += qAbs(qGray(p_image.pixel(x, y)) - qGray(before.pixel(x, y))) > 40 ? 1 : 0;
     return n;
   };
+  // The thumbnail job of the page the panel's renderer has in hand (made or not); of page -1
+  // when there is none.
+  const auto pageJob = [&]() {
+    ZuPDFAsyncPageRenderer* renderer = pages->pageRenderer();
+    if (renderer)
+      for (const ZuPDFAsyncPageRenderer::RenderJob& job : renderer->jobs())
+        if (job.pageNr == 0)
+          return job;
+    return ZuPDFAsyncPageRenderer::RenderJob();
+  };
+  // Lets events through until the panel has asked for the thumbnail of the page with the
+  // picture, then none until the renderer has made it. True with the thumbnail made, showing
+  // the picture and not yet taken; false when the panel took its picture before the test saw
+  // it asked for (the thumbnail shows the picture already).
+  std::string why;
+  const auto heldBack = [&]() {
+    QElapsedTimer waited;
+    waited.start();
+    qint64 id = 0;
+    while (!id && waited.elapsed() < 60000) {
+      const ZuPDFAsyncPageRenderer::RenderJob job = pageJob();
+      if (job.pageNr == 0) {
+        id = job.id;
+        break;
+      }
+      const QImage shown = thumbnail();
+      if (!pages->isRendering() && !shown.isNull() && differing(shown) != 0) {
+        why = "the thumbnail's picture was taken before the test saw it asked for";
+        return false;
+      }
+      QCoreApplication::processEvents();
+    }
+    if (!id) {
+      why = "the panel asked for no thumbnail within a minute";
+      return false;
+    }
+    ZuPDFAsyncPageRenderer::RenderJob job = pageJob();
+    while (job.id == id && !job.finished && waited.elapsed() < 180000) {
+      QThread::msleep(2);
+      job = pageJob();
+    }
+    if (job.id != id || !job.finished) {
+      why = "the thumbnail's picture was not made within three minutes";
+      return false;
+    }
+    if (!job.valid || differing(job.image.convertToFormat(QImage::Format_RGB32)) <= 0) {
+      why = "the thumbnail was made without the picture";
+      return false;
+    }
+    return true;
+  };
   ASSERT_NO_FATAL_FAILURE(place(QPointF(306, 500), QPointF(306, 500)));
-  // Ctrl+Z while a render on another thread holds the engine and the thumbnail is asked for.
-  ZuEngineMutex* engine = ZuPDFLibrary::instance()->mutex();
-  bool drawing = false;
-  QElapsedTimer waited;
-  waited.start();
-  while (!drawing && waited.elapsed() < 5000) {
-    QCoreApplication::processEvents();
-    if (!pages->isRendering())
-      continue;
-    if (engine->tryLock())
-      engine->unlock();
-    else
-      drawing = true;
+  // A thumbnail taken too early is made again: Ctrl+Z, and Ctrl+Y brings the picture back.
+  bool made = heldBack();
+  for (int again = 0; !made && again < 4; ++again) {
+    SCOPED_TRACE(why);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(differing(settled()), 0) << "the thumbnail after Ctrl+Z";
+    window->activateWindow();
+    single->setFocus();
+    QTest::keyClick(single, Qt::Key_Y, Qt::ControlModifier);
+    made = heldBack();
   }
-  ASSERT_TRUE(drawing);
-  key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(made) << "cannot judge: " << why;
+  // Ctrl+Z, the made thumbnail still on its way: the undo shows the page afresh before the
+  // panel can take it.
+  ASSERT_TRUE(cell());
+  const int generation = cell()->pageGeneration();
+  const qint64 madeJob = pageJob().id;
+  window->activateWindow();
+  single->setFocus();
+  QTest::keyClick(single, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(cell() && cell()->pageGeneration() != generation && pageJob().id == madeJob)
+      << "cannot judge: Ctrl+Z did not show the page afresh while its thumbnail was on its way";
+  QTest::qWait(60);
   const QImage after = settled();
   EXPECT_EQ(differing(after), 0) << "pixels of the thumbnail unlike the page without the picture";
   EXPECT_TRUE(shown().isEmpty()) << "the view shows the picture " << describe(shown());
