@@ -30,7 +30,7 @@
 #   headerrun on R's reference manual (2,415 pages; the build names it, USERRUNS_MANUAL): Edit >
 #             Header typed, Alt+1, and once the run's progress window shows a click on the page
 #             beside it and Ctrl+S: the saved file holds the header on its first and last page
-#             and the title no "*"; then Ctrl+Z three times, Ctrl+Y three times and Ctrl+S, 100 ms
+#             and the title no "*"; then Ctrl+Z three times, Ctrl+Y three times and Ctrl+S, 30 ms
 #             apart, all after the first while its run's window shows: the saved file still has
 #             the header. A click or key that the run's window was not seen around fails
 #             "cannot judge".
@@ -1069,16 +1069,16 @@ else
       "the run's window seen, a click on the page and Ctrl+S while it showed: title \"$first_title\", the header in the saved file on page 1: $first, on page 2415: $last"
   fi
 fi
-# Undo three times, redo three times, 100 ms apart, then Ctrl+S: each step is a run over the
+# Undo three times, redo three times, 30 ms apart, then Ctrl+S: each step is a run over the
 # whole manual, so the keys after the first wait for it. Every key after the first must land
 # in the undo's run: they go in one xdotool call at once when its window shows (a call per
-# key with a pause between took longer than the run on a loaded machine), and the same window
-# must still show right after the last of them.
+# key with a pause between took longer than the run on a loaded machine, where the run's
+# window shows for about 1.5 s), and the same window must still show right after the last.
 xdotool key --clearmodifiers ctrl+z
 undo=$(await_busy 30 || true)
 still=
 if [ -n "$undo" ]; then
-  xdotool key --clearmodifiers --delay 100 ctrl+z ctrl+z ctrl+y ctrl+y ctrl+y ctrl+s
+  xdotool key --clearmodifiers --delay 30 ctrl+z ctrl+z ctrl+y ctrl+y ctrl+y ctrl+s
   [ "$(busy)" = "$undo" ] && still=$undo
 fi
 settled && second_settled=1 || second_settled=0
