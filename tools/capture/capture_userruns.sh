@@ -30,9 +30,10 @@
 #   headerrun on R's reference manual (2,415 pages; the build names it, USERRUNS_MANUAL): Edit >
 #             Header typed, Alt+1, and once the run's progress window shows a click on the page
 #             beside it and Ctrl+S: the saved file holds the header on its first and last page
-#             and the title no "*"; then Ctrl+Z three times, Ctrl+Y three times and Ctrl+S, 100 ms
-#             apart, the first seen in its run: the saved file still has the header. A click or
-#             key that the run's window was not seen around fails "cannot judge".
+#             and the title no "*"; then Ctrl+Z three times, Ctrl+Y three times and Ctrl+S, 30 ms
+#             apart, all after the first while its run's window shows: the saved file still has
+#             the header. A click or key that the run's window was not seen around fails
+#             "cannot judge".
 #   copyrun   on the manual: a text box typed on the first page, Select all, Ctrl+C, and once the
 #             copy's progress window shows a click on the page, Page Down and Ctrl+S: the copy
 #             is on the clipboard, the view shows page 2, the saved file holds the typed text.
@@ -994,11 +995,10 @@ manual_ready() { # CHECK
 title() { xdotool getwindowname "$main" 2> /dev/null || true; }
 starred() { case $(title) in *"*"*) echo 1 ;; *) echo 0 ;; esac; }
 # The windows of work under way: a text written on every page, a copy and a save.
+# One search (names as extended regular expressions): on a loaded machine each start of
+# xdotool is a long pause of its own.
 busy() {
-  local name
-  for name in "^Apply text to all pages.$" "^Remove text from all pages.$" "^Please wait$"; do
-    xdotool search --onlyvisible --name "$name" 2> /dev/null | head -1
-  done | head -1
+  xdotool search --onlyvisible --name "^(Apply text to all pages|Remove text from all pages)\.$|^Please wait$" 2> /dev/null | head -1
 }
 # Up to SECONDS (default 20) for a window of work to show; prints it.
 await_busy() {
@@ -1069,15 +1069,18 @@ else
       "the run's window seen, a click on the page and Ctrl+S while it showed: title \"$first_title\", the header in the saved file on page 1: $first, on page 2415: $last"
   fi
 fi
-# Undo three times, redo three times, 100 ms apart, then Ctrl+S: each step is a run over the
-# whole manual, so the keys after the first wait for it. The first key must land in its run.
+# Undo three times, redo three times, 30 ms apart, then Ctrl+S: each step is a run over the
+# whole manual, so the keys after the first wait for it. Every key after the first must land
+# in the undo's run: they go in one xdotool call at once when its window shows (a call per
+# key with a pause between took longer than the run on a loaded machine, where the run's
+# window shows for about 1.5 s), and the same window must still show right after the last.
 xdotool key --clearmodifiers ctrl+z
 undo=$(await_busy 30 || true)
-for k in ctrl+z ctrl+z ctrl+y ctrl+y ctrl+y ctrl+s; do
-  sleep 0.1
-  xdotool key --clearmodifiers "$k"
-done
-still=$(busy)
+still=
+if [ -n "$undo" ]; then
+  xdotool key --clearmodifiers --delay 30 ctrl+z ctrl+z ctrl+y ctrl+y ctrl+y ctrl+s
+  [ "$(busy)" = "$undo" ] && still=$undo
+fi
 settled && second_settled=1 || second_settled=0
 second_title=$(title)
 first=$(page_has 1 "Manual header")
