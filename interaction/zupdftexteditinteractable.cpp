@@ -18,6 +18,7 @@
 #include "model/zupdfdocument.h"
 #include "model/zupdflibrary.h"
 #include "model/zupdfpage.h"
+#include "text/zupdftextdocumentwriter.h"
 #include "view/zupdfdocumentview.h"
 #include "view/zupdfdocumentviewparts.h"
 #include "widgets/kit/zumessagebox.h"
@@ -236,22 +237,12 @@ double ZuPDFTextEditInteractable::freeDepthBelow(double p_wanted) const {
       if (FPDFPageObjMark_GetParamIntValue(mark, "DocId", &id) && id == m_record->id())
         continue;
     }
-    float left = 0, bottom = 0, rightEdge = 0, top = 0;
-    if (!FPDFPageObj_GetBounds(object, &left, &bottom, &rightEdge, &top))
+    QRectF bounds;
+    if (!ZuPDFTextDocumentWriter::boundsInBoxAxes(object, origin, right, down, &bounds))
       continue;
-    // The object's bounds in the box's axes: x along the top edge, y down from it.
-    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-    for (const QPointF& corner : {QPointF(left, bottom), QPointF(left, top),
-                                  QPointF(rightEdge, bottom), QPointF(rightEdge, top)}) {
-      const QPointF d = corner - origin;
-      const double x = QPointF::dotProduct(d, right), y = QPointF::dotProduct(d, down);
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
-    }
-    if (maxX > 0 && minX < frame.width() && maxY > frame.height() && minY < limit)
-      limit = minY;
+    if (bounds.right() > 0 && bounds.left() < frame.width() && bounds.bottom() > frame.height() &&
+        bounds.top() < limit)
+      limit = bounds.top();
   }
   return std::max(limit, frame.height());
 }

@@ -524,21 +524,11 @@ int ZuPDFTextDocumentWriter::writeTextDocument(ZuPDFPage* p_page,
       FPDF_PAGEOBJECT object = FPDFPage_GetObject(page, i);
       if (FPDFPageObj_GetType(object) != FPDF_PAGEOBJ_TEXT || (marked && carriesId(object, p_id)))
         continue;
-      float left = 0, bottom = 0, right = 0, top = 0;
-      if (!FPDFPageObj_GetBounds(object, &left, &bottom, &right, &top))
+      QRectF bounds;
+      if (!boundsInBoxAxes(object, p_origin, alongTop, downward, &bounds))
         continue;
-      // The object's bounds in the box's axes: x along its top edge, y down from it.
-      double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-      for (const QPointF& corner : {QPointF(left, bottom), QPointF(left, top),
-                                    QPointF(right, bottom), QPointF(right, top)}) {
-        const QPointF d = corner - p_origin;
-        const double x = QPointF::dotProduct(d, alongTop), y = QPointF::dotProduct(d, downward);
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-      }
-      if (maxX > 0 && minX < p_size.width() && maxY > p_top && minY < p_bottom)
+      if (bounds.right() > 0 && bounds.left() < p_size.width() && bounds.bottom() > p_top &&
+          bounds.top() < p_bottom)
         return true;
     }
     return false;
@@ -1366,6 +1356,28 @@ int ZuPDFTextDocumentWriter::removeObjects(ZuPDFPage* p_page, int p_id, bool p_r
   if (removed > 0 && p_regenerate)
     regeneratePage(p_page);
   return removed;
+}
+
+bool ZuPDFTextDocumentWriter::boundsInBoxAxes(FPDF_PAGEOBJECT p_object,
+                                              const QPointF& p_origin,
+                                              const QPointF& p_alongTop,
+                                              const QPointF& p_downward,
+                                              QRectF* p_bounds) {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  if (!FPDFPageObj_GetBounds(p_object, &left, &bottom, &right, &top))
+    return false;
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  for (const QPointF& corner :
+       {QPointF(left, bottom), QPointF(left, top), QPointF(right, bottom), QPointF(right, top)}) {
+    const QPointF d = corner - p_origin;
+    const double x = QPointF::dotProduct(d, p_alongTop), y = QPointF::dotProduct(d, p_downward);
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  *p_bounds = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+  return true;
 }
 
 void ZuPDFTextDocumentWriter::regeneratePage(ZuPDFPage* p_page) {

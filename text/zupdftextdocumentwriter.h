@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QPointF>
+#include <QRectF>
 #include <QSet>
 #include <QSize>
 #include <QSizeF>
@@ -125,6 +126,13 @@ class ZuPDFTextDocumentWriter {
   int removeObjects(ZuPDFPage* p_page, int p_id, bool p_regenerate);
   // Regenerates the page content and lets the page's text be made anew.
   static void regeneratePage(ZuPDFPage* p_page);
+  // The bounds of the page object |p_object| in a box's axes, measured from |p_origin|: x along
+  // its top edge (|p_alongTop|), y down from it (|p_downward|). False when it has none.
+  static bool boundsInBoxAxes(FPDF_PAGEOBJECT p_object,
+                              const QPointF& p_origin,
+                              const QPointF& p_alongTop,
+                              const QPointF& p_downward,
+                              QRectF* p_bounds);
 
   // The id of the object's mark of this writer; -1 when it carries none.
   int markedId(FPDF_PAGEOBJECT p_object) const;
